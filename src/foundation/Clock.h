@@ -1,0 +1,27 @@
+#pragma once
+#include <QDateTime>
+
+namespace velk {
+
+// The one source of "now" for business logic. Tests fix it and move it forward.
+class Clock {
+public:
+    static QDateTime now();
+    static QDate today() { return now().date(); }
+    static QTime time() { return now().time(); }
+
+    static void setFixed(const QDateTime& t);
+    static void advance(qint64 seconds);
+    static void useSystem();
+    static bool isFixed();
+};
+
+// Stored text forms of time values.
+QString toDbDateTime(const QDateTime& t);  // yyyy-MM-dd HH:mm:ss
+QString toDbDate(const QDate& d);          // yyyy-MM-dd
+QString toDbTime(const QTime& t);          // HH:mm:ss
+QDateTime fromDbDateTime(const QString& s);
+QDate fromDbDate(const QString& s);
+QTime fromDbTime(const QString& s);
+
+} // namespace velk

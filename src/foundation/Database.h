@@ -1,0 +1,59 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace velk {
+
+// The one connection of the run, named "dbConn".
+QSqlDatabase dbConn();
+QString dbConnectionName();
+
+// Opens path read-write as dbConn; never creates a file. Fails, with the reason in *error, when
+// the path is missing, is not a file, or is not a velk database.
+bool openDatabase(const QString& path, QString* error);
+void closeDatabase();
+
+// Creates a new database file at path from the shipped schema and seed (owner-only access).
+bool createDatabase(const QString& path, QString* error);
+
+// True when the file opens as an SQLite database holding velk's tables.
+bool isVelkDatabase(const QString& path, QString* error = nullptr);
+
+// Runs every statement of an SQL script on db, in one transaction.
+bool runScript(QSqlDatabase db, const QString& script, QString* error);
+QString shippedSchema();
+QString shippedSeed();
+
+// Prepares and runs sql with its values bound in order. Returns the active query; check
+// q.lastError() or use ok().
+QSqlQuery execSql(const QString& sql, const QVariantList& values = {});
+// As execSql, and true when it ran; the error goes to *error when given.
+bool runSql(const QString& sql, const QVariantList& values = {}, QSqlError* error = nullptr);
+// First column of the first row, or an invalid QVariant.
+QVariant scalar(const QString& sql, const QVariantList& values = {});
+
+bool tableExists(const QString& table);
+bool columnExists(const QString& table, const QString& column);
+
+// A write transaction on dbConn: rolls back unless committed.
+class Transaction {
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool ok() const { return m_open; }
+    bool commit();
+    void rollback();
+    QSqlError lastError() const { return m_error; }
+
+private:
+    bool m_open = false;
+    QSqlError m_error;
+};
+
+} // namespace velk

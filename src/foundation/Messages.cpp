@@ -1,0 +1,66 @@
+#include "foundation/Messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace velk {
+
+QString appTitle() { return QStringLiteral("Velkora"); }
+
+namespace {
+
+QMessageBox::Icon boxIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MsgIcon::Critical:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+class BoxSink : public MessageSink {
+public:
+    void show(MsgIcon icon, const QString& text, const QString& title) override
+    {
+        QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+    }
+    bool ask(const QString& text, const QString& title, MsgIcon icon) override
+    {
+        QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No,
+                        QApplication::activeWindow());
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes;
+    }
+};
+
+MessageSink*& current()
+{
+    static MessageSink* s = nullptr;
+    return s;
+}
+
+MessageSink& active()
+{
+    static BoxSink boxes;
+    return current() ? *current() : boxes;
+}
+
+} // namespace
+
+namespace Messages {
+void info(const QString& text, const QString& title) { active().show(MsgIcon::Information, text, title); }
+void exclamation(const QString& text, const QString& title) { active().show(MsgIcon::Exclamation, text, title); }
+void critical(const QString& text, const QString& title) { active().show(MsgIcon::Critical, text, title); }
+bool question(const QString& text, const QString& title, MsgIcon icon) { return active().ask(text, title, icon); }
+void setSink(MessageSink* sink) { current() = sink; }
+MessageSink* sink() { return current(); }
+} // namespace Messages
+
+} // namespace velk

@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+
+namespace velk {
+
+QString appTitle(); // "Velkora"
+
+enum class MsgIcon { Information, Exclamation, Critical, Question };
+
+// Where messages go: QMessageBox in the program, a recorder in tests.
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual void show(MsgIcon icon, const QString& text, const QString& title) = 0;
+    // A yes/no question; true for Yes.
+    virtual bool ask(const QString& text, const QString& title, MsgIcon icon) = 0;
+};
+
+// The one way the program shows a message box or asks a question.
+namespace Messages {
+void info(const QString& text, const QString& title = appTitle());
+void exclamation(const QString& text, const QString& title = appTitle());
+void critical(const QString& text, const QString& title = appTitle());
+bool question(const QString& text, const QString& title = appTitle(),
+              MsgIcon icon = MsgIcon::Question);
+
+// Installs a sink (nullptr: back to message boxes). The caller keeps ownership.
+void setSink(MessageSink* sink);
+MessageSink* sink();
+} // namespace Messages
+
+} // namespace velk

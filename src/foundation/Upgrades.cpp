@@ -1,0 +1,55 @@
+#include "foundation/Upgrades.h"
+
+#include "foundation/Database.h"
+
+namespace velk {
+
+void ensureZhdyReminderColumn()
+{
+    if (!columnExists(QStringLiteral("zhdy"), QStringLiteral("tx")))
+        runSql(QStringLiteral("ALTER TABLE zhdy ADD COLUMN tx REAL DEFAULT 0"));
+}
+
+bool ensureZhdyRuleColumns()
+{
+    bool added = false;
+    if (!columnExists(QStringLiteral("zhdy"), QStringLiteral("ktkh"))) {
+        runSql(QStringLiteral("ALTER TABLE zhdy ADD COLUMN ktkh TEXT COLLATE NOCASE"));
+        added = true;
+    }
+    if (!columnExists(QStringLiteral("zhdy"), QStringLiteral("zxjffz"))) {
+        runSql(QStringLiteral("ALTER TABLE zhdy ADD COLUMN zxjffz INTEGER DEFAULT 0"));
+        runSql(QStringLiteral("UPDATE zhdy SET zxjffz=15"));
+        added = true;
+    }
+    if (!columnExists(QStringLiteral("zhdy"), QStringLiteral("zdxffz"))) {
+        runSql(QStringLiteral("ALTER TABLE zhdy ADD COLUMN zdxffz INTEGER DEFAULT 0"));
+        runSql(QStringLiteral("UPDATE zhdy SET zdxffz=60"));
+        added = true;
+    }
+    return added;
+}
+
+void ensureOperatorDiscountColumn()
+{
+    if (!columnExists(QStringLiteral("czyzd"), QStringLiteral("zk"))) {
+        runSql(QStringLiteral("ALTER TABLE czyzd ADD COLUMN zk REAL"));
+        runSql(QStringLiteral("UPDATE czyzd SET zk=0 WHERE zk<0 OR zk IS NULL"));
+    }
+}
+
+void ensureTariffPlanTable()
+{
+    if (!tableExists(QStringLiteral("jfbzfa"))) {
+        runSql(QStringLiteral(
+            "CREATE TABLE jfbzfa (id INTEGER, hybz REAL, fhybz REAL, kssj TEXT, jssj TEXT, "
+            "zhao INTEGER, name TEXT CHECK (name IS NULL OR length(name) <= 15), "
+            "lx TEXT CHECK (lx IS NULL OR length(lx) <= 10))"));
+        runSql(QStringLiteral("INSERT INTO jfbzfa(id,hybz,fhybz,kssj,jssj,zhao) "
+                              "SELECT id,hybz,fhybz,kssj,jssj,zhao FROM jfbz WHERE zhao=1 ORDER BY id"));
+    }
+    runSql(QStringLiteral("UPDATE jfbzfa SET name=? WHERE name IS NULL"), {QStringLiteral("标准方案1")});
+    runSql(QStringLiteral("UPDATE jfbzfa SET lx=? WHERE lx IS NULL"), {QStringLiteral("标准")});
+}
+
+} // namespace velk

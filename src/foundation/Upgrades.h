@@ -1,0 +1,19 @@
+#pragma once
+
+namespace velk {
+
+// Changes the program makes to an older database file. Each works on a file that lacks what it
+// adds, changes nothing on a file that has it, and fills defaults only into what it just added.
+
+// Reminder minutes of a hall table.
+void ensureZhdyReminderColumn();
+// Billing unit, minimum minutes and table card of a hall table; true when any was added.
+// A newly added billing unit becomes 15 and minimum 60; a new table card stays empty.
+bool ensureZhdyRuleColumns();
+// The operator's maximum discount; a newly added column is filled with 0.
+void ensureOperatorDiscountColumn();
+// The tariff-plan table, made from table 1's periods as plan "标准方案1" when missing; empty
+// names and kinds are filled.
+void ensureTariffPlanTable();
+
+} // namespace velk

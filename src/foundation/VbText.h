@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+
+namespace velk {
+
+// Number forms of the stored texts and printed figures, as the original wrote and read them.
+
+// Str(): a leading blank for a number that is not negative, no trailing zeros.
+QString vbStr(double value);
+// CStr(): the shortest text of the number, no leading blank.
+QString vbCStr(double value);
+// Val(): the number a text begins with, blanks inside skipped, "&H" not supported; 0 for none.
+double vbVal(const QString& text);
+// The number a text begins with: leading blanks skipped, digits with at most one decimal point
+// read up to the first other character; 0 when it begins with no digit.
+double leadingNumber(const QString& text);
+// Round half to even at the given number of decimals, on the decimal value the double stands for.
+double roundHalfEven(double value, int decimals = 0);
+// Round half away from zero (the text formatting of figures).
+double roundHalfUp(double value, int decimals = 0);
+// True when text is a whole or decimal number (IsNumeric for plain figures).
+bool isNumeric(const QString& text);
+
+} // namespace velk

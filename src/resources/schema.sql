@@ -1,0 +1,254 @@
+-- The shipped velk database. Text types hold dates as 'yyyy-MM-dd', date-times as
+-- 'yyyy-MM-dd HH:mm:ss' (local time) and times of day as 'HH:mm:ss'; yes/no is 0 or 1.
+
+-- Hall tables and tariffs
+CREATE TABLE zhdy (
+    zhao    INTEGER NOT NULL PRIMARY KEY,
+    mc      TEXT,
+    sybj    INTEGER NOT NULL DEFAULT 0,
+    fwfl    REAL DEFAULT 0,
+    tx      REAL DEFAULT 0,
+    zxjffz  INTEGER DEFAULT 0,
+    zdxffz  INTEGER DEFAULT 0,
+    ktkh    TEXT COLLATE NOCASE CHECK (ktkh IS NULL OR length(ktkh) <= 20),
+    point_h TEXT
+);
+CREATE INDEX zhdy_ktkh ON zhdy(ktkh);
+
+CREATE TABLE jfbz (
+    id     INTEGER PRIMARY KEY AUTOINCREMENT,
+    zhao   INTEGER,
+    hybz   REAL,
+    fhybz  REAL,
+    kssj   TEXT,
+    jssj   TEXT,
+    jfdw   INTEGER,
+    dwname TEXT
+);
+CREATE INDEX jfbz_zhao ON jfbz(zhao, id);
+
+CREATE TABLE jfbzfa (
+    id    INTEGER,
+    hybz  REAL,
+    fhybz REAL,
+    kssj  TEXT,
+    jssj  TEXT,
+    zhao  INTEGER,
+    name  TEXT CHECK (name IS NULL OR length(name) <= 15),
+    lx    TEXT CHECK (lx IS NULL OR length(lx) <= 10)
+);
+
+CREATE TABLE ztinfo (ct_dm TEXT, ct_name TEXT);
+
+-- Bills
+CREATE TABLE waimxd (
+    id      INTEGER PRIMARY KEY AUTOINCREMENT,
+    zhao    INTEGER,
+    khao    TEXT COLLATE NOCASE,
+    ksrc    TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    jsrc    TEXT,
+    dj      REAL,
+    dj1     REAL,
+    sc      REAL,
+    sc1     TEXT,
+    je      REAL,
+    je1     REAL,
+    djid    INTEGER,
+    rc      TEXT,
+    czyname TEXT COLLATE NOCASE,
+    dzbj    TEXT,
+    fkfs    TEXT
+);
+CREATE INDEX waimxd_open ON waimxd(zhao) WHERE jsrc IS NULL;
+CREATE INDEX waimxd_zhao ON waimxd(zhao, jsrc);
+CREATE INDEX waimxd_jsrc ON waimxd(jsrc);
+CREATE INDEX waimxd_rc ON waimxd(rc);
+CREATE INDEX waimxd_mark ON waimxd(czyname, dzbj);
+CREATE INDEX waimxd_khao ON waimxd(khao);
+CREATE VIEW waimxdall AS SELECT * FROM waimxd WHERE jsrc IS NOT NULL;
+
+-- Goods and stock
+CREATE TABLE spzd (
+    headcode TEXT COLLATE NOCASE,
+    name     TEXT COLLATE NOCASE,
+    name_eng TEXT,
+    spdw     TEXT,
+    spdj     REAL DEFAULT 0,
+    spjm     TEXT COLLATE NOCASE,
+    spgg     TEXT,
+    spcd     TEXT,
+    sp_mix   REAL DEFAULT 0,
+    sp_max   REAL DEFAULT 0,
+    point_h  INTEGER,
+    bm_sort  TEXT,
+    bm_name  TEXT,
+    zzbj     INTEGER NOT NULL DEFAULT 0,
+    used_tag INTEGER NOT NULL DEFAULT 0,
+    bj       INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX spzd_headcode ON spzd(headcode);
+CREATE INDEX spzd_name ON spzd(name);
+
+CREATE TABLE ckv_sr (
+    id      INTEGER PRIMARY KEY AUTOINCREMENT,
+    dj_id   INTEGER,
+    rc      TEXT,
+    wlcode  TEXT COLLATE NOCASE,
+    "count" REAL,
+    price   REAL,
+    amount  REAL,
+    czyname TEXT COLLATE NOCASE,
+    fkfs    TEXT,
+    jsr     TEXT,
+    abs     TEXT
+);
+CREATE INDEX ckv_sr_rc ON ckv_sr(rc);
+CREATE INDEX ckv_sr_wlcode ON ckv_sr(wlcode);
+CREATE INDEX ckv_sr_djid ON ckv_sr(dj_id);
+
+CREATE TABLE ckv_zc (
+    id      INTEGER PRIMARY KEY AUTOINCREMENT,
+    dj_id   INTEGER,
+    rc      TEXT,
+    wlcode  TEXT COLLATE NOCASE,
+    "count" REAL,
+    price   REAL,
+    amount  REAL,
+    czyname TEXT COLLATE NOCASE,
+    fkfs    TEXT,
+    jsr     TEXT,
+    abs     TEXT,
+    zhao    TEXT,
+    hyid    INTEGER,
+    jzbj    INTEGER NOT NULL DEFAULT 0,
+    dzbj    TEXT
+);
+CREATE INDEX ckv_zc_open ON ckv_zc(zhao) WHERE jzbj = 0;
+CREATE INDEX ckv_zc_rc ON ckv_zc(rc);
+CREATE INDEX ckv_zc_mark ON ckv_zc(czyname, dzbj);
+CREATE INDEX ckv_zc_wlcode ON ckv_zc(wlcode);
+CREATE INDEX ckv_zc_djid ON ckv_zc(dj_id);
+CREATE VIEW ckv_zcall AS SELECT * FROM ckv_zc WHERE jzbj <> 0;
+
+CREATE TABLE bmzd (
+    bmcode   TEXT,
+    name     TEXT,
+    zzbj     INTEGER NOT NULL DEFAULT 0,
+    used_tag INTEGER NOT NULL DEFAULT 0
+);
+
+-- Members and income
+CREATE TABLE user_lb (
+    khao  TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+    yhm   TEXT,
+    mm    TEXT,
+    xb    TEXT,
+    csrc  TEXT,
+    sfzh  TEXT,
+    klx   TEXT,
+    zt    TEXT,
+    zk    REAL DEFAULT 0,
+    yk    REAL DEFAULT 0,
+    js    REAL DEFAULT 0,
+    jslj  REAL DEFAULT 0,
+    jelj  REAL DEFAULT 0,
+    yxrc  TEXT,
+    djsj  TEXT,
+    jbr   TEXT,
+    zz    TEXT,
+    bz    TEXT,
+    hybj  INTEGER NOT NULL DEFAULT 0,
+    ct_dm TEXT,
+    khrc  TEXT DEFAULT (date('now', 'localtime'))
+);
+
+CREATE TABLE klx (klx TEXT);
+
+CREATE TABLE srmx (
+    id      INTEGER PRIMARY KEY AUTOINCREMENT,
+    rc      TEXT,
+    czyname TEXT COLLATE NOCASE,
+    je      REAL,
+    js      INTEGER,
+    xm      TEXT,
+    khao    TEXT,
+    kzje    REAL DEFAULT 0
+);
+CREATE INDEX srmx_rc ON srmx(rc);
+CREATE INDEX srmx_khao ON srmx(khao);
+
+-- Operators, session, parameters
+CREATE TABLE czyzd (
+    czy_name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+    czy_pass TEXT,
+    sys_tag  INTEGER NOT NULL DEFAULT 0,
+    zk       REAL,
+    zhda     TEXT,
+    fjda     TEXT,
+    zwcl     TEXT,
+    bbsc     TEXT,
+    xtgl     TEXT
+);
+
+CREATE TABLE czyrzh (
+    tag       INTEGER,
+    czyname   TEXT COLLATE NOCASE,
+    czyxm     TEXT,
+    init_time TEXT,
+    last_time TEXT
+);
+CREATE INDEX czyrzh_open ON czyrzh(czyname, czyxm) WHERE last_time IS NULL;
+CREATE INDEX czyrzh_time ON czyrzh(init_time);
+CREATE INDEX czyrzh_tag ON czyrzh(tag);
+
+CREATE TABLE bclx (lxname TEXT, kssj TEXT, jssj TEXT);
+
+CREATE TABLE mm (sdmm TEXT, closemm TEXT, exitstmm TEXT, lsmm TEXT);
+
+CREATE TABLE stcs (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    lx          TEXT,
+    sm          TEXT,
+    valuenr     TEXT,
+    tooltiptext TEXT
+);
+
+-- Report helpers
+CREATE TABLE pr_codedict (
+    xh         INTEGER,
+    table_code TEXT COLLATE NOCASE,
+    table_name TEXT,
+    colm_code  TEXT COLLATE NOCASE,
+    colm_name  TEXT,
+    colm_type  TEXT,
+    colm_cd    INTEGER,
+    can_show   TEXT,
+    sum_tag    TEXT,
+    colm_dq    TEXT
+);
+
+CREATE TABLE printbiao (rcl TEXT, zhao TEXT, sc1 TEXT, dj REAL, je REAL, id INTEGER);
+
+CREATE TABLE sfjctemp (
+    headcode TEXT,
+    jysl REAL DEFAULT 0,
+    jyje REAL DEFAULT 0,
+    rksl REAL DEFAULT 0,
+    rkje REAL DEFAULT 0,
+    cksl REAL DEFAULT 0,
+    ckje REAL DEFAULT 0
+);
+
+CREATE TABLE sfjctemp1 (
+    headcode TEXT,
+    "上期数量" REAL DEFAULT 0,
+    "上期金额" REAL DEFAULT 0,
+    "入库数量" REAL DEFAULT 0,
+    "入库金额" REAL DEFAULT 0,
+    "出库数量" REAL DEFAULT 0,
+    "出库金额" REAL DEFAULT 0,
+    "结存数量" REAL DEFAULT 0,
+    "结存金额" REAL DEFAULT 0
+);
+
+PRAGMA user_version = 1;

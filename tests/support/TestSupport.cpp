@@ -1,0 +1,130 @@
+#include "support/TestSupport.h"
+
+#include "foundation/Database.h"
+#include "foundation/Dialogs.h"
+#include "foundation/Parameters.h"
+#include "foundation/Session.h"
+#include "foundation/Startup.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+namespace velk::test {
+
+TestDb::TestDb(bool seed)
+{
+    m_path = m_dir.filePath(QStringLiteral("velk-test.db"));
+    QString error;
+    if (seed) {
+        m_ok = createDatabase(m_path, &error);
+    } else {
+        // Schema only.
+        const QString name = QStringLiteral("velk-test-create");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_path);
+            m_ok = db.open() && runScript(db, shippedSchema(), &error);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    if (m_ok)
+        m_ok = openDatabase(m_path, &error);
+    if (!m_ok)
+        qWarning("TestDb: %s", qPrintable(error));
+    Session& s = session();
+    s = Session{};
+    s.dbFolder = m_dir.path();
+    s.dbFile = QStringLiteral("velk-test.db");
+    s.dbPath = m_path;
+    s.czyName = QStringLiteral("system");
+    s.yyDate = Clock::today();
+    s.bcName = QStringLiteral("早班");
+    s.czyAdmin = true;
+    if (m_ok)
+        LoadSystemParameters();
+}
+
+TestDb::~TestDb() { closeDatabase(); }
+
+void TestDb::exec(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q = execSql(sql, values);
+    if (q.lastError().isValid())
+        QFAIL(qPrintable(QStringLiteral("SQL failed: %1: %2").arg(sql, q.lastError().text())));
+}
+
+void TestDb::reloadParameters() { LoadSystemParameters(); }
+
+MessageRecorder::MessageRecorder() { Messages::setSink(this); }
+MessageRecorder::~MessageRecorder()
+{
+    if (Messages::sink() == this)
+        Messages::setSink(nullptr);
+}
+
+void MessageRecorder::show(MsgIcon icon, const QString& text, const QString& title)
+{
+    messages << RecordedMessage{icon, text, title, false, false};
+    if (onMessage)
+        onMessage(messages.last());
+}
+
+bool MessageRecorder::ask(const QString& text, const QString& title, MsgIcon icon)
+{
+    const bool yes = m_answers.isEmpty() ? defaultAnswer : m_answers.takeFirst();
+    messages << RecordedMessage{icon, text, title, true, yes};
+    if (onMessage)
+        onMessage(messages.last());
+    return yes;
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList t;
+    for (const auto& m : messages)
+        t << m.text;
+    return t;
+}
+
+DialogAnswerer::DialogAnswerer(std::function<int(QDialog*)> handler) : m_handler(std::move(handler))
+{
+    setDialogRunner([this](QDialog* d) {
+        ++count;
+        seen << d->objectName();
+        return m_handler(d);
+    });
+}
+
+DialogAnswerer::~DialogAnswerer() { setDialogRunner({}); }
+
+FakeClock::FakeClock(const QDateTime& start) { Clock::setFixed(start); }
+FakeClock::~FakeClock() { Clock::useSystem(); }
+
+namespace {
+int& endCount()
+{
+    static int n = 0;
+    return n;
+}
+void recordEnd() { ++endCount(); }
+} // namespace
+
+EndRecorder::EndRecorder()
+{
+    endCount() = 0;
+    setEndProgramHandler(&recordEnd);
+}
+EndRecorder::~EndRecorder() { setEndProgramHandler(nullptr); }
+int EndRecorder::count() { return endCount(); }
+
+QDateTime dt(const char* text)
+{
+    const QString s = QString::fromLatin1(text);
+    QDateTime d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!d.isValid())
+        d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm"));
+    return d;
+}
+
+} // namespace velk::test
