@@ -249,6 +249,7 @@ private slots:
         QCOMPARE(rig.messages.messages[0].icon, MsgIcon::Critical);
         QVERIFY2(rig.messages.lastText().startsWith(textStart), qPrintable(rig.messages.lastText()));
         QVERIFY(rig.messages.lastText().endsWith(QStringLiteral("，退出")));
+        QVERIFY(rig.messages.lastText().contains(QStringLiteral("灯光控制器")));
 
         lamp.SendDAta(1, "7");
         lamp.SendDAta(0, "7");

@@ -28,7 +28,7 @@ public:
     // The device sends bytes to the program.
     void send(const QByteArray& bytes);
 
-    // Called with each piece the device reads, after it was added to received(); a simulated
+    // Called with each chunk the device reads, after it was added to received(); a simulated
     // device answers from here.
     std::function<void(const QByteArray&)> onBytes;
 

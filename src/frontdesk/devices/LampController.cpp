@@ -78,8 +78,10 @@ void LampController::OpenLampPort()
     QSqlQuery q = execSql(QStringLiteral("SELECT sm, valuenr FROM stcs "
                                          "WHERE lx = 'dk' COLLATE NOCASE ORDER BY id"));
     if (q.lastError().isValid()) {
-        const QSqlError e = q.lastError();
-        reportOnce({kGeneralDbError, e.databaseText().isEmpty() ? e.text() : e.databaseText()});
+        if (!m_failureShown) {
+            m_failureShown = true;
+            ShowDbError(q.lastError());
+        }
         return;
     }
 
@@ -201,7 +203,7 @@ void LampController::reportOnce(const SerialSetupError& error)
     if (m_failureShown)
         return;
     m_failureShown = true;
-    ShowDbError(error.number, error.description);
+    ShowDbError(error.number, QStringLiteral(" 灯光控制器") + error.description);
 }
 
 } // namespace velk
