@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(velk::BillData)
 
 using namespace velk;
@@ -169,6 +173,31 @@ private slots:
         QCOMPARE(readAll(dir.filePath("lp1")), QByteArray());
         a.ClosePort();
         QVERIFY(b.OpenPort("2"));
+    }
+
+    void serialPortGetsRawBytesAndNeverBlocks()
+    {
+        int master = -1, slave = -1;
+        char name[256] = {};
+        QVERIFY(::openpty(&master, &slave, name, nullptr, nullptr) == 0);
+        ::close(slave); // the driver opens the line by its name
+        setDeviceOverride("COM1", QString::fromLocal8Bit(name));
+        ClsPrint p;
+        QVERIFY(p.OpenPort("3"));
+        QVERIFY(p.PrintStr("A"));
+        QByteArray got(64, 0);
+        const ssize_t n = ::read(master, got.data(), got.size());
+        QVERIFY(n > 0);
+        got.truncate(n);
+        // One CR per line end: the line's LF is not turned into another CR LF.
+        QCOMPARE(got.toHex(), hex("1b63010d0a" "1c2e410d0a").toHex());
+        // Nobody reads the line any more: the writes fail instead of waiting.
+        bool failed = false;
+        for (int i = 0; i < 100000 && !failed; ++i)
+            failed = !p.PrintStr(QString(200, QLatin1Char('x')));
+        QVERIFY(failed);
+        p.ClosePort();
+        ::close(master);
     }
 
     void sjzh()
