@@ -10,9 +10,11 @@
 #include <QPrinter>
 #include <cmath>
 
-namespace velk {
+namespace velk
+{
 
-namespace {
+namespace
+{
 
 // Trim(): blanks only.
 QString trimBlanks(const QString& s)
@@ -25,7 +27,10 @@ QString trimBlanks(const QString& s)
     return s.mid(b, e - b);
 }
 
-qint64 tenThousandths(double v) { return std::llround(v * 10000.0); }
+qint64 tenThousandths(double v)
+{
+    return std::llround(v * 10000.0);
+}
 
 // "开始时间 09日14:05:00": the day of the month, "日", the time of day.
 QString dayAndTime(const QString& dateTimeText)
@@ -33,7 +38,10 @@ QString dayAndTime(const QString& dateTimeText)
     return dateTimeText.mid(8, 2) + QStringLiteral("日") + dateTimeText.mid(11);
 }
 
-bool depositGiven(const BillData& bill) { return vbVal(bill.deposit) != 0; }
+bool depositGiven(const BillData& bill)
+{
+    return vbVal(bill.deposit) != 0;
+}
 
 void showPrintFailure(const QString& why)
 {
@@ -58,8 +66,8 @@ QString billChange(const BillData& bill)
     // from its text.
     const float goods = float(vbVal(bill.goodsAmount));
     const double goodsBack = vbVal(QString::number(double(goods), 'g', 7));
-    const qint64 change = tenThousandths(vbVal(bill.deposit)) - tenThousandths(goodsBack)
-                          - tenThousandths(vbVal(bill.tableAmount));
+    const qint64 change = tenThousandths(vbVal(bill.deposit)) - tenThousandths(goodsBack) -
+                          tenThousandths(vbVal(bill.tableAmount));
     return vbStr(double(change) / 10000.0);
 }
 
@@ -78,8 +86,8 @@ TicketJob ticketLayout(const BillData& bill, const QDateTime& now)
     l << QStringLiteral("台球消费 ") + bill.tableAmount + QStringLiteral(" 元");
     if (!bill.goodsAmount.isEmpty()) {
         for (const BillGoodsLine& g : bill.goods)
-            l << g.name + QStringLiteral("  ") + vbCStr(g.count) + QStringLiteral("  ")
-                     + vbCStr(g.amount) + QStringLiteral(" 元");
+            l << g.name + QStringLiteral("  ") + vbCStr(g.count) + QStringLiteral("  ") +
+                     vbCStr(g.amount) + QStringLiteral(" 元");
         l << QStringLiteral("商品消费:") + bill.goodsAmount + QStringLiteral(" 元");
     }
     l << QStringLiteral("合计:") + bill.total + QStringLiteral("元");
@@ -115,8 +123,8 @@ PageJob pageLayout(const BillData& bill, qint16 fontSize)
     l << QStringLiteral("开始时间") + trimBlanks(bill.startText.mid(11, 5));
     l << QStringLiteral("结束时间") + trimBlanks(bill.endText.mid(11, 5));
     l << QStringLiteral("所用时间") + trimBlanks(bill.timeUsed);
-    l << QStringLiteral("折扣") + bill.discount + QStringLiteral("台球消费") + bill.tableAmount
-             + QStringLiteral("元");
+    l << QStringLiteral("折扣") + bill.discount + QStringLiteral("台球消费") + bill.tableAmount +
+             QStringLiteral("元");
     if (depositGiven(bill)) {
         l << QStringLiteral("押金") + bill.deposit;
         l << QStringLiteral("找零") + billChange(bill);
@@ -136,11 +144,11 @@ BandReport billReport(const BillData& bill, const QDateTime& now)
                       {QStringLiteral("营业员"), bill.operatorName},
                       {QStringLiteral("会员卡号"), bill.cardNo},
                       {QStringLiteral("台位费："), QString()}};
-    r.headerLines << QStringLiteral("开始时间 ") + dayAndTime(bill.startText) + QLatin1Char('\r')
-                         + QStringLiteral("结束时间 ") + dayAndTime(bill.endText) + QLatin1Char('\r')
-                         + QStringLiteral("所用时间 ") + bill.timeUsed + QStringLiteral(" 折扣率:")
-                         + bill.discount + QLatin1Char('\r') + QStringLiteral("台球消费 ")
-                         + bill.tableAmount + QStringLiteral(" 元");
+    r.headerLines << QStringLiteral("开始时间 ") + dayAndTime(bill.startText) + QLatin1Char('\r') +
+                         QStringLiteral("结束时间 ") + dayAndTime(bill.endText) +
+                         QLatin1Char('\r') + QStringLiteral("所用时间 ") + bill.timeUsed +
+                         QStringLiteral(" 折扣率:") + bill.discount + QLatin1Char('\r') +
+                         QStringLiteral("台球消费 ") + bill.tableAmount + QStringLiteral(" 元");
     r.columns = {{QStringLiteral("商品名称"), 4, Qt::AlignLeft},
                  {QStringLiteral("数 量 "), 2, Qt::AlignRight},
                  {QStringLiteral("单价 "), 2, Qt::AlignRight},
@@ -150,16 +158,17 @@ BandReport billReport(const BillData& bill, const QDateTime& now)
         r.rows << QStringList{g.name, vbCStr(g.count), vbCStr(g.price), vbCStr(g.amount)};
         subtotal += tenThousandths(g.amount);
     }
-    r.totals = {QStringLiteral("商品小计:"), QString(), QString(), vbCStr(double(subtotal) / 10000.0)};
+    r.totals = {QStringLiteral("商品小计:"), QString(), QString(),
+                vbCStr(double(subtotal) / 10000.0)};
     if (depositGiven(bill))
-        r.footerLines << QStringLiteral("总计:") + bill.total + QStringLiteral("押金:") + bill.deposit
-                             + QStringLiteral(" 找零:") + billChange(bill);
+        r.footerLines << QStringLiteral("总计:") + bill.total + QStringLiteral("押金:") +
+                             bill.deposit + QStringLiteral(" 找零:") + billChange(bill);
     else
         r.footerLines << QStringLiteral("总计:") + bill.total;
     r.footerLines << QStringLiteral("电话:") + bill.coTel;
     r.footerLines << QStringLiteral("地址:") + bill.coAddress;
-    r.footerRight = now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ")
-                    + now.toString(QStringLiteral("yyyy-MM-dd"));
+    r.footerRight = now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") +
+                    now.toString(QStringLiteral("yyyy-MM-dd"));
     return r;
 }
 
@@ -168,8 +177,8 @@ bool Zdprint(const BillData& bill)
     const TicketJob job = ticketLayout(bill, Clock::now());
     ClsPrint printer;
     if (!printer.OpenPort(job.port)) {
-        Messages::critical(QStringLiteral("小票打印机(LPT1 %1)无法打开，小票未打印。")
-                               .arg(printer.devicePath()));
+        Messages::critical(
+            QStringLiteral("小票打印机(LPT1 %1)无法打开，小票未打印。").arg(printer.devicePath()));
         return false;
     }
     printer.FontSizeBig(job.fontSize);

@@ -6,7 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace velk {
+namespace velk
+{
 
 // One goods row of the settled table, as stored after the settlement lowered its amount.
 struct BillGoodsLine {

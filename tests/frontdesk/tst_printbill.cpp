@@ -1,11 +1,12 @@
+#include "foundation/Parameters.h"
 #include "frontdesk/BillPrint.h"
 #include "frontdesk/devices/BandReport.h"
 #include "frontdesk/devices/DeviceMap.h"
-#include "foundation/Parameters.h"
 #include "support/TestSupport.h"
 
 #include <QDialog>
 #include <QFile>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,7 +17,8 @@ using namespace velk::test;
 
 Q_DECLARE_METATYPE(velk::BillLayout)
 
-namespace {
+namespace
+{
 
 QString pdfText(const QString& pdf)
 {
@@ -29,9 +31,10 @@ QString pdfText(const QString& pdf)
     QString text = QString::fromUtf8(p.readAllStandardOutput());
     for (qsizetype i = 0; i < text.size(); ++i)
         if (text[i].unicode() >= 0x2E80 && text[i].unicode() <= 0x2FDF)
-            text.replace(i, 1, text[i].unicode() == 0x2EDA
-                                   ? QStringLiteral("页") // a radical without a decomposition
-                                   : QString(text[i]).normalized(QString::NormalizationForm_KC));
+            text.replace(i, 1,
+                         text[i].unicode() == 0x2EDA
+                             ? QStringLiteral("页") // a radical without a decomposition
+                             : QString(text[i]).normalized(QString::NormalizationForm_KC));
     return text;
 }
 
@@ -70,7 +73,8 @@ BillData sampleBill()
 
 } // namespace
 
-class TestPrintBill : public QObject {
+class TestPrintBill : public QObject
+{
     Q_OBJECT
 private slots:
     void init()
@@ -91,12 +95,30 @@ private slots:
         QTest::addColumn<QString>("goods");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("change");
-        QTest::newRow("deposit covers") << "100" << "12.5" << "30" << " 57.5";
-        QTest::newRow("no goods") << "50" << "" << "30" << " 20";
-        QTest::newRow("exact") << "42.5" << "12.5" << "30" << " 0";
-        QTest::newRow("deposit short") << "20" << "" << "30" << "-10";
-        QTest::newRow("decimals stay exact") << "100" << "12.3" << "30.1" << " 57.6";
-        QTest::newRow("text forms") << " 100元" << "abc" << "30.25" << " 69.75";
+        QTest::newRow("deposit covers") << "100"
+                                        << "12.5"
+                                        << "30"
+                                        << " 57.5";
+        QTest::newRow("no goods") << "50"
+                                  << ""
+                                  << "30"
+                                  << " 20";
+        QTest::newRow("exact") << "42.5"
+                               << "12.5"
+                               << "30"
+                               << " 0";
+        QTest::newRow("deposit short") << "20"
+                                       << ""
+                                       << "30"
+                                       << "-10";
+        QTest::newRow("decimals stay exact") << "100"
+                                             << "12.3"
+                                             << "30.1"
+                                             << " 57.6";
+        QTest::newRow("text forms") << " 100元"
+                                    << "abc"
+                                    << "30.25"
+                                    << " 69.75";
     }
     void change()
     {
@@ -148,10 +170,11 @@ private slots:
         BillData b = sampleBill();
         b.deposit = deposit;
         b.startText = "2026-12-09 14:05:00";
-        const QStringList expected = QStringList{"星光台球", "欢迎光临", "操作员system", "台位3",
-                                                 "会员卡号0000000123", "-------", "开始时间14:05",
-                                                 "结束时间15:35", "所用时间1:30", "折扣8台球消费30元"}
-                                     + money + QStringList{"电话88886666", "", "", "", "", ""};
+        const QStringList expected =
+            QStringList{"星光台球",           "欢迎光临",         "操作员system",  "台位3",
+                        "会员卡号0000000123", "-------",          "开始时间14:05", "结束时间15:35",
+                        "所用时间1:30",       "折扣8台球消费30元"} +
+            money + QStringList{"电话88886666", "", "", "", "", ""};
         QCOMPARE(pageLayout(b, 9).lines, expected);
 
         // Printed: the same lines, no goods.
@@ -175,13 +198,14 @@ private slots:
         const QStringList lines = pdfLines(pdf);
         const QString all = lines.join('\n');
         QVERIFY2(lines.value(0) == "星光台球欢迎光临", qPrintable(all));
-        for (const char* want : {"台位号 3", "营业员 system", "会员卡号 0000000123", "台位费：",
-                                 "开始时间 09日14:05:00", "结束时间 09日15:35:00",
-                                 "所用时间 1:30 折扣率:8", "台球消费 30 元",
-                                 "商品名称 数", "单价 金额", "可乐 2 3.5 7", "矿泉水 1 5.5 5.5",
-                                 "商品小计: 12.5", "总计:42.5押金:100 找零: 57.5",
-                                 "电话:0571-88886666", "地址:文一路8号", "16:00:05 2026-12-12"})
-            QVERIFY2(all.contains(QString::fromUtf8(want)), qPrintable(QString::fromUtf8(want) + " in:\n" + all));
+        for (const char* want :
+             {"台位号 3", "营业员 system", "会员卡号 0000000123", "台位费：",
+              "开始时间 09日14:05:00", "结束时间 09日15:35:00", "所用时间 1:30 折扣率:8",
+              "台球消费 30 元", "商品名称 数", "单价 金额", "可乐 2 3.5 7", "矿泉水 1 5.5 5.5",
+              "商品小计: 12.5", "总计:42.5押金:100 找零: 57.5", "电话:0571-88886666",
+              "地址:文一路8号", "16:00:05 2026-12-12"})
+            QVERIFY2(all.contains(QString::fromUtf8(want)),
+                     qPrintable(QString::fromUtf8(want) + " in:\n" + all));
         // The goods come in their order, under the column heads.
         QVERIFY(all.indexOf("商品名称") < all.indexOf("可乐"));
         QVERIFY(all.indexOf("可乐") < all.indexOf("矿泉水"));
@@ -235,8 +259,16 @@ private slots:
         const QString pdf = dir.filePath("bill.pdf");
         setSystemPrinterPdfTarget(pdf);
         MessageRecorder messages;
-        DialogAnswerer answerer([answer](QDialog*) { return answer; });
+        int previewPages = 0;
+        DialogAnswerer answerer([answer, &previewPages](QDialog* d) {
+            if (auto* w = d->findChild<QPrintPreviewWidget*>()) {
+                w->updatePreview();
+                previewPages = w->pageCount();
+            }
+            return answer;
+        });
         QVERIFY(ptprint(sampleBill()));
+        QCOMPARE(previewPages, preview ? 1 : 0);
         QCOMPARE(answerer.seen, dialog.isEmpty() ? QStringList() : QStringList{dialog});
         QCOMPARE(QFile::exists(pdf), printed);
         QVERIFY(messages.messages.isEmpty()); // a cancel is no failure
@@ -307,7 +339,8 @@ private slots:
 
         messages.clear();
         QVERIFY(!printBill(sampleBill(), "2"));
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("账单打印失败: 无法写入文件 ") + pdf});
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("账单打印失败: 无法写入文件 ") + pdf});
         QCOMPARE(messages.messages[0].icon, MsgIcon::Critical);
     }
 
@@ -315,7 +348,8 @@ private slots:
     {
         BandReport r;
         r.title = "商品目录";
-        r.columns = {{"编码", 1, Qt::AlignLeft}, {"名称", 3, Qt::AlignLeft}, {"单价", 1, Qt::AlignRight}};
+        r.columns = {
+            {"编码", 1, Qt::AlignLeft}, {"名称", 3, Qt::AlignLeft}, {"单价", 1, Qt::AlignRight}};
         for (int i = 1; i <= 150; ++i)
             r.rows << QStringList{QString::number(i), QStringLiteral("商品%1").arg(i), "9.5"};
         r.totals = {"合计", "", "1425"};
@@ -330,7 +364,8 @@ private slots:
         QVERIFY(pages.size() >= 3);
         const int n = int(pages.size());
         for (int p = 0; p < n; ++p) {
-            QVERIFY2(pages[p].contains(QStringLiteral("第%1页 共%2页").arg(p + 1).arg(n)), qPrintable(pages[p].right(300)));
+            QVERIFY2(pages[p].contains(QStringLiteral("第%1页 共%2页").arg(p + 1).arg(n)),
+                     qPrintable(pages[p].right(300)));
             // Column heads repeat on every page.
             QVERIFY(pages[p].contains("编码"));
         }

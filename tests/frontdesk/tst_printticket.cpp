@@ -1,7 +1,7 @@
+#include "foundation/Parameters.h"
 #include "frontdesk/BillPrint.h"
 #include "frontdesk/devices/ClsPrint.h"
 #include "frontdesk/devices/DeviceMap.h"
-#include "foundation/Parameters.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -18,9 +18,13 @@ Q_DECLARE_METATYPE(velk::BillData)
 using namespace velk;
 using namespace velk::test;
 
-namespace {
+namespace
+{
 
-QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
+QByteArray hex(const char* h)
+{
+    return QByteArray::fromHex(h);
+}
 
 QByteArray readAll(const QString& path)
 {
@@ -66,11 +70,14 @@ QByteArray wireLine(const QString& text)
     return out + "\r\n";
 }
 
-const QByteArray ticketPreamble = QByteArray::fromHex("1b63010d0a" "1b57020d0a" "1b31020d0a");
+const QByteArray ticketPreamble = QByteArray::fromHex("1b63010d0a"
+                                                      "1b57020d0a"
+                                                      "1b31020d0a");
 
 } // namespace
 
-class TestPrintTicket : public QObject {
+class TestPrintTicket : public QObject
+{
     Q_OBJECT
 private slots:
     void cleanup() { clearDeviceOverrides(); }
@@ -85,15 +92,16 @@ private slots:
                                 << hex("1c2e") + QByteArray(29, '=');
         QTest::newRow("empty") << QString() << QByteArray();
         QTest::newRow("chinese run") << QStringLiteral("台球消费 30 元")
-                                     << hex("1c26cca8c7f2cffbb7d11c2e20333020" "1c26d4aa");
-        QTest::newRow("full-width colon") << QStringLiteral("折扣率：8")
-                                          << hex("1c26d5dbbfdbc2caa3ba1c2e38");
+                                     << hex("1c26cca8c7f2cffbb7d11c2e20333020"
+                                            "1c26d4aa");
+        QTest::newRow("full-width colon")
+            << QStringLiteral("折扣率：8") << hex("1c26d5dbbfdbc2caa3ba1c2e38");
         // NUL and the euro sign's single byte 0x80 are outside 1..127: double-byte mode.
         QTest::newRow("nul") << QString(QChar(0)) + QStringLiteral("A") << hex("1c26001c2e41");
         QTest::newRow("euro") << QStringLiteral("€1") << hex("1c26801c2e31");
         // Characters GBK lacks print as "?", a single-byte character.
-        QTest::newRow("not in GBK") << QStringLiteral("可乐ก😀茶")
-                                    << hex("1c26bfc9c0d61c2e3f3f1c26b2e8");
+        QTest::newRow("not in GBK")
+            << QStringLiteral("可乐ก😀茶") << hex("1c26bfc9c0d61c2e3f3f1c26b2e8");
     }
     void lineBytes()
     {
@@ -118,22 +126,34 @@ private slots:
             QVERIFY(!p.isOpen());
             QVERIFY(!p.PrintStr("AB")); // closed: nothing written, and said so
         }
-        QCOMPARE(readAll(lpt1).toHex(),
-                 hex("1b63010d0a" "1b57020d0a" "1b31020d0a" "1c2e41420d0a" "0d0a").toHex());
+        QCOMPARE(readAll(lpt1).toHex(), hex("1b63010d0a"
+                                            "1b57020d0a"
+                                            "1b31020d0a"
+                                            "1c2e41420d0a"
+                                            "0d0a")
+                                            .toHex());
     }
 
     void portCodes_data()
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("device"); // empty: refused
-        QTest::newRow("1") << "1" << "LPT1";
-        QTest::newRow("2") << "2" << "LPT2";
-        QTest::newRow("3") << "3" << "COM1";
-        QTest::newRow("4") << "4" << "COM2";
-        QTest::newRow("5") << "5" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("blank 1") << " 1" << "";
-        QTest::newRow("LPT1") << "LPT1" << "";
+        QTest::newRow("1") << "1"
+                           << "LPT1";
+        QTest::newRow("2") << "2"
+                           << "LPT2";
+        QTest::newRow("3") << "3"
+                           << "COM1";
+        QTest::newRow("4") << "4"
+                           << "COM2";
+        QTest::newRow("5") << "5"
+                           << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blank 1") << " 1"
+                                 << "";
+        QTest::newRow("LPT1") << "LPT1"
+                              << "";
     }
     void portCodes()
     {
@@ -190,7 +210,9 @@ private slots:
         QVERIFY(n > 0);
         got.truncate(n);
         // One CR per line end: the line's LF is not turned into another CR LF.
-        QCOMPARE(got.toHex(), hex("1b63010d0a" "1c2e410d0a").toHex());
+        QCOMPARE(got.toHex(), hex("1b63010d0a"
+                                  "1c2e410d0a")
+                                  .toHex());
         // Nobody reads the line any more: the writes fail instead of waiting.
         bool failed = false;
         for (int i = 0; i < 100000 && !failed; ++i)
@@ -225,15 +247,22 @@ private slots:
         plain.tableAmount = "30";
         plain.total = "30";
         plain.deposit = "0";
-        const QStringList tail{"==============================", "电话:0571-88886666",
-                               "地址:文一路8号", "2026-12-12 16:00:05", " ", " ", " ", " ", " "};
+        const QStringList tail{"==============================",
+                               "电话:0571-88886666",
+                               "地址:文一路8号",
+                               "2026-12-12 16:00:05",
+                               " ",
+                               " ",
+                               " ",
+                               " ",
+                               " "};
         QTest::newRow("no goods") << plain
                                   << (QStringList{"      星光台球 欢迎光临", "营业员:system",
                                                   "=============================",
                                                   "台 位 号 3  会员卡号", "开始时间 09日14:05:00",
                                                   "结束时间 09日15:35:00", "所用时间 1:30",
-                                                  "折扣率：0", "台球消费 30 元", "合计:30元"}
-                                      + tail);
+                                                  "折扣率：0", "台球消费 30 元", "合计:30元"} +
+                                      tail);
 
         BillData goods = plain;
         goods.cardNo = "0000000123";
@@ -246,18 +275,24 @@ private slots:
             << (QStringList{"      星光台球 欢迎光临", "营业员:system",
                             "=============================", "台 位 号 3  会员卡号0000000123",
                             "开始时间 09日14:05:00", "结束时间 09日15:35:00", "所用时间 1:30",
-                            "折扣率：8", "台球消费 30 元", "可乐  2  10 元",
-                            "Red Bull  1  12.5 元", "商品消费:22.5 元", "合计:52.5元"}
-                + tail);
+                            "折扣率：8", "台球消费 30 元", "可乐  2  10 元", "Red Bull  1  12.5 元",
+                            "商品消费:22.5 元", "合计:52.5元"} +
+                tail);
 
         // Goods rows without a goods amount text are not printed.
         BillData noAmount = goods;
         noAmount.goodsAmount.clear();
         noAmount.coName.clear();
-        QStringList noAmountLines{"       欢迎光临", "营业员:system", "=============================",
-                                  "台 位 号 3  会员卡号0000000123", "开始时间 09日14:05:00",
-                                  "结束时间 09日15:35:00", "所用时间 1:30", "折扣率：8",
-                                  "台球消费 30 元", "合计:52.5元"};
+        QStringList noAmountLines{"       欢迎光临",
+                                  "营业员:system",
+                                  "=============================",
+                                  "台 位 号 3  会员卡号0000000123",
+                                  "开始时间 09日14:05:00",
+                                  "结束时间 09日15:35:00",
+                                  "所用时间 1:30",
+                                  "折扣率：8",
+                                  "台球消费 30 元",
+                                  "合计:52.5元"};
         QTest::newRow("no goods amount, no company name") << noAmount << noAmountLines + tail;
     }
     void ticketBytes()
@@ -285,8 +320,9 @@ private slots:
         BillData b;
         b.tableAmount = "30";
         const QStringList lines = ticketLayout(b, dt("2026-01-01 00:00:00")).lines;
-        QCOMPARE(ClsPrint::lineBytes(lines.at(8)).toHex(),
-                 hex("1c26cca8c7f2cffbb7d11c2e20333020" "1c26d4aa").toHex());
+        QCOMPARE(ClsPrint::lineBytes(lines.at(8)).toHex(), hex("1c26cca8c7f2cffbb7d11c2e20333020"
+                                                               "1c26d4aa")
+                                                               .toHex());
     }
 
     void ticketGoodsNameGbkLacks()
@@ -300,7 +336,8 @@ private slots:
         b.goods = {{QStringLiteral("椰汁ก"), 1, 6, 6}};
         QVERIFY(Zdprint(b));
         // 椰汁 in GBK, then "?" for the Thai letter in single-byte mode with the figures.
-        QVERIFY(readAll(lpt1).contains(hex("1c26d2acd6ad1c2e3f20203120203620" "1c26d4aa0d0a")));
+        QVERIFY(readAll(lpt1).contains(hex("1c26d2acd6ad1c2e3f20203120203620"
+                                           "1c26d4aa0d0a")));
     }
 
     void missingTicketPrinterSaysSoAndPrintsNothing()

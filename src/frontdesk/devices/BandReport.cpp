@@ -11,9 +11,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-namespace velk {
+namespace velk
+{
 
-namespace {
+namespace
+{
 
 QString& pdfTarget()
 {
@@ -30,7 +32,8 @@ QStringList splitLines(const QString& text)
 }
 
 // Lays the report out page by page; with draw false it only counts the pages.
-class Painter {
+class Painter
+{
 public:
     Painter(const BandReport& r, QPrinter& printer, QPainter* p, int pageCount)
         : m_r(r), m_printer(printer), m_p(p), m_pageCount(pageCount)
@@ -84,7 +87,8 @@ public:
             need(m_line);
             text(QRectF(0, m_y, m_area.width(), m_line), Qt::AlignLeft, footer[i], m_font);
             if (i == footer.size() - 1 && !m_r.footerRight.isEmpty())
-                text(QRectF(0, m_y, m_area.width(), m_line), Qt::AlignRight, m_r.footerRight, m_font);
+                text(QRectF(0, m_y, m_area.width(), m_line), Qt::AlignRight, m_r.footerRight,
+                     m_font);
             m_y += m_line;
         }
         endPage();
@@ -107,7 +111,8 @@ private:
         ++m_page;
         m_y = 0;
         if (!m_r.title.isEmpty()) {
-            text(QRectF(0, m_y, m_area.width(), m_titleLine), Qt::AlignHCenter, m_r.title, m_titleFont);
+            text(QRectF(0, m_y, m_area.width(), m_titleLine), Qt::AlignHCenter, m_r.title,
+                 m_titleFont);
             m_y += m_titleLine;
         }
         const int perRow = qMax(1, m_r.fieldsPerRow);
@@ -144,7 +149,8 @@ private:
         QString n = m_r.pageNumberFormat;
         n.replace(QLatin1String("%1"), QString::number(m_page));
         n.replace(QLatin1String("%2"), QString::number(m_pageCount));
-        text(QRectF(0, m_area.bottom() - m_line, m_area.width(), m_line), Qt::AlignHCenter, n, m_font);
+        text(QRectF(0, m_area.bottom() - m_line, m_area.width(), m_line), Qt::AlignHCenter, n,
+             m_font);
     }
 
     void drawRow(const QStringList& cells, const QFont& font)
@@ -215,7 +221,10 @@ std::unique_ptr<QPrinter> makeSystemPrinter()
     return printer;
 }
 
-void setSystemPrinterPdfTarget(const QString& pdfFile) { pdfTarget() = pdfFile; }
+void setSystemPrinterPdfTarget(const QString& pdfFile)
+{
+    pdfTarget() = pdfFile;
+}
 
 QString printerProblem(QPrinter& printer)
 {
@@ -229,7 +238,8 @@ QString printerProblem(QPrinter& printer)
     return {};
 }
 
-namespace {
+namespace
+{
 
 bool beginJob(QPrinter& printer, QPainter& painter, QString* error)
 {
@@ -242,8 +252,8 @@ bool beginJob(QPrinter& printer, QPainter& painter, QString* error)
         if (error)
             *error = printer.outputFormat() == QPrinter::PdfFormat
                          ? QStringLiteral("无法写入文件 ") + printer.outputFileName()
-                         : QStringLiteral("打印机 ") + printer.printerName()
-                               + QStringLiteral(" 拒绝打印");
+                         : QStringLiteral("打印机 ") + printer.printerName() +
+                               QStringLiteral(" 拒绝打印");
         return false;
     }
     return true;
@@ -314,11 +324,12 @@ void previewBandReport(const BandReport& report)
     auto printer = makeSystemPrinter();
     QPrintPreviewDialog dialog(printer.get());
     dialog.setObjectName(QStringLiteral("QPrintPreviewDialog"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&report](QPrinter* p) {
-        QPainter painter(p);
-        if (painter.isActive())
-            paintBandReport(report, *p, painter);
-    });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&report](QPrinter* p) {
+                         QPainter painter(p);
+                         if (painter.isActive())
+                             paintBandReport(report, *p, painter);
+                     });
     execDialog(&dialog);
 }
 

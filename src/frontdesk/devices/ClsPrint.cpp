@@ -9,9 +9,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace velk {
+namespace velk
+{
 
-namespace {
+namespace
+{
 
 // The one output channel of the program, as the printer port is one device.
 bool& channelBusy()
@@ -27,8 +29,8 @@ const QByteArray toDoubleByte("\x1c\x26", 2);
 QString deviceForCode(const QString& strlx)
 {
     const QString code = strlx.toUpper();
-    if (code == QLatin1String("1") || code == QLatin1String("2") || code == QLatin1String("3")
-        || code == QLatin1String("4"))
+    if (code == QLatin1String("1") || code == QLatin1String("2") || code == QLatin1String("3") ||
+        code == QLatin1String("4"))
         return ticketPrinterDevicePath(code);
     return {};
 }
@@ -62,7 +64,10 @@ template <typename F> void forEachChar(const QString& text, F f)
 
 } // namespace
 
-ClsPrint::~ClsPrint() { ClosePort(); }
+ClsPrint::~ClsPrint()
+{
+    ClosePort();
+}
 
 QByteArray ClsPrint::lineBytes(const QString& text)
 {
@@ -151,7 +156,10 @@ void ClsPrint::RowSpace(int introwspace)
     writeLine(b);
 }
 
-bool ClsPrint::PrintStr(const QString& strnr) { return writeLine(lineBytes(strnr)); }
+bool ClsPrint::PrintStr(const QString& strnr)
+{
+    return writeLine(lineBytes(strnr));
+}
 
 bool ClsPrint::writeLine(const QByteArray& bytes)
 {
