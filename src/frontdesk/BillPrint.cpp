@@ -10,11 +10,9 @@
 #include <QPrinter>
 #include <cmath>
 
-namespace velk
-{
+namespace velk {
 
-namespace
-{
+namespace {
 
 // Trim(): blanks only.
 QString trimBlanks(const QString& s)

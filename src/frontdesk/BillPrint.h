@@ -6,8 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace velk
-{
+namespace velk {
 
 // One goods row of the settled table, as stored after the settlement lowered its amount.
 struct BillGoodsLine {
@@ -20,7 +19,7 @@ struct BillGoodsLine {
 // What a settled table's bill shows. The texts are the front desk's boxes as the settlement
 // leaves them; they are printed as they are.
 struct BillData {
-    QString coName, coAddress, coTel; // fromParameters() fills them
+    QString coName, coAddress, coTel; // fromSession() fills them
     QString operatorName;             // czyName
     QString tableNo;                  // DataCombo1
     QString cardNo;                   // Txtkhao, "" without a card

@@ -17,8 +17,7 @@ using namespace velk::test;
 
 Q_DECLARE_METATYPE(velk::BillLayout)
 
-namespace
-{
+namespace {
 
 QString pdfText(const QString& pdf)
 {

@@ -18,8 +18,7 @@ Q_DECLARE_METATYPE(velk::BillData)
 using namespace velk;
 using namespace velk::test;
 
-namespace
-{
+namespace {
 
 QByteArray hex(const char* h)
 {

@@ -11,11 +11,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-namespace velk
-{
+namespace velk {
 
-namespace
-{
+namespace {
 
 QString& pdfTarget()
 {
@@ -238,8 +236,7 @@ QString printerProblem(QPrinter& printer)
     return {};
 }
 
-namespace
-{
+namespace {
 
 bool beginJob(QPrinter& printer, QPainter& painter, QString* error)
 {

@@ -8,8 +8,7 @@
 class QPrinter;
 class QPainter;
 
-namespace velk
-{
+namespace velk {
 
 // A detail column: caption in the page header, relative width, alignment of caption and cells.
 struct ReportColumn {

@@ -9,11 +9,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace velk
-{
+namespace velk {
 
-namespace
-{
+namespace {
 
 // The one output channel of the program, as the printer port is one device.
 bool& channelBusy()

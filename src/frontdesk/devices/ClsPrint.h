@@ -2,8 +2,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace velk
-{
+namespace velk {
 
 // The ticket printer on a parallel or serial port: raw text with the printer's control codes.
 // Each user makes its own instance and opens, prints and closes in one go; the output channel
