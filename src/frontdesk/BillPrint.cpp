@@ -1,0 +1,256 @@
+#include "frontdesk/BillPrint.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Messages.h"
+#include "foundation/Parameters.h"
+#include "foundation/Session.h"
+#include "foundation/VbText.h"
+#include "frontdesk/devices/ClsPrint.h"
+
+#include <QPrinter>
+#include <cmath>
+
+namespace velk {
+
+namespace {
+
+// Trim(): blanks only.
+QString trimBlanks(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == QLatin1Char(' '))
+        ++b;
+    while (e > b && s[e - 1] == QLatin1Char(' '))
+        --e;
+    return s.mid(b, e - b);
+}
+
+qint64 tenThousandths(double v)
+{
+    return std::llround(v * 10000.0);
+}
+
+// "开始时间 09日14:05:00": the day of the month, "日", the time of day.
+QString dayAndTime(const QString& dateTimeText)
+{
+    return dateTimeText.mid(8, 2) + QStringLiteral("日") + dateTimeText.mid(11);
+}
+
+bool depositGiven(const BillData& bill)
+{
+    return vbVal(bill.deposit) != 0;
+}
+
+void showPrintFailure(const QString& why)
+{
+    Messages::critical(QStringLiteral("账单打印失败: ") + why);
+}
+
+} // namespace
+
+BillData BillData::fromSession()
+{
+    BillData b;
+    b.coName = params().coName;
+    b.coAddress = params().coAddress;
+    b.coTel = params().coTel;
+    b.operatorName = session().czyName;
+    return b;
+}
+
+QString billChange(const BillData& bill)
+{
+    // The goods amount reaches the printing as a single-precision figure and is read back
+    // from its text.
+    const float goods = float(vbVal(bill.goodsAmount));
+    const double goodsBack = vbVal(QString::number(double(goods), 'g', 7));
+    const qint64 change = tenThousandths(vbVal(bill.deposit)) - tenThousandths(goodsBack) -
+                          tenThousandths(vbVal(bill.tableAmount));
+    return vbStr(double(change) / 10000.0);
+}
+
+TicketJob ticketLayout(const BillData& bill, const QDateTime& now)
+{
+    TicketJob job;
+    QStringList& l = job.lines;
+    l << QStringLiteral("      ") + bill.coName + QStringLiteral(" 欢迎光临");
+    l << QStringLiteral("营业员:") + bill.operatorName;
+    l << QString(29, QLatin1Char('='));
+    l << QStringLiteral("台 位 号 ") + bill.tableNo + QStringLiteral("  会员卡号") + bill.cardNo;
+    l << QStringLiteral("开始时间 ") + dayAndTime(bill.startText);
+    l << QStringLiteral("结束时间 ") + dayAndTime(bill.endText);
+    l << QStringLiteral("所用时间 ") + bill.timeUsed;
+    l << QStringLiteral("折扣率：") + bill.discount;
+    l << QStringLiteral("台球消费 ") + bill.tableAmount + QStringLiteral(" 元");
+    if (!bill.goodsAmount.isEmpty()) {
+        for (const BillGoodsLine& g : bill.goods)
+            l << g.name + QStringLiteral("  ") + vbCStr(g.count) + QStringLiteral("  ") +
+                     vbCStr(g.amount) + QStringLiteral(" 元");
+        l << QStringLiteral("商品消费:") + bill.goodsAmount + QStringLiteral(" 元");
+    }
+    l << QStringLiteral("合计:") + bill.total + QStringLiteral("元");
+    l << QString(30, QLatin1Char('='));
+    l << QStringLiteral("电话:") + bill.coTel;
+    l << QStringLiteral("地址:") + bill.coAddress;
+    l << now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (int i = 0; i < 5; ++i)
+        l << QStringLiteral(" ");
+    return job;
+}
+
+qint16 correctedPageFontSize(qint16 size)
+{
+    if (size == 0)
+        return 8;
+    if (size > 11)
+        return 11;
+    return size;
+}
+
+PageJob pageLayout(const BillData& bill, qint16 fontSize)
+{
+    PageJob job;
+    job.fontSize = fontSize;
+    QStringList& l = job.lines;
+    l << bill.coName;
+    l << QStringLiteral("欢迎光临");
+    l << QStringLiteral("操作员") + bill.operatorName;
+    l << QStringLiteral("台位") + bill.tableNo;
+    l << QStringLiteral("会员卡号") + bill.cardNo;
+    l << QStringLiteral("-------");
+    l << QStringLiteral("开始时间") + trimBlanks(bill.startText.mid(11, 5));
+    l << QStringLiteral("结束时间") + trimBlanks(bill.endText.mid(11, 5));
+    l << QStringLiteral("所用时间") + trimBlanks(bill.timeUsed);
+    l << QStringLiteral("折扣") + bill.discount + QStringLiteral("台球消费") + bill.tableAmount +
+             QStringLiteral("元");
+    if (depositGiven(bill)) {
+        l << QStringLiteral("押金") + bill.deposit;
+        l << QStringLiteral("找零") + billChange(bill);
+    }
+    l << QStringLiteral("电话") + bill.coTel.right(8);
+    // The printer's empty line, then four more, before the job ends.
+    for (int i = 0; i < 5; ++i)
+        l << QString();
+    return job;
+}
+
+BandReport billReport(const BillData& bill, const QDateTime& now)
+{
+    BandReport r;
+    r.title = bill.coName + QStringLiteral("欢迎光临");
+    r.headerFields = {{QStringLiteral("台位号"), bill.tableNo},
+                      {QStringLiteral("营业员"), bill.operatorName},
+                      {QStringLiteral("会员卡号"), bill.cardNo},
+                      {QStringLiteral("台位费："), QString()}};
+    r.headerLines << QStringLiteral("开始时间 ") + dayAndTime(bill.startText) + QLatin1Char('\r') +
+                         QStringLiteral("结束时间 ") + dayAndTime(bill.endText) +
+                         QLatin1Char('\r') + QStringLiteral("所用时间 ") + bill.timeUsed +
+                         QStringLiteral(" 折扣率:") + bill.discount + QLatin1Char('\r') +
+                         QStringLiteral("台球消费 ") + bill.tableAmount + QStringLiteral(" 元");
+    r.columns = {{QStringLiteral("商品名称"), 4, Qt::AlignLeft},
+                 {QStringLiteral("数 量 "), 2, Qt::AlignRight},
+                 {QStringLiteral("单价 "), 2, Qt::AlignRight},
+                 {QStringLiteral("金额 "), 2, Qt::AlignRight}};
+    qint64 subtotal = 0;
+    for (const BillGoodsLine& g : bill.goods) {
+        r.rows << QStringList{g.name, vbCStr(g.count), vbCStr(g.price), vbCStr(g.amount)};
+        subtotal += tenThousandths(g.amount);
+    }
+    r.totals = {QStringLiteral("商品小计:"), QString(), QString(),
+                vbCStr(double(subtotal) / 10000.0)};
+    if (depositGiven(bill))
+        r.footerLines << QStringLiteral("总计:") + bill.total + QStringLiteral("押金:") +
+                             bill.deposit + QStringLiteral(" 找零:") + billChange(bill);
+    else
+        r.footerLines << QStringLiteral("总计:") + bill.total;
+    r.footerLines << QStringLiteral("电话:") + bill.coTel;
+    r.footerLines << QStringLiteral("地址:") + bill.coAddress;
+    r.footerRight = now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") +
+                    now.toString(QStringLiteral("yyyy-MM-dd"));
+    return r;
+}
+
+bool Zdprint(const BillData& bill)
+{
+    const TicketJob job = ticketLayout(bill, Clock::now());
+    ClsPrint printer;
+    if (!printer.OpenPort(job.port)) {
+        Messages::critical(
+            QStringLiteral("小票打印机(LPT1 %1)无法打开，小票未打印。").arg(printer.devicePath()));
+        return false;
+    }
+    printer.FontSizeBig(job.fontSize);
+    printer.RowSpace(job.rowSpace);
+    bool allWritten = true;
+    for (const QString& line : job.lines)
+        allWritten = printer.PrintStr(line) && allWritten; // a failed line does not stop the rest
+    printer.ClosePort();
+    if (!allWritten) {
+        Messages::critical(QStringLiteral("小票打印机(LPT1 %1)写入失败，小票未打印完整。")
+                               .arg(printer.devicePath()));
+        return false;
+    }
+    return true;
+}
+
+bool ptprint40(const BillData& bill)
+{
+    params().printer2FontSize = correctedPageFontSize(params().printer2FontSize);
+    const PageJob job = pageLayout(bill, params().printer2FontSize);
+    auto printer = makeSystemPrinter();
+    QString why;
+    // A negative size is kept as the parameter says; the printer cannot use it.
+    const qreal size = job.fontSize > 0 ? job.fontSize : 8;
+    if (printLinePage(job.lines, size, *printer, &why) != PrintResult::Printed) {
+        showPrintFailure(why);
+        return false;
+    }
+    return true;
+}
+
+bool ptprint(const BillData& bill)
+{
+    const BandReport report = billReport(bill, Clock::now());
+    if (params().billPreview) {
+        previewBandReport(report);
+        return true;
+    }
+    QString why;
+    if (printBandReport(report, params().choosePrinter, &why) == PrintResult::Failed) {
+        showPrintFailure(why);
+        return false;
+    }
+    return true;
+}
+
+QList<BillLayout> billLayoutsFor(const QString& printerType)
+{
+    if (printerType == QLatin1String("1"))
+        return {BillLayout::Ticket};
+    if (printerType == QLatin1String("2"))
+        return {BillLayout::Page};
+    if (printerType == QLatin1String("3"))
+        return {BillLayout::Ticket, BillLayout::Report};
+    return {BillLayout::Report};
+}
+
+bool printBill(const BillData& bill, const QString& printerType)
+{
+    bool ok = true;
+    for (BillLayout layout : billLayoutsFor(printerType)) {
+        switch (layout) {
+        case BillLayout::Ticket:
+            ok = Zdprint(bill) && ok;
+            break;
+        case BillLayout::Page:
+            ok = ptprint40(bill) && ok;
+            break;
+        case BillLayout::Report:
+            ok = ptprint(bill) && ok;
+            break;
+        }
+    }
+    return ok;
+}
+
+} // namespace velk

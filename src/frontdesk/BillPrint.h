@@ -1,0 +1,82 @@
+#pragma once
+#include "frontdesk/devices/BandReport.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velk {
+
+// One goods row of the settled table, as stored after the settlement lowered its amount.
+struct BillGoodsLine {
+    QString name; // wlcode
+    double count = 0;
+    double price = 0;
+    double amount = 0;
+};
+
+// What a settled table's bill shows. The texts are the front desk's boxes as the settlement
+// leaves them; they are printed as they are.
+struct BillData {
+    QString coName, coAddress, coTel; // fromSession() fills them
+    QString operatorName;             // czyName
+    QString tableNo;                  // DataCombo1
+    QString cardNo;                   // Txtkhao, "" without a card
+    QString discount;                 // Txtzk, as entered
+    QString startText;                // board column 1, "yyyy-MM-dd HH:mm:ss"
+    QString endText;                  // board column 2, same form
+    QString timeUsed;                 // board column 3, as the board shows it
+    QString tableAmount;              // Txtmony
+    QString goodsAmount;              // TxtCkv_zc, "" when no goods were sold
+    QString total;                    // TxtHj
+    QString deposit;                  // Txtyj
+    QList<BillGoodsLine> goods;       // the table's goods rows settled with the bill
+
+    // A bill with the company lines of the parameters and the logged-in operator.
+    static BillData fromSession();
+};
+
+// The change the guest gets: deposit less goods amount (as the single-precision figure the
+// settlement hands over) less table amount, in the Str() form (" 57.5", "-10").
+QString billChange(const BillData& bill);
+
+// Layouts as data.
+struct TicketJob {
+    QString port = QStringLiteral("1");
+    qint16 fontSize = 2;
+    int rowSpace = 2;
+    QStringList lines;
+};
+TicketJob ticketLayout(const BillData& bill, const QDateTime& now);
+
+// The page font size from printer2FontSize: 0 gives 8, above 11 gives 11.
+qint16 correctedPageFontSize(qint16 printer2FontSize);
+struct PageJob {
+    qint16 fontSize = 8;
+    QStringList lines; // the trailing blank lines included
+};
+PageJob pageLayout(const BillData& bill, qint16 fontSize);
+
+BandReport billReport(const BillData& bill, const QDateTime& now);
+
+// The ticket on the ticket printer (LPT1). False, with a message, when the port cannot be
+// opened or a line could not be written.
+bool Zdprint(const BillData& bill);
+// The page on the system printer in printer2FontSize (corrected and stored back). False, with a
+// message, when the printer fails.
+bool ptprint40(const BillData& bill);
+// The report layout: previewed when billPreview, else printed, with the printer dialog first
+// when choosePrinter. False, with a message, when the printer fails; a cancelled dialog is no
+// failure.
+bool ptprint(const BillData& bill);
+
+// Which layouts a printerType prints, in order (exact text: " 1" and "" are the report).
+enum class BillLayout { Ticket, Page, Report };
+QList<BillLayout> billLayoutsFor(const QString& printerType);
+
+// Prints the settled bill as printerType chooses. Every failure is shown and the next layout
+// still prints; true when nothing failed. Never touches the database.
+bool printBill(const BillData& bill, const QString& printerType);
+
+} // namespace velk

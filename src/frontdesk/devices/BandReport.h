@@ -1,0 +1,79 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <Qt>
+#include <memory>
+
+class QPrinter;
+class QPainter;
+
+namespace velk {
+
+// A detail column: caption in the page header, relative width, alignment of caption and cells.
+struct ReportColumn {
+    QString caption;
+    int width = 1;
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
+// A caption with its value, as a label pair of a header or footer band.
+struct ReportField {
+    QString caption;
+    QString value;
+};
+
+// A band report: a title and header fields and lines on top of every page with the column heads,
+// one detail row per line of data, an optional totals row under the detail, a report footer after
+// the last row, and optional page numbers. Lines may hold CR or LF to break.
+struct BandReport {
+    QString title;
+    QList<ReportField> headerFields; // laid out fieldsPerRow to a line
+    int fieldsPerRow = 3;
+    QStringList headerLines;
+    QList<ReportColumn> columns;
+    QList<QStringList> rows;
+    QStringList totals; // one text per column; empty: no totals row
+    QStringList footerLines;
+    QString footerRight; // e.g. the time and date, on the last footer line's right
+    // "%1" is replaced with the page number, "%2" with the page count; empty: no page numbers.
+    QString pageNumberFormat;
+    qreal pointSize = 10;
+};
+
+// The Chinese face for printed text: the designers' "宋体" where it exists, else the CJK faces
+// installed here.
+QStringList reportFontFamilies();
+
+// Draws the report on a painter that is active on printer, page after page. Returns the number
+// of pages.
+int paintBandReport(const BandReport& report, QPrinter& printer, QPainter& painter);
+
+// Outcome of sending a report or a page to a printer.
+enum class PrintResult { Printed, Cancelled, Failed };
+
+// A printer for the system printer's jobs: the system's default printer, or a PDF file while a
+// PDF target is set (tests, or a machine without a printer).
+std::unique_ptr<QPrinter> makeSystemPrinter();
+void setSystemPrinterPdfTarget(const QString& pdfFile); // empty: back to the system printer
+
+// Prints on printer; withDialog shows the printer dialog first (cancel: nothing printed).
+// On failure error says why.
+PrintResult printBandReport(const BandReport& report, QPrinter& printer, bool withDialog,
+                            QString* error = nullptr);
+// Prints on the system printer (see makeSystemPrinter).
+PrintResult printBandReport(const BandReport& report, bool withDialog, QString* error = nullptr);
+// The modal print preview; the operator may print from it.
+void previewBandReport(const BandReport& report);
+// Writes the report to a PDF file.
+bool bandReportToPdf(const BandReport& report, const QString& pdfFile, QString* error = nullptr);
+
+// Prints lines of text one under the other in pointSize, as the system printer's line output
+// does, with a new page where a page is full; the job ends with the last line.
+PrintResult printLinePage(const QStringList& lines, qreal pointSize, QPrinter& printer,
+                          QString* error = nullptr);
+
+// Why a printer would not start a job, or empty when it is ready.
+QString printerProblem(QPrinter& printer);
+
+} // namespace velk

@@ -1,0 +1,358 @@
+#include "foundation/Parameters.h"
+#include "frontdesk/BillPrint.h"
+#include "frontdesk/devices/ClsPrint.h"
+#include "frontdesk/devices/DeviceMap.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(velk::BillData)
+
+using namespace velk;
+using namespace velk::test;
+
+namespace {
+
+QByteArray hex(const char* h)
+{
+    return QByteArray::fromHex(h);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return f.readAll();
+}
+
+QString makeEmptyFile(const QTemporaryDir& dir, const QString& name)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    return path;
+}
+
+// The wire form of one ticket line built the plain way: runs of ASCII after FS ".", runs of
+// anything else as GBK after FS "&", then CR LF.
+QByteArray wireLine(const QString& text)
+{
+    QByteArray out;
+    QString run;
+    bool ascii = false;
+    auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        if (ascii)
+            out += QByteArray("\x1c\x2e", 2) + run.toLatin1();
+        else
+            out += QByteArray("\x1c\x26", 2) + QByteArray(QStringEncoder("GBK").encode(run));
+        run.clear();
+    };
+    for (QChar c : text) {
+        const bool a = c.unicode() >= 1 && c.unicode() < 128;
+        if (a != ascii || run.isEmpty()) {
+            flush();
+            ascii = a;
+        }
+        run += c;
+    }
+    flush();
+    return out + "\r\n";
+}
+
+const QByteArray ticketPreamble = QByteArray::fromHex("1b63010d0a"
+                                                      "1b57020d0a"
+                                                      "1b31020d0a");
+
+} // namespace
+
+class TestPrintTicket : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { clearDeviceOverrides(); }
+
+    void lineBytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("latin") << QStringLiteral("AB") << hex("1c2e4142");
+        QTest::newRow("mixed") << QStringLiteral("中12文") << hex("1c26d6d01c2e31321c26cec4");
+        QTest::newRow("equals") << QString(29, QLatin1Char('='))
+                                << hex("1c2e") + QByteArray(29, '=');
+        QTest::newRow("empty") << QString() << QByteArray();
+        QTest::newRow("chinese run") << QStringLiteral("台球消费 30 元")
+                                     << hex("1c26cca8c7f2cffbb7d11c2e20333020"
+                                            "1c26d4aa");
+        QTest::newRow("full-width colon")
+            << QStringLiteral("折扣率：8") << hex("1c26d5dbbfdbc2caa3ba1c2e38");
+        // NUL and the euro sign's single byte 0x80 are outside 1..127: double-byte mode.
+        QTest::newRow("nul") << QString(QChar(0)) + QStringLiteral("A") << hex("1c26001c2e41");
+        QTest::newRow("euro") << QStringLiteral("€1") << hex("1c26801c2e31");
+        // Characters GBK lacks print as "?", a single-byte character.
+        QTest::newRow("not in GBK")
+            << QStringLiteral("可乐ก😀茶") << hex("1c26bfc9c0d61c2e3f3f1c26b2e8");
+    }
+    void lineBytes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(ClsPrint::lineBytes(text).toHex(), bytes.toHex());
+    }
+
+    void portWritesControlSequencesWithCrLf()
+    {
+        QTemporaryDir dir;
+        const QString lpt1 = makeEmptyFile(dir, "lp0");
+        setDeviceOverride("LPT1", lpt1);
+        {
+            ClsPrint p;
+            QVERIFY(p.OpenPort("1"));
+            QCOMPARE(p.FontSizeBig(2), false);
+            p.RowSpace(2);
+            QVERIFY(p.PrintStr("AB"));
+            QVERIFY(p.PrintStr(QString()));
+            p.ClosePort();
+            QVERIFY(!p.isOpen());
+            QVERIFY(!p.PrintStr("AB")); // closed: nothing written, and said so
+        }
+        QCOMPARE(readAll(lpt1).toHex(), hex("1b63010d0a"
+                                            "1b57020d0a"
+                                            "1b31020d0a"
+                                            "1c2e41420d0a"
+                                            "0d0a")
+                                            .toHex());
+    }
+
+    void portCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("device"); // empty: refused
+        QTest::newRow("1") << "1"
+                           << "LPT1";
+        QTest::newRow("2") << "2"
+                           << "LPT2";
+        QTest::newRow("3") << "3"
+                           << "COM1";
+        QTest::newRow("4") << "4"
+                           << "COM2";
+        QTest::newRow("5") << "5"
+                           << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blank 1") << " 1"
+                                 << "";
+        QTest::newRow("LPT1") << "LPT1"
+                              << "";
+    }
+    void portCodes()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, device);
+        QTemporaryDir dir;
+        const QStringList names{"LPT1", "LPT2", "COM1", "COM2"};
+        for (const QString& n : names)
+            setDeviceOverride(n, makeEmptyFile(dir, n));
+        ClsPrint p;
+        QCOMPARE(p.OpenPort(code), !device.isEmpty());
+        p.ClosePort();
+        for (const QString& n : names)
+            QCOMPARE(readAll(dir.filePath(n)).toHex(),
+                     n == device ? hex("1b63010d0a").toHex() : QByteArray());
+    }
+
+    void missingDeviceIsNeitherCreatedNorPrinted()
+    {
+        QTemporaryDir dir;
+        const QString lpt1 = dir.filePath("lp0");
+        setDeviceOverride("LPT1", lpt1);
+        ClsPrint p;
+        QVERIFY(!p.OpenPort("1"));
+        QVERIFY(!p.isOpen());
+        QVERIFY(!QFile::exists(lpt1));
+    }
+
+    void oneOpenPortAtATime()
+    {
+        QTemporaryDir dir;
+        setDeviceOverride("LPT1", makeEmptyFile(dir, "lp0"));
+        setDeviceOverride("LPT2", makeEmptyFile(dir, "lp1"));
+        ClsPrint a, b;
+        QVERIFY(a.OpenPort("1"));
+        QVERIFY(!b.OpenPort("2"));
+        QCOMPARE(readAll(dir.filePath("lp1")), QByteArray());
+        a.ClosePort();
+        QVERIFY(b.OpenPort("2"));
+    }
+
+    void serialPortGetsRawBytesAndNeverBlocks()
+    {
+        int master = -1, slave = -1;
+        char name[256] = {};
+        QVERIFY(::openpty(&master, &slave, name, nullptr, nullptr) == 0);
+        ::close(slave); // the driver opens the line by its name
+        setDeviceOverride("COM1", QString::fromLocal8Bit(name));
+        ClsPrint p;
+        QVERIFY(p.OpenPort("3"));
+        QVERIFY(p.PrintStr("A"));
+        QByteArray got(64, 0);
+        const ssize_t n = ::read(master, got.data(), got.size());
+        QVERIFY(n > 0);
+        got.truncate(n);
+        // One CR per line end: the line's LF is not turned into another CR LF.
+        QCOMPARE(got.toHex(), hex("1b63010d0a"
+                                  "1c2e410d0a")
+                                  .toHex());
+        // Nobody reads the line any more: the writes fail instead of waiting.
+        bool failed = false;
+        for (int i = 0; i < 100000 && !failed; ++i)
+            failed = !p.PrintStr(QString(200, QLatin1Char('x')));
+        QVERIFY(failed);
+        p.ClosePort();
+        ::close(master);
+    }
+
+    void sjzh()
+    {
+        QCOMPARE(ClsPrint::Sjzh("中文"), QStringLiteral("D6D0"));
+        QCOMPARE(ClsPrint::Sjzh("A"), QStringLiteral("41"));
+        QCOMPARE(ClsPrint::Sjzh(""), QString());
+    }
+
+    void ticketBytes_data()
+    {
+        QTest::addColumn<BillData>("bill");
+        QTest::addColumn<QStringList>("lines");
+
+        BillData plain;
+        plain.coName = "星光台球";
+        plain.coTel = "0571-88886666";
+        plain.coAddress = "文一路8号";
+        plain.operatorName = "system";
+        plain.tableNo = "3";
+        plain.discount = "0";
+        plain.startText = "2026-12-09 14:05:00";
+        plain.endText = "2026-12-09 15:35:00";
+        plain.timeUsed = "1:30";
+        plain.tableAmount = "30";
+        plain.total = "30";
+        plain.deposit = "0";
+        const QStringList tail{"==============================",
+                               "电话:0571-88886666",
+                               "地址:文一路8号",
+                               "2026-12-12 16:00:05",
+                               " ",
+                               " ",
+                               " ",
+                               " ",
+                               " "};
+        QTest::newRow("no goods") << plain
+                                  << (QStringList{"      星光台球 欢迎光临", "营业员:system",
+                                                  "=============================",
+                                                  "台 位 号 3  会员卡号", "开始时间 09日14:05:00",
+                                                  "结束时间 09日15:35:00", "所用时间 1:30",
+                                                  "折扣率：0", "台球消费 30 元", "合计:30元"} +
+                                      tail);
+
+        BillData goods = plain;
+        goods.cardNo = "0000000123";
+        goods.discount = "8";
+        goods.goodsAmount = "22.5";
+        goods.total = "52.5";
+        goods.goods = {{"可乐", 2, 5, 10}, {"Red Bull", 1, 12.5, 12.5}};
+        QTest::newRow("goods and card")
+            << goods
+            << (QStringList{"      星光台球 欢迎光临", "营业员:system",
+                            "=============================", "台 位 号 3  会员卡号0000000123",
+                            "开始时间 09日14:05:00", "结束时间 09日15:35:00", "所用时间 1:30",
+                            "折扣率：8", "台球消费 30 元", "可乐  2  10 元", "Red Bull  1  12.5 元",
+                            "商品消费:22.5 元", "合计:52.5元"} +
+                tail);
+
+        // Goods rows without a goods amount text are not printed.
+        BillData noAmount = goods;
+        noAmount.goodsAmount.clear();
+        noAmount.coName.clear();
+        QStringList noAmountLines{"       欢迎光临",
+                                  "营业员:system",
+                                  "=============================",
+                                  "台 位 号 3  会员卡号0000000123",
+                                  "开始时间 09日14:05:00",
+                                  "结束时间 09日15:35:00",
+                                  "所用时间 1:30",
+                                  "折扣率：8",
+                                  "台球消费 30 元",
+                                  "合计:52.5元"};
+        QTest::newRow("no goods amount, no company name") << noAmount << noAmountLines + tail;
+    }
+    void ticketBytes()
+    {
+        QFETCH(BillData, bill);
+        QFETCH(QStringList, lines);
+        FakeClock clock(dt("2026-12-12 16:00:05"));
+        MessageRecorder messages;
+        QTemporaryDir dir;
+        const QString lpt1 = makeEmptyFile(dir, "lp0");
+        setDeviceOverride("LPT1", lpt1);
+
+        QVERIFY(Zdprint(bill));
+        QCOMPARE(ticketLayout(bill, dt("2026-12-12 16:00:05")).lines, lines);
+        QByteArray expected = ticketPreamble;
+        for (const QString& l : lines)
+            expected += wireLine(l);
+        QCOMPARE(readAll(lpt1).toHex(), expected.toHex());
+        QVERIFY(messages.messages.isEmpty());
+    }
+
+    void ticketLineGoldenBytes()
+    {
+        // One line checked against bytes written out by hand.
+        BillData b;
+        b.tableAmount = "30";
+        const QStringList lines = ticketLayout(b, dt("2026-01-01 00:00:00")).lines;
+        QCOMPARE(ClsPrint::lineBytes(lines.at(8)).toHex(), hex("1c26cca8c7f2cffbb7d11c2e20333020"
+                                                               "1c26d4aa")
+                                                               .toHex());
+    }
+
+    void ticketGoodsNameGbkLacks()
+    {
+        FakeClock clock(dt("2026-12-12 16:00:05"));
+        QTemporaryDir dir;
+        const QString lpt1 = makeEmptyFile(dir, "lp0");
+        setDeviceOverride("LPT1", lpt1);
+        BillData b;
+        b.goodsAmount = "6";
+        b.goods = {{QStringLiteral("椰汁ก"), 1, 6, 6}};
+        QVERIFY(Zdprint(b));
+        // 椰汁 in GBK, then "?" for the Thai letter in single-byte mode with the figures.
+        QVERIFY(readAll(lpt1).contains(hex("1c26d2acd6ad1c2e3f20203120203620"
+                                           "1c26d4aa0d0a")));
+    }
+
+    void missingTicketPrinterSaysSoAndPrintsNothing()
+    {
+        MessageRecorder messages;
+        QTemporaryDir dir;
+        const QString lpt1 = dir.filePath("lp0");
+        setDeviceOverride("LPT1", lpt1);
+        QVERIFY(!Zdprint(BillData()));
+        QVERIFY(!QFile::exists(lpt1));
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages[0].icon, MsgIcon::Critical);
+        QCOMPARE(messages.lastText(),
+                 QStringLiteral("小票打印机(LPT1 %1)无法打开，小票未打印。").arg(lpt1));
+    }
+};
+
+QTEST_MAIN(TestPrintTicket)
+#include "tst_printticket.moc"
