@@ -57,7 +57,7 @@ const RightsGroup* rightsGroupByBox(int box)
 
 QString buildRights(const QList<bool>& checked, int lastLettered)
 {
-    QString s;
+    QString s = QStringLiteral("");
     for (int i = 0; i <= lastLettered && i < checked.size(); ++i)
         if (checked[i])
             s += QChar(u'A' + i);
@@ -125,7 +125,10 @@ bool storeRights(const QString& name, int box, const QVariant& rights, QSqlError
 {
     if (box < 0 || box > 4)
         return false;
-    const QVariant value = rights.isNull() ? QVariant(QMetaType(QMetaType::QString)) : rights;
+    // An empty text must stay a text: the driver would write a null string as Null.
+    QVariant value = QVariant(QMetaType(QMetaType::QString));
+    if (!rights.isNull())
+        value = rights.toString().isNull() ? QStringLiteral("") : rights.toString();
     QSqlQuery q = execSql(QStringLiteral("UPDATE czyzd SET %1=? WHERE czy_name=?")
                               .arg(QLatin1String(kFields[box])),
                           {value, name});
@@ -150,7 +153,7 @@ bool deleteOperator(const QString& name, QSqlError* error)
 
 bool parseDiscount(const QString& text, double* value)
 {
-    const double v = leadingNumber(text);
+    const double v = vbVal(text);
     if (value)
         *value = v;
     return v >= 0 && v < 10;
