@@ -49,6 +49,7 @@ std::function<void()>& Frm_czy_setup::aboutBox()
 Frm_czy_setup* Frm_czy_setup::open()
 {
     QWidget* w = Form_main::instance()->showSubWindow(new Frm_czy_setup);
+    CenterInMainWindow(w);
     return qobject_cast<Frm_czy_setup*>(w);
 }
 

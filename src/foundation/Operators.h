@@ -52,7 +52,8 @@ bool storeDiscount(const QString& name, double zk, QSqlError* error = nullptr);
 bool clearPassword(const QString& name, QSqlError* error = nullptr);
 bool deleteOperator(const QString& name, QSqlError* error = nullptr);
 
-// The discount typed in the editor: the number its text begins with (Val), accepted when 0 <= value < 10.
+// The discount typed in the editor: the number its text begins with (Val); accepted when
+// 0 <= value < 10.
 bool parseDiscount(const QString& text, double* value);
 
 // Adding an operator: the name is trimmed before every test and before it is stored.
