@@ -18,7 +18,11 @@ namespace velk {
 
 FrmClearData* FrmClearData::open()
 {
-    QWidget* w = Form_main::instance()->showSubWindow(new FrmClearData);
+    // An open one only comes to the front: a second instance would write its own log rows.
+    Form_main* frame = Form_main::instance();
+    if (QWidget* open = frame->findSubWindow(QStringLiteral("FrmClearData")))
+        return qobject_cast<FrmClearData*>(frame->showSubWindow(open));
+    QWidget* w = frame->showSubWindow(new FrmClearData);
     return qobject_cast<FrmClearData*>(w);
 }
 

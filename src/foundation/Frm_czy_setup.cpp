@@ -48,7 +48,11 @@ std::function<void()>& Frm_czy_setup::aboutBox()
 
 Frm_czy_setup* Frm_czy_setup::open()
 {
-    QWidget* w = Form_main::instance()->showSubWindow(new Frm_czy_setup);
+    // An open one only comes to the front: a second instance would write its own log rows.
+    Form_main* frame = Form_main::instance();
+    if (QWidget* open = frame->findSubWindow(QStringLiteral("Frm_czy_setup")))
+        return qobject_cast<Frm_czy_setup*>(frame->showSubWindow(open));
+    QWidget* w = frame->showSubWindow(new Frm_czy_setup);
     CenterInMainWindow(w);
     return qobject_cast<Frm_czy_setup*>(w);
 }

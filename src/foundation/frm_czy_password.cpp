@@ -28,7 +28,11 @@ constexpr int kPasswordLength = 9;
 
 frm_czy_password* frm_czy_password::open()
 {
-    QWidget* w = Form_main::instance()->showSubWindow(new frm_czy_password);
+    // An open one only comes to the front: a second instance would write its own log rows.
+    Form_main* frame = Form_main::instance();
+    if (QWidget* open = frame->findSubWindow(QStringLiteral("frm_czy_password")))
+        return qobject_cast<frm_czy_password*>(frame->showSubWindow(open));
+    QWidget* w = frame->showSubWindow(new frm_czy_password);
     CenterInMainWindow(w);
     return qobject_cast<frm_czy_password*>(w);
 }

@@ -1,9 +1,11 @@
 #include "foundation/Database.h"
 #include "foundation/Form_kl.h"
+#include "foundation/Form_main.h"
 #include "foundation/Frm_czy_add.h"
 #include "foundation/Frm_czy_setup.h"
 #include "foundation/Operators.h"
 #include "foundation/Session.h"
+#include "foundation/WindowLog.h"
 #include "foundation/frm_czy_password.h"
 #include "support/TestSupport.h"
 
@@ -12,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -396,6 +399,31 @@ private slots:
         again.findChild<QLineEdit*>("txtOld")->setText("123");
         focusIn(again.findChild<QLineEdit*>("txtNew"));
         QCOMPARE(again.failures(), 0);
+    }
+
+    // One instance each in the main frame; the log hears the caption on open and on close.
+    void windowsOpenOnceAndLogTheirCaption()
+    {
+        TestDb db;
+        QStringList log;
+        setWindowLogHooks([&](const QString& c) { log << "open " + c; },
+                          [&](const QString& c) { log << "close " + c; });
+        Frm_czy_setup* editor = Frm_czy_setup::open();
+        QVERIFY(editor);
+        QCOMPARE(Frm_czy_setup::open(), editor);
+        frm_czy_password* pw = frm_czy_password::open();
+        QVERIFY(pw);
+        QCoreApplication::processEvents();
+        QCOMPARE(Form_main::instance()->findSubWindow("Frm_czy_setup"), editor);
+        trigger(editor, "exit");
+        pw->onCancel();
+        QTRY_VERIFY(!Form_main::instance()->findSubWindow("Frm_czy_setup"));
+        QTRY_VERIFY(!Form_main::instance()->findSubWindow("frm_czy_password"));
+        const QStringList expected{"open 操作员权限设置", "open 操作员口令变更",
+                                   "close 操作员权限设置", "close 操作员口令变更"};
+        QTRY_COMPARE(log, expected);
+        setWindowLogHooks({}, {});
+        Form_main::destroyInstance();
     }
 
     void passwordPrompt()
