@@ -1,0 +1,78 @@
+#include "foundation/FrmClearData.h"
+
+#include "foundation/Clock.h"
+#include "foundation/DbError.h"
+#include "foundation/Form_main.h"
+#include "foundation/Maintenance.h"
+#include "foundation/Messages.h"
+#include "foundation/Session.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velk {
+
+FrmClearData* FrmClearData::open()
+{
+    // An open one only comes to the front: a second instance would write its own log rows.
+    Form_main* frame = Form_main::instance();
+    if (QWidget* open = frame->findSubWindow(QStringLiteral("FrmClearData")))
+        return qobject_cast<FrmClearData*>(frame->showSubWindow(open));
+    QWidget* w = frame->showSubWindow(new FrmClearData);
+    return qobject_cast<FrmClearData*>(w);
+}
+
+FrmClearData::FrmClearData(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmClearData"));
+    setWindowTitle(QStringLiteral("清除历史数据"));
+    m_date = new QDateEdit(this);
+    m_date->setObjectName(QStringLiteral("dJzrc"));
+    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_date->setCalendarPopup(true);
+    m_date->setDate(session().yyDate.isValid() ? session().yyDate : Clock::today());
+    auto* ok = new QPushButton(QStringLiteral("确定(&Y)"), this);
+    ok->setObjectName(QStringLiteral("Cmddate_0"));
+    auto* quit = new QPushButton(QStringLiteral("退出"), this);
+    quit->setObjectName(QStringLiteral("Cmddate_1"));
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("清除此日期以前的数据:"), this));
+    row->addWidget(m_date);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(quit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+
+    connect(ok, &QPushButton::clicked, this, &FrmClearData::onOk);
+    connect(quit, &QPushButton::clicked, this, &FrmClearData::onExit);
+}
+
+void FrmClearData::onOk()
+{
+    if (!Messages::question(QStringLiteral("确认删除数据吗?"), appTitle(), MsgIcon::Exclamation))
+        return;
+    QSqlError error;
+    if (!purgeSettledBills(m_date->date(), &error)) {
+        ShowDbError(error);
+        return;
+    }
+    Messages::exclamation(QStringLiteral("数据清除完成"));
+}
+
+void FrmClearData::onExit()
+{
+    if (auto* sw = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sw->close();
+    else
+        close();
+}
+
+} // namespace velk

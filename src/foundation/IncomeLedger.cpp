@@ -1,0 +1,43 @@
+#include "foundation/IncomeLedger.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Database.h"
+#include "foundation/VbText.h"
+
+#include <QSqlQuery>
+
+namespace velk {
+
+namespace {
+double currency(double v) { return roundHalfEven(v, 4); }
+
+bool insertRow(const QString& sql, const QVariantList& values, QSqlError* error)
+{
+    QSqlQuery q = execSql(sql, values);
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = q.lastError();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool AddIncomeRow(const QDate& rc, const QString& czyname, double je, qint64 js,
+                  const QString& xm, const QString& khao, QSqlError* error)
+{
+    return insertRow(QStringLiteral("INSERT INTO srmx (rc, czyname, je, js, xm, khao) "
+                                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                     {toDbDate(rc), czyname, currency(je), js, xm, khao}, error);
+}
+
+bool AddIncomeRowWithBalance(const QDate& rc, const QString& czyname, double je, qint64 js,
+                             const QString& xm, const QString& khao, double kzje,
+                             QSqlError* error)
+{
+    return insertRow(QStringLiteral("INSERT INTO srmx (rc, czyname, je, js, xm, khao, kzje) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     {toDbDate(rc), czyname, currency(je), js, xm, khao, currency(kzje)}, error);
+}
+
+} // namespace velk
