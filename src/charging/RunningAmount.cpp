@@ -67,9 +67,9 @@ bool ClsDQje::compute()
         const QString kind = getKlx(ok);
         if (!ok)
             return false;
-        if (kind == QLatin1String("优惠卡") || kind == QLatin1String("现金优惠卡"))
+        if (kind == QStringLiteral("优惠卡") || kind == QStringLiteral("现金优惠卡"))
             rateKind = 1;
-        else if (kind == QLatin1String("现金卡"))
+        else if (kind == QStringLiteral("现金卡"))
             rateKind = 2;
     }
     if (rateKind != 0) {
