@@ -11,10 +11,10 @@
 namespace velk::test {
 
 // "08:00:00-18:00:00=20/30;18:00:00-23:59:59=25/35": member/non-member rates per period.
-inline void setPeriods(TestDb& db, int zhao, const QString& spec)
+inline void setPeriods(TestDb& db, int zhao, const QString& plan)
 {
     db.exec("DELETE FROM jfbz WHERE zhao=?", {zhao});
-    for (const QString& p : spec.split(';', Qt::SkipEmptyParts)) {
+    for (const QString& p : plan.split(';', Qt::SkipEmptyParts)) {
         const QString times = p.section('=', 0, 0);
         const QString rates = p.section('=', 1, 1);
         db.exec("INSERT INTO jfbz(zhao,hybz,fhybz,kssj,jssj) VALUES(?,?,?,?,?)",
