@@ -3,16 +3,16 @@
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 
+#include <QSqlQuery>
+
 namespace velk {
 
 namespace {
-double rateAt(const char* field, const QTime& t, int zhao)
+double rateAt(bool member, const QTime& t, int zhao)
 {
-    const QString sql = QStringLiteral("SELECT %1 FROM jfbz WHERE zhao=? AND kssj<? AND jssj>? ORDER BY id LIMIT 1")
-                            .arg(QLatin1String(field));
-    const QString time = toDbTime(t);
-    const QVariant v = scalar(sql, {zhao, time, time});
-    return v.isValid() ? v.toDouble() : 0.0;
+    double rate = 0;
+    lookupRate(member, t, zhao, rate);
+    return rate;
 }
 
 qint64 minuteCount(const QDateTime& d)
@@ -24,8 +24,34 @@ qint64 minuteCount(const QDateTime& d)
 }
 } // namespace
 
-double GetHybz(const QTime& t, int zhao) { return rateAt("hybz", t, zhao); }
-double GetFhybz(const QTime& t, int zhao) { return rateAt("fhybz", t, zhao); }
+bool lookupRate(bool member, const QTime& t, int zhao, double& rate, QSqlError* error)
+{
+    static const QString hySql =
+        QStringLiteral("SELECT hybz FROM jfbz WHERE zhao=? AND kssj<? AND jssj>? ORDER BY id LIMIT 1");
+    static const QString fhySql =
+        QStringLiteral("SELECT fhybz FROM jfbz WHERE zhao=? AND kssj<? AND jssj>? ORDER BY id LIMIT 1");
+    rate = 0;
+    const QString time = toDbTime(t);
+    QSqlQuery q = execSql(member ? hySql : fhySql, {zhao, time, time});
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = q.lastError();
+        return false;
+    }
+    if (!q.next())
+        return true;
+    if (q.value(0).isNull()) {
+        if (error)
+            *error = QSqlError(QString(), QStringLiteral("Invalid use of Null"), QSqlError::UnknownError,
+                               QStringLiteral("94"));
+        return false;
+    }
+    rate = q.value(0).toDouble();
+    return true;
+}
+
+double GetHybz(const QTime& t, int zhao) { return rateAt(true, t, zhao); }
+double GetFhybz(const QTime& t, int zhao) { return rateAt(false, t, zhao); }
 
 qint64 GetFzs(const QDateTime& d1, const QDateTime& d2) { return minuteCount(d2) - minuteCount(d1); }
 

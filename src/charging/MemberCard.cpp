@@ -1,0 +1,33 @@
+#include "charging/MemberCard.h"
+
+#include "foundation/Database.h"
+#include "foundation/VbText.h"
+
+#include <QSqlQuery>
+
+namespace velk {
+
+MemberCardCheck CheckMemberCard(const QString& card, const QString& password)
+{
+    MemberCardCheck r;
+    QSqlQuery q = execSql(QStringLiteral("SELECT mm, klx, zk FROM user_lb WHERE khao=?"), {card});
+    if (q.lastError().isValid()) {
+        r.error = q.lastError();
+        return r;
+    }
+    if (!q.next())
+        return r;
+    const QVariant mm = q.value(0);
+    if (!mm.isNull() && mm.toString().trimmed() != password.trimmed())
+        return r;
+    if (q.value(1).isNull())
+        return r;
+    r.accepted = true;
+    r.kind = q.value(1).toString();
+    const QVariant zk = q.value(2);
+    if (!zk.isNull() && zk.toDouble() > 0)
+        r.discount = vbCStr(zk.toDouble());
+    return r;
+}
+
+} // namespace velk

@@ -1,0 +1,138 @@
+#pragma once
+#include "foundation/Messages.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace velk {
+
+// What the front desk hands to the settlement: the texts of its boxes, the operator, the
+// business date and the moment of settling.
+struct SettleRequest {
+    QString table;        // DataCombo1
+    QString card;         // Txtkhao; empty when no card
+    QString password;     // Txtpassword
+    QString discount;     // Txtzk, in tenths (8 = 80 % charged)
+    QString deposit;      // Txtyj; not used by the charge, handed back for the bill
+    QString operatorName; // czyName
+    QDate businessDate;   // yyDate
+    QDateTime now;        // the clock, read once
+
+    // A request with the operator, business date and now taken from the session and the clock.
+    static SettleRequest current(const QString& table, const QString& card, const QString& password,
+                                 const QString& discount, const QString& deposit);
+};
+
+// One goods line of the table as settled (amount after the member or non-member reduction).
+struct SettledGoodsLine {
+    qint64 id = 0;
+    QString name; // wlcode
+    double count = 0;
+    double price = 0;
+    double amount = 0;
+};
+
+// One bill row as written by the settlement.
+struct SettledBillRow {
+    qint64 id = 0;
+    bool inserted = false; // the second segment's new row
+    QString ksrc;
+    QString jsrc;
+    double sc = 0;
+    QString sc1;
+    double dj = 0;
+    double dj1 = 0;
+    double je = 0;
+    double je1 = 0;
+    QVariant fkfs; // Null when the card kind has no payment kind
+};
+
+// The printing the bill takes after a settlement, by the printer type: "1" ticket, "0" report,
+// "2" page printer, "3" ticket then report, anything else report.
+enum class BillLayout { Ticket, Report, Page, TicketThenReport };
+BillLayout billLayoutFor(const QString& printerType);
+
+struct SettleResult {
+    enum class Status {
+        Settled,
+        NoOpenBill,   // nothing written; Txtzk becomes "0"
+        NotATable,    // the table text is not a number: nothing happens
+        CardRefused,  // rolled back; show message (information)
+        BalanceShort, // rolled back; show message (exclamation)
+        DbError       // rolled back; show error with ShowDbError
+    };
+    Status status = Status::NotATable;
+    bool ok() const { return status == Status::Settled; }
+
+    QString message;                 // the refusal text, exactly as to be shown
+    MsgIcon messageIcon = MsgIcon::Information;
+    QSqlError error;                 // for DbError
+
+    // Box texts; a box whose optional is empty keeps its text.
+    std::optional<QString> txtmony;  // time charge
+    std::optional<QString> txtCkvZc; // goods total
+    std::optional<QString> txtHj;    // goods + time
+    std::optional<QString> txtzk;    // discount box afterwards
+    double amount = 0;               // time charge
+    double goodsTotal = 0;
+    double grandTotal = 0;
+
+    QString cardKind;                // "现金" without a card
+    bool storedValue = false;        // a stored-value card was debited
+    double balanceAfter = 0;         // its yk after the debit
+
+    // Board row of the table (FlGrid): column 2 end, column 3 time used, column 5 charge.
+    QString boardEnd;
+    QString boardUsed;
+    QString boardCharge;
+    QString startText;               // ksrc of the bill's first row
+
+    QList<SettledGoodsLine> goods;   // for printing
+    QList<SettledBillRow> rows;      // bill rows written
+    bool lampOff = false;            // send the lamp-off command for the table
+    BillLayout layout = BillLayout::Report;
+    QString deposit;                 // the request's deposit, for the bill
+};
+
+// Settles the open bill of the request's table in one transaction: charge, bill rows, member
+// totals, stored-value debit, goods rows and table release. On any refusal or error nothing
+// is written and the table stays open.
+SettleResult settleTable(const SettleRequest& request);
+
+// The time used from start to end as the board shows it: hours ":" minutes in two digits.
+QString boardDuration(const QDateTime& start, const QDateTime& end);
+
+// The single-segment and split charge of a bill, without the database: exposed for the tests
+// of the rules and the benchmark.
+struct ChargeInput {
+    QDateTime start;
+    QDateTime end;
+    double startRate = 0;     // whole units already
+    double currentRate = 0;
+    std::optional<QDateTime> boundary; // start of the current period, when the bill crosses one
+    double zdxffz = 0;
+    double zxjffz = 0;
+    qint64 freeMinutes = 5;
+    int minChargeMode = 0;
+    int precision = 0;
+    double discount = 0;      // in tenths; applied when strictly between 0 and 10
+};
+struct ChargeSegment {
+    qint64 h = 0;
+    qint64 m = 0;
+    double amount = 0;
+};
+struct ChargeOutput {
+    bool split = false;
+    ChargeSegment first;  // the whole bill when not split
+    ChargeSegment second;
+    double total = 0;
+};
+ChargeOutput computeCharge(const ChargeInput& in);
+
+} // namespace velk

@@ -1,0 +1,103 @@
+// The running amount of an open table, shown on a board click.
+#include "HallFixture.h"
+#include "charging/RunningAmount.h"
+#include "foundation/Parameters.h"
+
+#include <QTest>
+
+using namespace velk;
+using namespace velk::test;
+
+class TestRunningAmount : public QObject {
+    Q_OBJECT
+private slots:
+    void amounts_data()
+    {
+        QTest::addColumn<QString>("start");   // "" = no open bill
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("periods");
+        QTest::addColumn<QString>("card");    // "" none; "C1" a card of kind
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("second");
+        const QString plan = "08:00:00-18:00:00=20/30;18:00:00-23:59:00=25/35";
+        QTest::newRow("no open bill") << "" << "12:00:00" << plan << "" << "" << 0 << 0 << 0 << 0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("no card: non-member") << "10:00:00" << "11:00:00" << plan << "" << "" << 0 << 0 << 0 << 0 << 30.0 << 0.0 << 0.0;
+        QTest::newRow("现金卡: non-member") << "10:00:00" << "11:00:00" << plan << "C1" << "现金卡" << 0 << 0 << 0 << 0 << 30.0 << 0.0 << 0.0;
+        QTest::newRow("优惠卡: member") << "10:00:00" << "11:00:00" << plan << "C1" << "优惠卡" << 0 << 0 << 0 << 0 << 20.0 << 0.0 << 0.0;
+        QTest::newRow("现金优惠卡: member") << "10:00:00" << "11:00:00" << plan << "C1" << "现金优惠卡" << 0 << 0 << 0 << 0 << 20.0 << 0.0 << 0.0;
+        QTest::newRow("现金 card: 0") << "10:00:00" << "11:00:00" << plan << "C1" << "现金" << 0 << 0 << 0 << 0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("card not in the members: 0") << "10:00:00" << "11:00:00" << plan << "C9" << "" << 0 << 0 << 0 << 0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("minimum 60: 3 minutes free") << "10:00:00" << "10:03:00" << plan << "" << "" << 60 << 0 << 0 << 0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("minimum 60: 6 minutes is an hour") << "10:00:00" << "10:06:00" << plan << "" << "" << 60 << 0 << 0 << 0 << 30.0 << 0.0 << 0.0;
+        QTest::newRow("no unit: 1:46 is 2 hours") << "10:00:00" << "11:46:00" << plan << "" << "" << 0 << 0 << 0 << 0 << 60.0 << 0.0 << 0.0;
+        QTest::newRow("unit 15: 1:19 is 1:15") << "10:00:00" << "11:19:00" << plan << "" << "" << 0 << 15 << 0 << 1 << 37.5 << 0.0 << 0.0;
+        QTest::newRow("12.5 shows 12") << "10:00:00" << "10:30:00" << "08:00:00-18:00:00=20/25" << "" << "" << 0 << 0 << 0 << 0 << 12.0 << 0.0 << 0.0;
+        QTest::newRow("13.5 shows 14") << "10:00:00" << "10:30:00" << "08:00:00-18:00:00=20/27" << "" << "" << 0 << 0 << 0 << 0 << 14.0 << 0.0 << 0.0;
+        QTest::newRow("fractional rate kept") << "10:00:00" << "11:00:00" << "08:00:00-18:00:00=20/25.5" << "" << "" << 0 << 0 << 0 << 1 << 25.5 << 0.0 << 0.0;
+        QTest::newRow("crossing a period") << "17:00:00" << "19:00:00" << "08:00:00-18:00:00=5/10;18:00:00-23:59:00=5/15" << "" << "" << 0 << 0 << 0 << 0 << 25.0 << 10.0 << 15.0;
+        QTest::newRow("crossing, mode 3: exact") << "17:10:00" << "18:20:00" << plan << "" << "" << 0 << 0 << 3 << 0 << 37.0 << 25.0 << 12.0;
+        QTest::newRow("crossing, mode 1") << "17:10:00" << "18:20:00" << plan << "" << "" << 0 << 0 << 1 << 0 << 42.0 << 30.0 << 12.0;
+        QTest::newRow("no period now: start rate") << "17:00:00" << "23:59:30" << plan << "" << "" << 0 << 0 << 0 << 0 << 210.0 << 0.0 << 0.0;
+        QTest::newRow("thirty days") << "2026-02-01 10:00:00" << "2026-03-03 10:00:00" << plan << "" << "" << 0 << 0 << 0 << 0 << 21600.0 << 0.0 << 0.0;
+    }
+    void amounts()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, now);
+        QFETCH(QString, periods);
+        QFETCH(QString, card);
+        QFETCH(QString, kind);
+        QFETCH(int, minimum);
+        QFETCH(int, unit);
+        QFETCH(int, mode);
+        QFETCH(int, precision);
+        TestDb db;
+        MessageRecorder rec;
+        params().freeMinutes = 5;
+        params().minChargeMode = static_cast<qint16>(mode);
+        params().settlePrecision = static_cast<qint16>(precision);
+        setPeriods(db, 1, periods);
+        db.exec("UPDATE zhdy SET zdxffz=?, zxjffz=? WHERE zhao=1", {minimum, unit});
+        if (!kind.isEmpty())
+            addCard(db, kind);
+        const QString d = "2026-03-02 ";
+        if (!start.isEmpty())
+            addOpenBill(db, 1, start.size() == 8 ? d + start : start, card);
+        FakeClock clock(dt(qPrintable(now.size() == 8 ? d + now : now)));
+
+        ClsDQje je;
+        je.setDateStar(dt("2020-01-01 00:00:00")); // never used
+        je.setDateFish(dt("2020-01-01 00:00:00"));
+        je.setStrkh(card);
+        je.setStrZh("1");
+        je.GETJe();
+        QVERIFY(rec.messages.isEmpty());
+        QTEST(je.intzje(), "total");
+        QTEST(je.intQdje(), "first");
+        QTEST(je.intHdje(), "second");
+    }
+
+    void databaseErrorIsShown()
+    {
+        TestDb db;
+        MessageRecorder rec;
+        addOpenBill(db, 1, "2026-03-02 10:00:00");
+        db.exec("UPDATE jfbz SET fhybz=NULL WHERE zhao=1");
+        FakeClock clock(dt("2026-03-02 11:00:00"));
+        ClsDQje je;
+        je.setStrZh("1");
+        je.GETJe();
+        QCOMPARE(je.intzje(), 0.0);
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.messages.first().icon, MsgIcon::Critical);
+    }
+};
+
+QTEST_MAIN(TestRunningAmount)
+#include "tst_runningamount.moc"
