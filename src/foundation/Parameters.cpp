@@ -256,6 +256,7 @@ QStringList LoadSystemParameters()
 
 int AddMissingParameterRows()
 {
+    Transaction t;
     int added = 0;
     for (const auto& group : defaultParameterGroups()) {
         const QString first = group.first().sm;
@@ -270,7 +271,7 @@ int AddMissingParameterRows()
                 ++added;
         }
     }
-    return added;
+    return t.commit() ? added : 0;
 }
 
 } // namespace velk

@@ -49,7 +49,7 @@ const QList<QList<DefaultParameterRow>>& defaultParameterGroups();
 QStringList LoadSystemParameters();
 
 // Adds the default rows whose group's first key is missing; of such a group only the rows
-// that are missing themselves. Returns the number of rows added.
+// that are missing themselves, in one transaction. Returns the number of rows added.
 int AddMissingParameterRows();
 
 // Blanks (spaces only) cut from both ends, as keys and typed values are trimmed.
