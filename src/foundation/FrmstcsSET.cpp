@@ -20,11 +20,11 @@ FrmstcsSET::FrmstcsSET(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmstcsSET"));
     setWindowTitle(QStringLiteral("参数设置"));
-    resize(720, 540);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("scrollArea"));
     m_scroll->setWidgetResizable(true);
+    m_scroll->setMinimumSize(760, 420);
     m_scroll->verticalScrollBar()->setObjectName(QStringLiteral("VScroll1"));
     m_picture = new QWidget;
     m_picture->setObjectName(QStringLiteral("Picture1"));
@@ -72,6 +72,7 @@ void FrmstcsSET::btset()
         key->setObjectName(QStringLiteral("Labspzd_%1").arg(i));
         auto* value = new QLineEdit(row.valuenr, m_picture);
         value->setObjectName(QStringLiteral("Txtspzd_%1").arg(i));
+        value->setMinimumWidth(180);
         auto* help = new QLabel(m_picture);
         help->setObjectName(QStringLiteral("Labsm_%1").arg(i));
         if (row.tooltiptext.isNull()) {
