@@ -69,7 +69,7 @@ std::optional<bool> toYesNo(const QString& text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v != 0;
 }
@@ -79,7 +79,7 @@ std::optional<qint16> toInt16(const QString& text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(v))
         return std::nullopt;
     const double r = roundHalfEven(v, 0);
     if (r < -32768 || r > 32767)
@@ -157,7 +157,76 @@ bool apply(SystemParameters& p, const KeyBinding& b, const QVariant& value)
     return false;
 }
 
+const KeyBinding* bindingFor(const QString& key)
+{
+    for (const KeyBinding& b : bindings())
+        if (key == QString::fromUtf16(b.key))
+            return &b;
+    return nullptr;
+}
+
 } // namespace
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool isParameterValueValid(const QString& lx, const QString& sm, const QString& value)
+{
+    if (lx != QStringLiteral("st"))
+        return true;
+    const KeyBinding* b = bindingFor(trimBlanks(sm));
+    if (!b)
+        return true;
+    switch (b->kind) {
+    case Kind::Text:
+        return true;
+    case Kind::YesNo:
+        return toYesNo(value).has_value();
+    case Kind::Int16:
+        return toInt16(value).has_value();
+    }
+    return true;
+}
+
+QList<ParameterRow> readParameterRows()
+{
+    QList<ParameterRow> rows;
+    QSqlQuery q = execSql(QStringLiteral("SELECT id, lx, sm, valuenr, tooltiptext FROM stcs "
+                                         "WHERE lx<>? ORDER BY id"),
+                          {QStringLiteral("dkset")});
+    while (q.next())
+        rows << ParameterRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                             q.value(3).toString(), q.value(4)};
+    return rows;
+}
+
+bool writeParameterValues(const QList<ParameterValue>& values, QSqlError* error)
+{
+    Transaction t;
+    if (!t.ok()) {
+        if (error)
+            *error = t.lastError();
+        return false;
+    }
+    for (const ParameterValue& v : values)
+        if (!runSql(QStringLiteral("UPDATE stcs SET valuenr=? WHERE id=?"), {trimBlanks(v.text), v.id},
+                    error))
+            return false;
+    if (!t.commit()) {
+        if (error)
+            *error = t.lastError();
+        return false;
+    }
+    return true;
+}
 
 QStringList LoadSystemParameters()
 {
@@ -168,23 +237,17 @@ QStringList LoadSystemParameters()
     QSqlQuery q = execSql(QStringLiteral("SELECT sm, valuenr FROM stcs WHERE lx=? ORDER BY id"),
                           {QStringLiteral("st")});
     while (q.next()) {
-        const QString key = q.value(0).toString().trimmed();
-        for (const KeyBinding& b : bindings()) {
-            if (key != QString::fromUtf16(b.key))
-                continue;
+        const QString key = trimBlanks(q.value(0).toString());
+        if (const KeyBinding* bp = bindingFor(key)) {
+            const KeyBinding& b = *bp;
             if (!apply(p, b, q.value(1))) {
-                // A bad value must not stop the start: the default row's value stands in.
+                // A bad value must not stop the start: the default row's value stands in, or
+                // the initial value for a key that has no default row.
                 replaced << key;
-                SystemParameters fresh;
-                fresh.freeMinutes = 5;
-                if (auto d = defaultValueOf(key))
-                    apply(p, b, *d);
-                else
+                const auto d = defaultValueOf(key);
+                if (!d || !apply(p, b, *d))
                     apply(p, b, b.kind == Kind::Text ? QString() : QStringLiteral("0"));
-                if (key == QStringLiteral("不计费分钟数") && !defaultValueOf(key))
-                    p.freeMinutes = fresh.freeMinutes;
             }
-            break;
         }
     }
     params() = p;
@@ -193,6 +256,7 @@ QStringList LoadSystemParameters()
 
 int AddMissingParameterRows()
 {
+    Transaction t;
     int added = 0;
     for (const auto& group : defaultParameterGroups()) {
         const QString first = group.first().sm;
@@ -207,7 +271,7 @@ int AddMissingParameterRows()
                 ++added;
         }
     }
-    return added;
+    return t.commit() ? added : 0;
 }
 
 } // namespace velk

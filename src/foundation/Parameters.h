@@ -1,6 +1,8 @@
 #pragma once
 #include <QList>
+#include <QSqlError>
 #include <QString>
+#include <QVariant>
 
 namespace velk {
 
@@ -47,7 +49,35 @@ const QList<QList<DefaultParameterRow>>& defaultParameterGroups();
 QStringList LoadSystemParameters();
 
 // Adds the default rows whose group's first key is missing; of such a group only the rows
-// that are missing themselves. Returns the number of rows added.
+// that are missing themselves, in one transaction. Returns the number of rows added.
 int AddMissingParameterRows();
+
+// Blanks (spaces only) cut from both ends, as keys and typed values are trimmed.
+QString trimBlanks(const QString& text);
+
+// True when value can be loaded for the row: a yes/no or whole-number key of group "st" needs a
+// number its type can hold; every other row takes any text.
+bool isParameterValueValid(const QString& lx, const QString& sm, const QString& value);
+
+// A row of the parameter window.
+struct ParameterRow {
+    qint64 id = 0;
+    QString lx;
+    QString sm;
+    QString valuenr;
+    QVariant tooltiptext; // null when the row has none
+};
+
+// The rows the parameter window lists: every group but "dkset", in the order they were added.
+QList<ParameterRow> readParameterRows();
+
+// A value to write back: the row's id and the value as typed.
+struct ParameterValue {
+    qint64 id = 0;
+    QString text;
+};
+
+// Writes trimBlanks(text) of each value into its row, all or none.
+bool writeParameterValues(const QList<ParameterValue>& values, QSqlError* error = nullptr);
 
 } // namespace velk

@@ -14,7 +14,8 @@ bool ensureZhdyRuleColumns()
 {
     bool added = false;
     if (!columnExists(QStringLiteral("zhdy"), QStringLiteral("ktkh"))) {
-        runSql(QStringLiteral("ALTER TABLE zhdy ADD COLUMN ktkh TEXT COLLATE NOCASE"));
+        runSql(QStringLiteral("ALTER TABLE zhdy ADD COLUMN ktkh TEXT COLLATE NOCASE "
+                              "CHECK (ktkh IS NULL OR length(ktkh) <= 20)"));
         added = true;
     }
     if (!columnExists(QStringLiteral("zhdy"), QStringLiteral("zxjffz"))) {
@@ -40,16 +41,31 @@ void ensureOperatorDiscountColumn()
 
 void ensureTariffPlanTable()
 {
+    const QString name = QStringLiteral("标准方案1");
+    const QString kind = QStringLiteral("标准");
     if (!tableExists(QStringLiteral("jfbzfa"))) {
         runSql(QStringLiteral(
             "CREATE TABLE jfbzfa (id INTEGER, hybz REAL, fhybz REAL, kssj TEXT, jssj TEXT, "
             "zhao INTEGER, name TEXT CHECK (name IS NULL OR length(name) <= 15), "
             "lx TEXT CHECK (lx IS NULL OR length(lx) <= 10))"));
-        runSql(QStringLiteral("INSERT INTO jfbzfa(id,hybz,fhybz,kssj,jssj,zhao) "
-                              "SELECT id,hybz,fhybz,kssj,jssj,zhao FROM jfbz WHERE zhao=1 ORDER BY id"));
+        runSql(QStringLiteral("INSERT INTO jfbzfa(id,hybz,fhybz,kssj,jssj,zhao,name,lx) "
+                              "SELECT id,hybz,fhybz,kssj,jssj,zhao,?,? FROM jfbz WHERE zhao=1 "
+                              "ORDER BY id"),
+               {name, kind});
+        return;
     }
-    runSql(QStringLiteral("UPDATE jfbzfa SET name=? WHERE name IS NULL"), {QStringLiteral("标准方案1")});
-    runSql(QStringLiteral("UPDATE jfbzfa SET lx=? WHERE lx IS NULL"), {QStringLiteral("标准")});
+    // A plan table made before plans had names and kinds gets them; a table that has the
+    // columns is left as it is.
+    if (!columnExists(QStringLiteral("jfbzfa"), QStringLiteral("name"))) {
+        runSql(QStringLiteral("ALTER TABLE jfbzfa ADD COLUMN name TEXT "
+                              "CHECK (name IS NULL OR length(name) <= 15)"));
+        runSql(QStringLiteral("UPDATE jfbzfa SET name=?"), {name});
+    }
+    if (!columnExists(QStringLiteral("jfbzfa"), QStringLiteral("lx"))) {
+        runSql(QStringLiteral("ALTER TABLE jfbzfa ADD COLUMN lx TEXT "
+                              "CHECK (lx IS NULL OR length(lx) <= 10)"));
+        runSql(QStringLiteral("UPDATE jfbzfa SET lx=?"), {kind});
+    }
 }
 
 } // namespace velk

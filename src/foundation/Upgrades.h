@@ -12,8 +12,8 @@ void ensureZhdyReminderColumn();
 bool ensureZhdyRuleColumns();
 // The operator's maximum discount; a newly added column is filled with 0.
 void ensureOperatorDiscountColumn();
-// The tariff-plan table, made from table 1's periods as plan "标准方案1" when missing; empty
-// names and kinds are filled.
+// The tariff-plan table, made from table 1's periods as plan "标准方案1" of kind "标准" when
+// missing; a plan table without the name or kind column gets it, filled with these.
 void ensureTariffPlanTable();
 
 } // namespace velk

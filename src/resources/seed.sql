@@ -56,3 +56,46 @@ SELECT zhao, zhao || '号台', 0, 0, 0, 0, 0, NULL, NULL FROM n;
 INSERT INTO jfbz (zhao, hybz, fhybz, kssj, jssj, jfdw, dwname)
 SELECT z.zhao, p.hybz, p.fhybz, p.kssj, p.jssj, 1, '小时'
 FROM zhdy z CROSS JOIN jfbzfa p WHERE p.name = '标准方案1' ORDER BY z.zhao, p.kssj;
+
+-- Column dictionary of the member queries. 'hyxflj': the member accounts (conditions, grid and
+-- report of the accumulated-consumption query). 'hyxf': the columns of the consumption detail
+-- query; its start, end and time rows and its final widths of sfzh, je, yhm and rc are written
+-- by the detail window itself the first time it opens, so they are not shipped. 'hyxftj': the
+-- condition fields of the detail query, named so that the joined query resolves them.
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (10, 'hyxflj', '会员消费汇总', 'khao', '卡号', 'CHAR', 7, '1', '0', 'L');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (20, 'hyxflj', '会员消费汇总', 'yhm', '姓名', 'CHAR', 5, '1', '0', 'L');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (30, 'hyxflj', '会员消费汇总', 'xb', '性别', 'CHAR', 3, '0', '0', 'C');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (40, 'hyxflj', '会员消费汇总', 'klx', '卡类型', 'CHAR', 5, '1', '0', 'L');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (50, 'hyxflj', '会员消费汇总', 'zt', '性质', 'CHAR', 3, '1', '0', 'C');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (60, 'hyxflj', '会员消费汇总', 'zk', '折扣', 'NUME', 3, '1', '0', 'R');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (70, 'hyxflj', '会员消费汇总', 'yk', '余款', 'MON', 6, '1', '1', 'R');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (80, 'hyxflj', '会员消费汇总', 'js', '剩余机时', 'NUME', 5, '0', '0', 'R');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (90, 'hyxflj', '会员消费汇总', 'jslj', '累计机时', 'INT', 5, '1', '1', 'R');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (100, 'hyxflj', '会员消费汇总', 'jelj', '累计金额', 'MON', 6, '1', '1', 'R');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (110, 'hyxflj', '会员消费汇总', 'khrc', '开户日期', 'DATE', 6, '1', '0', 'C');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (120, 'hyxflj', '会员消费汇总', 'yxrc', '有效日期', 'DATE', 6, '0', '0', 'C');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (130, 'hyxflj', '会员消费汇总', 'sfzh', '身份证号', 'CHAR', 9, '0', '0', 'L');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (140, 'hyxflj', '会员消费汇总', 'csrc', '出生日期', 'DATE', 6, '0', '0', 'C');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (150, 'hyxflj', '会员消费汇总', 'jbr', '经办人', 'CHAR', 4, '0', '0', 'L');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (160, 'hyxflj', '会员消费汇总', 'bz', '备注', 'CHAR', 8, '0', '0', 'L');
+
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (5, 'hyxf', '会员消费', 'id', '单号', 'NUME', 4, '0', '0', 'R');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (10, 'hyxf', '会员消费', 'khao', '卡号', 'CHAR', 7, '1', '0', 'L');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (20, 'hyxf', '会员消费', 'yhm', '姓名', 'CHAR', 6, '1', '0', 'L');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (25, 'hyxf', '会员消费', 'xb', '性别', 'CHAR', 3, '0', '0', 'C');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (30, 'hyxf', '会员消费', 'sfzh', '身份证号', 'CHAR', 10, '0', '0', 'L');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (35, 'hyxf', '会员消费', 'csrc', '出生日期', 'DATE', 6, '0', '0', 'C');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (55, 'hyxf', '会员消费', 'sc1', '计费时长', 'CHAR', 5, '0', '0', 'C');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (60, 'hyxf', '会员消费', 'dj', '单价', 'MON', 4, '1', '0', 'R');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (70, 'hyxf', '会员消费', 'je', '金额', 'MON', 6, '1', '0', 'R');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (80, 'hyxf', '会员消费', 'rc', '结帐日期', 'DATE', 8, '1', '0', 'C');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (90, 'hyxf', '会员消费', 'czyname', '操作员', 'CHAR', 5, '1', '0', 'L');
+
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (10, 'hyxftj', '会员消费', 'user_lb.khao', '卡号', 'CHAR', 7, '0', '0', 'L');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (20, 'hyxftj', '会员消费', 'user_lb.yhm', '姓名', 'CHAR', 5, '0', '0', 'L');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (30, 'hyxftj', '会员消费', 'waimxd.rc', '结帐日期', 'DATE', 6, '0', '0', 'C');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (40, 'hyxftj', '会员消费', 'waimxd.ksrc', '开始时间', 'DATE', 9, '0', '0', 'C');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (50, 'hyxftj', '会员消费', 'waimxd.je', '金额', 'NUME', 4, '0', '0', 'R');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (60, 'hyxftj', '会员消费', 'waimxd.zhao', '台号', 'NUME', 3, '0', '0', 'R');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (70, 'hyxftj', '会员消费', 'waimxd.czyname', '操作员', 'CHAR', 5, '0', '0', 'L');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (80, 'hyxftj', '会员消费', 'user_lb.klx', '卡类型', 'CHAR', 5, '0', '0', 'L');
