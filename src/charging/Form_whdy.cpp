@@ -266,7 +266,7 @@ void Form_whdy::runKey(const QString& key)
     } else if (key == QStringLiteral("Calc")) {
         QProcess::startDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/calc"));
     } else if (key == QStringLiteral("Quit")) {
-        close();
+        closeOwnWindow(this);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "foundation/Database.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QMdiSubWindow>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,6 +14,16 @@
 #include <QToolButton>
 
 namespace velk {
+
+void closeOwnWindow(QWidget* w)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        sub->close();
+    else if (auto* dlg = qobject_cast<QDialog*>(w->parentWidget()))
+        dlg->reject();
+    else
+        w->close();
+}
 
 // ---- RecordCursor
 

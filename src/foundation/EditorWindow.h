@@ -22,6 +22,9 @@ class QLineEdit;
 
 namespace velk {
 
+// Closes the window w sits in: its main-frame sub-window, its modal dialog, or w itself.
+void closeOwnWindow(QWidget* w);
+
 // The rows of a query, read whole, with a position that is a real row or -1 on an empty list.
 // Moves stop at either end.
 class RecordCursor {

@@ -1,5 +1,6 @@
 #include "foundation/Frm_czyrz.h"
 
+#include "foundation/EditorWindow.h"
 #include "foundation/Form_main.h"
 #include "foundation/Messages.h"
 #include "foundation/OperatorLog.h"
@@ -41,7 +42,7 @@ Frm_czyrz::Frm_czyrz(QWidget* parent) : QWidget(parent)
     connect(m_toolbar->findChild<QAction*>(QStringLiteral("delete")), &QAction::triggered, this,
             &Frm_czyrz::clearLog);
     connect(m_toolbar->findChild<QAction*>(QStringLiteral("exit")), &QAction::triggered, this,
-            &QWidget::close);
+            [this] { closeOwnWindow(this); });
 
     auto* heading = new QLabel(QStringLiteral("员工工作情况"), this);
     heading->setObjectName(QStringLiteral("Label1"));

@@ -48,6 +48,13 @@ void ensureTariffPlanTable()
         runSql(QStringLiteral("INSERT INTO jfbzfa(id,hybz,fhybz,kssj,jssj,zhao) "
                               "SELECT id,hybz,fhybz,kssj,jssj,zhao FROM jfbz WHERE zhao=1 ORDER BY id"));
     }
+    // A plan table of a still older file lacks the plan name and kind.
+    if (!columnExists(QStringLiteral("jfbzfa"), QStringLiteral("name")))
+        runSql(QStringLiteral("ALTER TABLE jfbzfa ADD COLUMN name TEXT "
+                              "CHECK (name IS NULL OR length(name) <= 15)"));
+    if (!columnExists(QStringLiteral("jfbzfa"), QStringLiteral("lx")))
+        runSql(QStringLiteral("ALTER TABLE jfbzfa ADD COLUMN lx TEXT "
+                              "CHECK (lx IS NULL OR length(lx) <= 10)"));
     runSql(QStringLiteral("UPDATE jfbzfa SET name=? WHERE name IS NULL"), {QStringLiteral("标准方案1")});
     runSql(QStringLiteral("UPDATE jfbzfa SET lx=? WHERE lx IS NULL"), {QStringLiteral("标准")});
 }
