@@ -25,10 +25,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace velk {
+namespace velk
+{
 
-namespace {
-int twips(int t) { return t / 15; }
+namespace
+{
+int twips(int t)
+{
+    return t / 15;
+}
 
 bool zhdyRuleColumnsPresent()
 {
@@ -115,7 +120,10 @@ Form_whdy::Form_whdy(QWidget* parent) : QWidget(parent)
     m_ctl->reload(-1);
 }
 
-Form_whdy::~Form_whdy() { closeLog(); }
+Form_whdy::~Form_whdy()
+{
+    closeLog();
+}
 
 Form_whdy* Form_whdy::open()
 {
@@ -151,10 +159,12 @@ void Form_whdy::buildUi()
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     m_fields = new FieldSet(this);
-    const struct { const char* column; const char* label; } boxes[] = {
-        {"zhao", " 位    号"},   {"mc", " 名    称"},       {"sybj", " 使用标记"},
-        {"fwfl", " 服务费率："}, {"zxjffz", "最小计费分钟"}, {"zdxffz", "最低消费分钟 "},
-        {"ktkh", "开台结帐卡号"}};
+    const struct {
+        const char* column;
+        const char* label;
+    } boxes[] = {{"zhao", " 位    号"},   {"mc", " 名    称"},        {"sybj", " 使用标记"},
+                 {"fwfl", " 服务费率："}, {"zxjffz", "最小计费分钟"}, {"zdxffz", "最低消费分钟 "},
+                 {"ktkh", "开台结帐卡号"}};
     for (int i = 0; i < 7; ++i) {
         auto* label = new QLabel(QString::fromUtf8(boxes[i].label), page);
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
@@ -168,8 +178,10 @@ void Form_whdy::buildUi()
     pointH->setObjectName(QStringLiteral("Text1_13"));
     pointH->hide();
     const char* helps[] = {
-        "开台卡号输入：此卡号不能是会员卡，只能是是会员卡中没有此卡号，在营业界面中刷此卡后回车，自动执行开台或结帐操作。",
-        "   最低消费分钟：如设成0，则不计最低消费，如最低消费60 客人消费不足60分钟按60分钟计算超过则按时间时间计算。",
+        "开台卡号输入：此卡号不能是会员卡，只能是是会员卡中没有此卡号，在营业界面中刷此卡后回车，自"
+        "动执行开台或结帐操作。",
+        "   最低消费分钟：如设成0，则不计最低消费，如最低消费60 "
+        "客人消费不足60分钟按60分钟计算超过则按时间时间计算。",
         "   最小计费分钟数据为：如设置为15， 客人消费时间20分钟则系统按30分钟计算。      "};
     const int helpRow[] = {6, 5, 4};
     for (int i = 0; i < 3; ++i) {
@@ -186,12 +198,13 @@ void Form_whdy::buildUi()
     auto* browseLay = new QVBoxLayout(browse);
     m_gridDy = new QTableWidget(0, 4, browse);
     m_gridDy->setObjectName(QStringLiteral("daGridDy"));
-    m_gridDy->setHorizontalHeaderLabels(
-        {QStringLiteral(" 位 号"), QStringLiteral(" 名  称"), QStringLiteral("使用标记"), QString()});
+    m_gridDy->setHorizontalHeaderLabels({QStringLiteral(" 位 号"), QStringLiteral(" 名  称"),
+                                         QStringLiteral("使用标记"), QString()});
     m_gridLy = new QTableWidget(0, 4, browse);
     m_gridLy->setObjectName(QStringLiteral("DaGridLy"));
-    m_gridLy->setHorizontalHeaderLabels({QStringLiteral("    位 号"), QStringLiteral("     部门名称"),
-                                         QStringLiteral("人  数"), QStringLiteral(" 服务费率")});
+    m_gridLy->setHorizontalHeaderLabels({QStringLiteral("    位 号"),
+                                         QStringLiteral("     部门名称"), QStringLiteral("人  数"),
+                                         QStringLiteral(" 服务费率")});
     for (QTableWidget* g : {m_gridDy, m_gridLy}) {
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -229,7 +242,9 @@ void Form_whdy::fillGrids()
         g->setRowCount(0);
         g->setRowCount(rows.size());
     }
-    auto cell = [](const QVariant& v) { return new QTableWidgetItem(v.isNull() ? QString() : v.toString()); };
+    auto cell = [](const QVariant& v) {
+        return new QTableWidgetItem(v.isNull() ? QString() : v.toString());
+    };
     for (int r = 0; r < rows.size(); ++r) {
         const QSqlRecord& rec = rows[r];
         m_gridDy->setItem(r, 0, cell(rec.value(QStringLiteral("zhao"))));

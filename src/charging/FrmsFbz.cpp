@@ -14,7 +14,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace velk {
+namespace velk
+{
 
 FrmsFbz::FrmsFbz(QWidget* parent) : QWidget(parent)
 {
@@ -23,15 +24,16 @@ FrmsFbz::FrmsFbz(QWidget* parent) : QWidget(parent)
 
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("DataGrid1"));
-    m_grid = new PeriodGrid(m_table,
-                            {{QStringLiteral("zhao"), QStringLiteral("台号"), GridColumn::Whole, true},
-                             {QStringLiteral("hybz"), QStringLiteral("会员标准"), GridColumn::Number, true},
-                             {QStringLiteral("fhybz"), QStringLiteral("非会员标准"), GridColumn::Number, true},
-                             {QStringLiteral("kssj"), QStringLiteral("开始时间"), GridColumn::Time, true},
-                             {QStringLiteral("jssj"), QStringLiteral("结束时间"), GridColumn::Time, true},
-                             {QStringLiteral("dwname"), QStringLiteral("最小计费单位"), GridColumn::Text, false},
-                             {QStringLiteral("jfdw"), QStringLiteral("计费单位时长"), GridColumn::Whole, false}},
-                            QStringLiteral("id"), this);
+    m_grid = new PeriodGrid(
+        m_table,
+        {{QStringLiteral("zhao"), QStringLiteral("台号"), GridColumn::Whole, true},
+         {QStringLiteral("hybz"), QStringLiteral("会员标准"), GridColumn::Number, true},
+         {QStringLiteral("fhybz"), QStringLiteral("非会员标准"), GridColumn::Number, true},
+         {QStringLiteral("kssj"), QStringLiteral("开始时间"), GridColumn::Time, true},
+         {QStringLiteral("jssj"), QStringLiteral("结束时间"), GridColumn::Time, true},
+         {QStringLiteral("dwname"), QStringLiteral("最小计费单位"), GridColumn::Text, false},
+         {QStringLiteral("jfdw"), QStringLiteral("计费单位时长"), GridColumn::Whole, false}},
+        QStringLiteral("id"), this);
 
     auto button = [this](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
@@ -116,7 +118,10 @@ void FrmsFbz::add()
     setEditMode(true);
 }
 
-void FrmsFbz::change() { setEditMode(true); }
+void FrmsFbz::change()
+{
+    setEditMode(true);
+}
 
 bool FrmsFbz::save()
 {
@@ -132,13 +137,11 @@ bool FrmsFbz::save()
     for (const PeriodGrid::Change& c : changes) {
         if (!ok)
             break;
-        const QVariantList values{c.values.value(QStringLiteral("zhao")),
-                                  c.values.value(QStringLiteral("hybz")),
-                                  c.values.value(QStringLiteral("fhybz")),
-                                  c.values.value(QStringLiteral("kssj")),
-                                  c.values.value(QStringLiteral("jssj")),
-                                  c.values.value(QStringLiteral("jfdw")),
-                                  c.values.value(QStringLiteral("dwname"))};
+        const QVariantList values{
+            c.values.value(QStringLiteral("zhao")),  c.values.value(QStringLiteral("hybz")),
+            c.values.value(QStringLiteral("fhybz")), c.values.value(QStringLiteral("kssj")),
+            c.values.value(QStringLiteral("jssj")),  c.values.value(QStringLiteral("jfdw")),
+            c.values.value(QStringLiteral("dwname"))};
         if (c.key.isValid())
             ok = runSql(QStringLiteral("UPDATE jfbz SET zhao=?,hybz=?,fhybz=?,kssj=?,jssj=?,jfdw=?,"
                                        "dwname=? WHERE id=?"),
@@ -191,6 +194,9 @@ void FrmsFbz::remove()
     m_grid->removeRow(row);
 }
 
-void FrmsFbz::move(int index) { m_grid->move(index); }
+void FrmsFbz::move(int index)
+{
+    m_grid->move(index);
+}
 
 } // namespace velk

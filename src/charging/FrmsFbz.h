@@ -4,12 +4,14 @@
 class QPushButton;
 class QTableWidget;
 
-namespace velk {
+namespace velk
+{
 
 class PeriodGrid;
 
 // The tariff periods of every hall table (jfbz), edited in place in one grid.
-class FrmsFbz : public QWidget {
+class FrmsFbz : public QWidget
+{
     Q_OBJECT
 public:
     static QString caption() { return QStringLiteral("设定时段收费"); }

@@ -23,7 +23,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace velk {
+namespace velk
+{
 
 FrmsFbzFA::FrmsFbzFA(QWidget* parent) : QWidget(parent)
 {
@@ -56,12 +57,13 @@ FrmsFbzFA::FrmsFbzFA(QWidget* parent) : QWidget(parent)
     m_plan->setObjectName(QStringLiteral("DataFA"));
     m_table = new QTableWidget(setPage);
     m_table->setObjectName(QStringLiteral("DataGrid1"));
-    m_grid = new PeriodGrid(m_table,
-                            {{QStringLiteral("hybz"), QStringLiteral("会员标准"), GridColumn::Number, true},
-                             {QStringLiteral("fhybz"), QStringLiteral("非会员标准"), GridColumn::Number, true},
-                             {QStringLiteral("kssj"), QStringLiteral("开始时间"), GridColumn::Time, true},
-                             {QStringLiteral("jssj"), QStringLiteral("结束时间"), GridColumn::Time, true}},
-                            QStringLiteral("rowid"), this);
+    m_grid = new PeriodGrid(
+        m_table,
+        {{QStringLiteral("hybz"), QStringLiteral("会员标准"), GridColumn::Number, true},
+         {QStringLiteral("fhybz"), QStringLiteral("非会员标准"), GridColumn::Number, true},
+         {QStringLiteral("kssj"), QStringLiteral("开始时间"), GridColumn::Time, true},
+         {QStringLiteral("jssj"), QStringLiteral("结束时间"), GridColumn::Time, true}},
+        QStringLiteral("rowid"), this);
     m_tables = new QListWidget(setPage);
     m_tables->setObjectName(QStringLiteral("ListVzh"));
     auto* assignButton = button(QStringLiteral("Command4"), QStringLiteral("保存当前设定计费方案"));
@@ -205,7 +207,8 @@ void FrmsFbzFA::assignPlan()
     QStringList failed;
     for (int zhao : r.failed)
         failed << QString::number(zhao);
-    Messages::critical(plan + QStringLiteral("方案未能分配给台位 ") + failed.join(QStringLiteral("、")) +
+    Messages::critical(plan + QStringLiteral("方案未能分配给台位 ") +
+                       failed.join(QStringLiteral("、")) +
                        QStringLiteral("，这些台位的收费时段保持不变。\n") + r.error);
 }
 
@@ -255,13 +258,13 @@ bool FrmsFbzFA::save()
     for (const PeriodGrid::Change& c : changes) {
         if (!ok)
             break;
-        const QVariantList values{c.values.value(QStringLiteral("hybz")),
-                                  c.values.value(QStringLiteral("fhybz")),
-                                  c.values.value(QStringLiteral("kssj")),
-                                  c.values.value(QStringLiteral("jssj"))};
+        const QVariantList values{
+            c.values.value(QStringLiteral("hybz")), c.values.value(QStringLiteral("fhybz")),
+            c.values.value(QStringLiteral("kssj")), c.values.value(QStringLiteral("jssj"))};
         if (c.key.isValid())
-            ok = runSql(QStringLiteral("UPDATE jfbzfa SET hybz=?,fhybz=?,kssj=?,jssj=? WHERE rowid=?"),
-                        QVariantList(values) << c.key, &err);
+            ok = runSql(
+                QStringLiteral("UPDATE jfbzfa SET hybz=?,fhybz=?,kssj=?,jssj=? WHERE rowid=?"),
+                QVariantList(values) << c.key, &err);
         else
             ok = runSql(QStringLiteral("INSERT INTO jfbzfa(hybz,fhybz,kssj,jssj,name,lx) "
                                        "VALUES(?,?,?,?,?,?)"),
@@ -314,6 +317,9 @@ void FrmsFbzFA::remove()
     m_grid->removeRow(row);
 }
 
-void FrmsFbzFA::move(int index) { m_grid->move(index); }
+void FrmsFbzFA::move(int index)
+{
+    m_grid->move(index);
+}
 
 } // namespace velk

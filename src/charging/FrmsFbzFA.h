@@ -8,12 +8,14 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 
-namespace velk {
+namespace velk
+{
 
 class PeriodGrid;
 
 // Named tariff plans (jfbzfa) and their assignment to hall tables as tariff periods.
-class FrmsFbzFA : public QWidget {
+class FrmsFbzFA : public QWidget
+{
     Q_OBJECT
 public:
     static QString caption() { return QStringLiteral("设定计费方案"); }

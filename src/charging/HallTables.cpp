@@ -4,7 +4,8 @@
 #include "foundation/DbError.h"
 #include "foundation/VbText.h"
 
-namespace velk {
+namespace velk
+{
 
 QString proposeTableNumber(const QString& shown, bool listEmpty)
 {
@@ -17,7 +18,8 @@ QString proposeTableNumber(const QString& shown, bool listEmpty)
     return head + vbStr(last).trimmed();
 }
 
-namespace {
+namespace
+{
 bool wholeNumber(const QString& text, int* value)
 {
     bool ok = false;
@@ -41,7 +43,8 @@ QString checkHallTable(const QSqlRecord& row, const QSqlRecord& old)
     if (!wholeNumber(text(row, "zhao"), &zhao))
         return QStringLiteral("位号必须是整数，请重新输入！");
     const bool sameKey = !old.isEmpty() && old.value(QStringLiteral("zhao")).toInt() == zhao;
-    if (!sameKey && scalar(QStringLiteral("SELECT count(*) FROM zhdy WHERE zhao=?"), {zhao}).toInt() > 0)
+    if (!sameKey &&
+        scalar(QStringLiteral("SELECT count(*) FROM zhdy WHERE zhao=?"), {zhao}).toInt() > 0)
         return QStringLiteral("位号%1已存在，请重新输入！").arg(zhao);
     return {};
 }
@@ -76,7 +79,8 @@ bool storeHallTable(const QSqlRecord& row, const QSqlRecord& old, QString* error
 
 bool tableHasOpenBill(int zhao)
 {
-    return scalar(QStringLiteral("SELECT count(*) FROM waimxd WHERE zhao=? AND jsrc IS NULL"), {zhao})
+    return scalar(QStringLiteral("SELECT count(*) FROM waimxd WHERE zhao=? AND jsrc IS NULL"),
+                  {zhao})
                .toInt() > 0;
 }
 

@@ -8,14 +8,19 @@
 #include <QTableWidget>
 #include <QTime>
 
-namespace velk {
+namespace velk
+{
 
-namespace {
+namespace
+{
 constexpr int KeyRole = Qt::UserRole;
 constexpr int OriginalRole = Qt::UserRole + 1;
 constexpr int ExtraRole = Qt::UserRole + 2;
 
-QString shown(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString shown(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
 } // namespace
 
 QString normalTime(const QString& text)
@@ -92,7 +97,8 @@ QList<PeriodGrid::Change> PeriodGrid::changes(QString* refusal) const
         const QVariant key = m_grid->item(r, 0)->data(KeyRole);
         bool changed = !key.isValid();
         for (int c = 0; c < m_columns.size() && !changed; ++c)
-            changed = m_grid->item(r, c)->text() != m_grid->item(r, c)->data(OriginalRole).toString();
+            changed =
+                m_grid->item(r, c)->text() != m_grid->item(r, c)->data(OriginalRole).toString();
         if (!changed)
             continue;
         Change ch{key, m_grid->item(r, 0)->data(ExtraRole).toMap()};
@@ -135,8 +141,14 @@ QList<PeriodGrid::Change> PeriodGrid::changes(QString* refusal) const
     return out;
 }
 
-int PeriodGrid::rowCount() const { return m_grid->rowCount(); }
-int PeriodGrid::currentRow() const { return m_grid->currentRow(); }
+int PeriodGrid::rowCount() const
+{
+    return m_grid->rowCount();
+}
+int PeriodGrid::currentRow() const
+{
+    return m_grid->currentRow();
+}
 
 void PeriodGrid::setCurrentRow(int row)
 {
@@ -150,11 +162,20 @@ void PeriodGrid::move(int index)
 {
     const int cur = currentRow();
     switch (index) {
-    case 0: setCurrentRow(0); break;
-    case 1: setCurrentRow(cur - 1); break;
-    case 2: setCurrentRow(cur + 1); break;
-    case 3: setCurrentRow(rowCount() - 1); break;
-    default: break;
+    case 0:
+        setCurrentRow(0);
+        break;
+    case 1:
+        setCurrentRow(cur - 1);
+        break;
+    case 2:
+        setCurrentRow(cur + 1);
+        break;
+    case 3:
+        setCurrentRow(rowCount() - 1);
+        break;
+    default:
+        break;
     }
 }
 

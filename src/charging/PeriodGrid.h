@@ -10,7 +10,8 @@
 
 class QTableWidget;
 
-namespace velk {
+namespace velk
+{
 
 struct GridColumn {
     enum Kind { Whole, Number, Time, Text };
@@ -20,7 +21,8 @@ struct GridColumn {
     bool required = false;
 };
 
-class PeriodGrid : public QObject {
+class PeriodGrid : public QObject
+{
     Q_OBJECT
 public:
     // keyField names the row key the query returns (not shown).

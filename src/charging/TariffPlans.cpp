@@ -6,7 +6,8 @@
 
 #include <QSqlQuery>
 
-namespace velk {
+namespace velk
+{
 
 QStringList planNames()
 {
@@ -42,7 +43,8 @@ QList<PlanPeriod> planPeriods(const QString& name)
 {
     QList<PlanPeriod> out;
     QSqlQuery q = execSql(
-        QStringLiteral("SELECT hybz,fhybz,kssj,jssj FROM jfbzfa WHERE name=? ORDER BY rowid"), {name});
+        QStringLiteral("SELECT hybz,fhybz,kssj,jssj FROM jfbzfa WHERE name=? ORDER BY rowid"),
+        {name});
     while (q.next())
         out << PlanPeriod{q.value(0), q.value(1), q.value(2), q.value(3)};
     return out;

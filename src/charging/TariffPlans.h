@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace velk {
+namespace velk
+{
 
 // Plan names, in name order.
 QStringList planNames();

@@ -4,16 +4,17 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QMdiSubWindow>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QToolButton>
 
-namespace velk {
+namespace velk
+{
 
 void closeOwnWindow(QWidget* w)
 {
@@ -133,7 +134,10 @@ int FieldSet::add(QLineEdit* box, const QString& column)
     return int(m_fields.size()) - 1;
 }
 
-QString FieldSet::text(int i) const { return m_fields[i].box->text(); }
+QString FieldSet::text(int i) const
+{
+    return m_fields[i].box->text();
+}
 
 void FieldSet::load(const QSqlRecord& record)
 {
@@ -154,7 +158,10 @@ QSqlRecord FieldSet::collect(QSqlRecord base) const
     return base;
 }
 
-void FieldSet::setLocked(bool locked) { setLocked(0, size() - 1, locked); }
+void FieldSet::setLocked(bool locked)
+{
+    setLocked(0, size() - 1, locked);
+}
 
 void FieldSet::setLocked(int from, int to, bool locked)
 {
@@ -162,9 +169,15 @@ void FieldSet::setLocked(int from, int to, bool locked)
         m_fields[i].box->setReadOnly(locked);
 }
 
-void FieldSet::setStep(int index, Step step) { m_fields[index].step = std::move(step); }
+void FieldSet::setStep(int index, Step step)
+{
+    m_fields[index].step = std::move(step);
+}
 
-void FieldSet::enter(int index) { runStep(index, false); }
+void FieldSet::enter(int index)
+{
+    runStep(index, false);
+}
 
 void FieldSet::runStep(int index, bool leaving)
 {

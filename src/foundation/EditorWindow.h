@@ -20,14 +20,16 @@
 class QAbstractButton;
 class QLineEdit;
 
-namespace velk {
+namespace velk
+{
 
 // Closes the window w sits in: its main-frame sub-window, its modal dialog, or w itself.
 void closeOwnWindow(QWidget* w);
 
 // The rows of a query, read whole, with a position that is a real row or -1 on an empty list.
 // Moves stop at either end.
-class RecordCursor {
+class RecordCursor
+{
 public:
     void setQuery(const QString& sql, const QVariantList& values = {});
     // Reads the rows again; the position is kept where it still exists, else clamped.
@@ -59,7 +61,8 @@ private:
 };
 
 // The four navigation buttons CmdMove_0..3: first, previous, next, last.
-class NavButtons : public QWidget {
+class NavButtons : public QWidget
+{
     Q_OBJECT
 public:
     explicit NavButtons(QWidget* parent = nullptr);
@@ -74,7 +77,8 @@ private:
 };
 
 // A toolbar of actions addressed by key (the action's objectName).
-class EditorToolbar : public QToolBar {
+class EditorToolbar : public QToolBar
+{
     Q_OBJECT
 public:
     struct Button {
@@ -95,7 +99,8 @@ private:
 };
 
 // The field boxes of a window, each bound by hand to a column, with an Enter walk.
-class FieldSet : public QObject {
+class FieldSet : public QObject
+{
     Q_OBJECT
 public:
     explicit FieldSet(QObject* parent = nullptr) : QObject(parent) {}
@@ -158,7 +163,8 @@ struct EditorHooks {
 };
 
 // Browse and edit states, the adding and edited flags, and the operations on the cursor.
-class EditorController : public QObject {
+class EditorController : public QObject
+{
     Q_OBJECT
 public:
     EditorController(RecordCursor* cursor, FieldSet* fields, EditorToolbar* toolbar,

@@ -17,10 +17,15 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace velk {
+namespace velk
+{
 
-namespace {
-int twips(int t) { return t / 15; }
+namespace
+{
+int twips(int t)
+{
+    return t / 15;
+}
 } // namespace
 
 Frm_czyrz::Frm_czyrz(QWidget* parent) : QWidget(parent)
@@ -31,8 +36,10 @@ Frm_czyrz::Frm_czyrz(QWidget* parent) : QWidget(parent)
 
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    const struct { const char* key; const char* text; } buttons[] = {
-        {"find", "查询"}, {"delete", "删除"}, {"exit", "退出"}};
+    const struct {
+        const char* key;
+        const char* text;
+    } buttons[] = {{"find", "查询"}, {"delete", "删除"}, {"exit", "退出"}};
     for (const auto& b : buttons) {
         QAction* a = m_toolbar->addAction(QString::fromUtf8(b.text));
         a->setObjectName(QString::fromLatin1(b.key));
@@ -62,11 +69,14 @@ Frm_czyrz::Frm_czyrz(QWidget* parent) : QWidget(parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->verticalHeader()->hide();
-    const struct { const char* head; int width; } cols[] = {{"序号", 600},
-                                                           {"操作员姓名", 1300},
-                                                           {"内  容", 1800},
-                                                           {"开始时间", 2500},
-                                                           {"结束时间", 2500}};
+    const struct {
+        const char* head;
+        int width;
+    } cols[] = {{"序号", 600},
+                {"操作员姓名", 1300},
+                {"内  容", 1800},
+                {"开始时间", 2500},
+                {"结束时间", 2500}};
     for (int c = 0; c < 5; ++c) {
         m_grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(cols[c].head)));
         m_grid->setColumnWidth(c, twips(cols[c].width));
@@ -87,7 +97,10 @@ Frm_czyrz::Frm_czyrz(QWidget* parent) : QWidget(parent)
     fill(QString(), QDate());
 }
 
-Frm_czyrz::~Frm_czyrz() { closeLog(); }
+Frm_czyrz::~Frm_czyrz()
+{
+    closeLog();
+}
 
 Frm_czyrz* Frm_czyrz::open()
 {
@@ -111,13 +124,17 @@ void Frm_czyrz::fill(const QString& name, const QDate& from)
     }
 }
 
-void Frm_czyrz::find() { fill(m_name->text(), m_from->date()); }
+void Frm_czyrz::find()
+{
+    fill(m_name->text(), m_from->date());
+}
 
 void Frm_czyrz::clearLog()
 {
     if (!Messages::question(QStringLiteral("确认删除所有日志吗?")))
         return;
-    ClearOperatorLog();
+    if (!ClearOperatorLog())
+        Messages::critical(QStringLiteral("日志删除失败。"));
     fill(QString(), QDate());
 }
 

@@ -8,7 +8,8 @@
 #include <QLocale>
 #include <QSqlQuery>
 
-namespace velk {
+namespace velk
+{
 
 bool OpenOperatorLog(const QString& caption)
 {
@@ -36,7 +37,8 @@ bool CloseOperatorLog(const QString& czyName, const QString& caption)
     return true;
 }
 
-namespace {
+namespace
+{
 QString shownTime(const QVariant& stored)
 {
     const QDateTime t = fromDbDateTime(stored.toString());

@@ -3,7 +3,8 @@
 #include <QList>
 #include <QString>
 
-namespace velk {
+namespace velk
+{
 
 // Adds an open log row for the logged-in operator with the window's caption. A write that
 // fails is only logged to the console: it never keeps a window from opening. True when written.
@@ -21,8 +22,7 @@ struct OperatorLogRow {
 };
 
 // Closed rows, in stored order; name empty lists every operator.
-QList<OperatorLogRow> ReadOperatorLog(const QString& name = QString(),
-                                      const QDate& from = QDate());
+QList<OperatorLogRow> ReadOperatorLog(const QString& name = QString(), const QDate& from = QDate());
 // Deletes every closed row; open rows stay.
 bool ClearOperatorLog();
 

@@ -18,7 +18,8 @@
 using namespace velk;
 using namespace velk::test;
 
-class TestHallSetup : public QObject {
+class TestHallSetup : public QObject
+{
     Q_OBJECT
 private slots:
     void newTableWithAPlanIsCharged()
@@ -31,7 +32,9 @@ private slots:
         {
             Form_whdy w;
             w.findChild<QAction*>("Add")->trigger();
-            auto box = [&](int i) { return w.findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i)); };
+            auto box = [&](int i) {
+                return w.findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i));
+            };
             box(0)->setText("9");
             box(1)->setText("9号台");
             box(4)->setText("0");
@@ -72,7 +75,9 @@ private slots:
             w.findChild<QPushButton*>("Command4")->click();
         }
         QCOMPARE(msgs.lastText(), QStringLiteral("夜场方案设定完成！"));
-        QCOMPARE(scalar("SELECT count(*) FROM jfbz WHERE zhao=9 AND jfdw=1 AND dwname='小时'").toInt(), 2);
+        QCOMPARE(
+            scalar("SELECT count(*) FROM jfbz WHERE zhao=9 AND jfdw=1 AND dwname='小时'").toInt(),
+            2);
 
         // An open bill of table 9, from 14:00 to 15:30.
         db.exec("INSERT INTO waimxd(zhao,ksrc) VALUES(9,'2026-03-01 14:00:00')");
@@ -87,7 +92,7 @@ private slots:
         QCOMPARE(roundHalfEven(GetHybz(start.time(), 9) * minutes / 60.0, 2), 18.0);
         QCOMPARE(GetFhybz(QTime(19, 0), 9), 30.0);
         QCOMPARE(GetFhybz(QTime(18, 0), 9), 0.0); // on a bound: strict
-        QCOMPARE(msgs.messages.size(), 3); // plan saved, the question, plan assigned
+        QCOMPARE(msgs.messages.size(), 3);        // plan saved, the question, plan assigned
     }
 };
 

@@ -18,26 +18,44 @@
 using namespace velk;
 using namespace velk::test;
 
-namespace {
-QLineEdit* box(QWidget* w, int i) { return w->findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i)); }
-void key(Form_whdy& w, const char* k) { w.findChild<QAction*>(QLatin1String(k))->trigger(); }
-bool on(QWidget* w, const char* name) { return w->findChild<QWidget*>(QLatin1String(name))->isEnabled(); }
-bool actionOn(QWidget* w, const char* name) { return w->findChild<QAction*>(QLatin1String(name))->isEnabled(); }
+namespace
+{
+QLineEdit* box(QWidget* w, int i)
+{
+    return w->findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i));
+}
+void key(Form_whdy& w, const char* k)
+{
+    w.findChild<QAction*>(QLatin1String(k))->trigger();
+}
+bool on(QWidget* w, const char* name)
+{
+    return w->findChild<QWidget*>(QLatin1String(name))->isEnabled();
+}
+bool actionOn(QWidget* w, const char* name)
+{
+    return w->findChild<QAction*>(QLatin1String(name))->isEnabled();
+}
 QString navPairs(QWidget* w)
 {
     QString s;
     for (int i = 0; i < 4; ++i)
-        s += on(w, qPrintable(QStringLiteral("CmdMove_%1").arg(i))) ? QLatin1Char('1') : QLatin1Char('0');
+        s += on(w, qPrintable(QStringLiteral("CmdMove_%1").arg(i))) ? QLatin1Char('1')
+                                                                    : QLatin1Char('0');
     return s;
 }
 int count(const QString& where = QStringLiteral("1"))
 {
     return scalar(QStringLiteral("SELECT count(*) FROM zhdy WHERE ") + where).toInt();
 }
-void enter(QLineEdit* b) { QTest::keyClick(b, Qt::Key_Return); }
+void enter(QLineEdit* b)
+{
+    QTest::keyClick(b, Qt::Key_Return);
+}
 } // namespace
 
-class TestHallTables : public QObject {
+class TestHallTables : public QObject
+{
     Q_OBJECT
 private slots:
     void proposal_data()
@@ -73,7 +91,10 @@ private slots:
             QVERIFY(box(&w, 1)->isReadOnly()); // nothing is typed in browse state
             QCOMPARE(w.findChild<QTableWidget*>("daGridDy")->rowCount(), 8);
             QVERIFY(on(&w, "Combzd"));
-            QCOMPARE(scalar("SELECT count(*) FROM czyrzh WHERE czyxm='位号设置' AND last_time IS NULL").toInt(), 1);
+            QCOMPARE(
+                scalar("SELECT count(*) FROM czyrzh WHERE czyxm='位号设置' AND last_time IS NULL")
+                    .toInt(),
+                1);
             clock.advanceMinutes(5);
             key(w, "Quit");
         }
@@ -113,7 +134,9 @@ private slots:
         key(w, "Save");
         QVERIFY(msgs.messages.isEmpty());
         QVERIFY(actionOn(&w, "Add") && !actionOn(&w, "Save"));
-        QCOMPARE(count("zhao=12 AND mc='十二号台' AND zxjffz=10 AND zdxffz=30 AND sybj=0 AND ktkh IS NULL"), 1);
+        QCOMPARE(count("zhao=12 AND mc='十二号台' AND zxjffz=10 AND zdxffz=30 AND sybj=0 AND ktkh "
+                       "IS NULL"),
+                 1);
         QCOMPARE(box(&w, 0)->text(), QStringLiteral("12")); // the last row
         key(w, "Add");
         QCOMPARE(box(&w, 0)->text(), QStringLiteral("13"));
@@ -127,11 +150,21 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty number") << "" << "台" << "位号不能为空";
-        QTest::newRow("empty name") << "20" << "" << "名称不能为空";
-        QTest::newRow("duplicate") << "3" << "台" << "位号3已存在，请重新输入！";
-        QTest::newRow("not a number") << "A1" << "台" << "位号必须是整数，请重新输入！";
-        QTest::newRow("fraction") << "2.5" << "台" << "位号必须是整数，请重新输入！";
+        QTest::newRow("empty number") << ""
+                                      << "台"
+                                      << "位号不能为空";
+        QTest::newRow("empty name") << "20"
+                                    << ""
+                                    << "名称不能为空";
+        QTest::newRow("duplicate") << "3"
+                                   << "台"
+                                   << "位号3已存在，请重新输入！";
+        QTest::newRow("not a number") << "A1"
+                                      << "台"
+                                      << "位号必须是整数，请重新输入！";
+        QTest::newRow("fraction") << "2.5"
+                                  << "台"
+                                  << "位号必须是整数，请重新输入！";
     }
     void refusedNumbersKeepTheModeAndTheRows()
     {
@@ -284,7 +317,8 @@ private slots:
         {
             Form_whdy w;
             QVERIFY(!w.bound());
-            QVERIFY(msgs.lastText().endsWith(QStringLiteral("数据库升级完成，请重新进入【台位设置】。")));
+            QVERIFY(msgs.lastText().endsWith(
+                QStringLiteral("数据库升级完成，请重新进入【台位设置】。")));
             QCOMPARE(msgs.messages.last().icon, MsgIcon::Exclamation);
             QVERIFY(!actionOn(&w, "Add"));
             QCOMPARE(box(&w, 0)->text(), QString());

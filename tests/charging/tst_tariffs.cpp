@@ -19,10 +19,20 @@
 using namespace velk;
 using namespace velk::test;
 
-namespace {
-void click(QWidget* w, const char* name) { w->findChild<QPushButton*>(QLatin1String(name))->click(); }
-bool on(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QLatin1String(name))->isEnabled(); }
-QTableWidget* grid(QWidget* w) { return w->findChild<QTableWidget*>("DataGrid1"); }
+namespace
+{
+void click(QWidget* w, const char* name)
+{
+    w->findChild<QPushButton*>(QLatin1String(name))->click();
+}
+bool on(QWidget* w, const char* name)
+{
+    return w->findChild<QPushButton*>(QLatin1String(name))->isEnabled();
+}
+QTableWidget* grid(QWidget* w)
+{
+    return w->findChild<QTableWidget*>("DataGrid1");
+}
 void setRow(QWidget* w, int row, const QStringList& cells)
 {
     for (int c = 0; c < cells.size(); ++c)
@@ -36,12 +46,14 @@ int count(const char* table, const char* where = "1")
 }
 QString periodsOf(int zhao)
 {
-    return scalar("SELECT group_concat(hybz || '/' || fhybz || ' ' || kssj || '-' || jssj || ' ' || jfdw || dwname, ';') "
+    return scalar("SELECT group_concat(hybz || '/' || fhybz || ' ' || kssj || '-' || jssj || ' ' "
+                  "|| jfdw || dwname, ';') "
                   "FROM (SELECT * FROM jfbz WHERE zhao=? ORDER BY id)",
                   {zhao})
         .toString();
 }
-const char* seeded = "15.0/20.0 00:00:00-08:00:00 1小时;20.0/30.0 08:00:00-18:00:00 1小时;25.0/35.0 18:00:00-23:59:59 1小时";
+const char* seeded = "15.0/20.0 00:00:00-08:00:00 1小时;20.0/30.0 08:00:00-18:00:00 "
+                     "1小时;25.0/35.0 18:00:00-23:59:59 1小时";
 void checkTables(FrmsFbzFA& w, const QList<int>& tables)
 {
     w.findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
@@ -52,7 +64,8 @@ void checkTables(FrmsFbzFA& w, const QList<int>& tables)
 }
 } // namespace
 
-class TestTariffs : public QObject {
+class TestTariffs : public QObject
+{
     Q_OBJECT
 private slots:
     // ---- the period editor
@@ -95,7 +108,8 @@ private slots:
         click(&w, "cmdxg");
         grid(&w)->item(1, 2)->setText("33");
         click(&w, "cmdbc");
-        QCOMPARE(scalar("SELECT fhybz FROM jfbz WHERE zhao=1 AND kssj='08:00:00'").toDouble(), 33.0);
+        QCOMPARE(scalar("SELECT fhybz FROM jfbz WHERE zhao=1 AND kssj='08:00:00'").toDouble(),
+                 33.0);
         QCOMPARE(count("jfbz"), 24); // only the changed row was written
         QVERIFY(msgs.messages.isEmpty());
     }
@@ -104,10 +118,12 @@ private slots:
     {
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unreadable start") << QStringList{"2", "10", "10", "8点", "09:00", "小时", "1"}
-                                          << "第4行：开始时间“8点”无法识别，请按 时:分:秒 输入（如 08:00:00）。";
-        QTest::newRow("hour 25") << QStringList{"2", "10", "10", "08:00", "25:00", "小时", "1"}
-                                 << "第4行：结束时间“25:00”无法识别，请按 时:分:秒 输入（如 08:00:00）。";
+        QTest::newRow("unreadable start")
+            << QStringList{"2", "10", "10", "8点", "09:00", "小时", "1"}
+            << "第4行：开始时间“8点”无法识别，请按 时:分:秒 输入（如 08:00:00）。";
+        QTest::newRow("hour 25")
+            << QStringList{"2", "10", "10", "08:00", "25:00", "小时", "1"}
+            << "第4行：结束时间“25:00”无法识别，请按 时:分:秒 输入（如 08:00:00）。";
         QTest::newRow("empty rate") << QStringList{"2", "", "10", "08:00", "09:00", "小时", "1"}
                                     << "第4行：会员标准不能为空。";
         QTest::newRow("text rate") << QStringList{"2", "10", "十", "08:00", "09:00", "小时", "1"}
@@ -221,7 +237,8 @@ private slots:
     {
         TestDb db;
         db.exec("DROP TABLE jfbzfa");
-        db.exec("CREATE TABLE jfbzfa AS SELECT id,hybz,fhybz,kssj,jssj,zhao FROM jfbz WHERE zhao=2");
+        db.exec(
+            "CREATE TABLE jfbzfa AS SELECT id,hybz,fhybz,kssj,jssj,zhao FROM jfbz WHERE zhao=2");
         FrmsFbzFA w;
         QCOMPARE(count("jfbzfa", "name='标准方案1' AND lx='标准'"), 3);
         QCOMPARE(grid(&w)->rowCount(), 3);
@@ -248,7 +265,9 @@ private slots:
         click(&w, "Command3");
         QCOMPARE(msgs.lastText(), QStringLiteral("新方案保存完成！"));
         QCOMPARE(msgs.messages.last().icon, MsgIcon::Exclamation);
-        QCOMPARE(count("jfbzfa", "name='夜场' AND lx='标准' AND hybz=10 AND fhybz=10 AND kssj='00:01:00' AND jssj='23:59:00'"), 1);
+        QCOMPARE(count("jfbzfa", "name='夜场' AND lx='标准' AND hybz=10 AND fhybz=10 AND "
+                                 "kssj='00:01:00' AND jssj='23:59:00'"),
+                 1);
         QCOMPARE(w.findChild<QComboBox*>("DataFA")->count(), 2);
         click(&w, "Command3"); // the same name: one more row
         QCOMPARE(count("jfbzfa", "name='夜场'"), 2);
@@ -258,8 +277,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("16 characters") << "一二三四五六七八九十一二三四五六" << "计费方案名称不能超过15个字符，请重新输入！";
-        QTest::newRow("quote") << "O'Neil" << "计费方案名称不能含有引号，请重新输入！";
+        QTest::newRow("16 characters") << "一二三四五六七八九十一二三四五六"
+                                       << "计费方案名称不能超过15个字符，请重新输入！";
+        QTest::newRow("quote") << "O'Neil"
+                               << "计费方案名称不能含有引号，请重新输入！";
     }
     void refusedPlanNames()
     {
@@ -309,8 +330,10 @@ private slots:
     {
         TestDb db;
         MessageRecorder msgs;
-        db.exec("INSERT INTO jfbzfa(hybz,fhybz,kssj,jssj,name,lx) VALUES(8,12,'00:00:00','12:00:00','白天','标准')");
-        db.exec("INSERT INTO jfbzfa(hybz,fhybz,kssj,jssj,name,lx) VALUES(9,13,'12:00:00','23:59:59','白天','标准')");
+        db.exec("INSERT INTO jfbzfa(hybz,fhybz,kssj,jssj,name,lx) "
+                "VALUES(8,12,'00:00:00','12:00:00','白天','标准')");
+        db.exec("INSERT INTO jfbzfa(hybz,fhybz,kssj,jssj,name,lx) "
+                "VALUES(9,13,'12:00:00','23:59:59','白天','标准')");
         FrmsFbzFA w;
         auto* plan = w.findChild<QComboBox*>("DataFA");
         plan->setCurrentText("白天");
@@ -323,7 +346,8 @@ private slots:
         QCOMPARE(periodsOf(2), QString::fromUtf8(seeded));
         click(&w, "Command4");
         QCOMPARE(msgs.lastText(), QStringLiteral("白天方案设定完成！"));
-        const QString day = QStringLiteral("8.0/12.0 00:00:00-12:00:00 1小时;9.0/13.0 12:00:00-23:59:59 1小时");
+        const QString day =
+            QStringLiteral("8.0/12.0 00:00:00-12:00:00 1小时;9.0/13.0 12:00:00-23:59:59 1小时");
         QCOMPARE(periodsOf(2), day);
         QCOMPARE(periodsOf(5), day);
         QCOMPARE(periodsOf(3), QString::fromUtf8(seeded));
@@ -358,7 +382,8 @@ private slots:
     {
         TestDb db;
         MessageRecorder msgs;
-        db.exec("INSERT INTO jfbzfa(hybz,fhybz,kssj,jssj,name,lx) VALUES(NULL,10,'00:00:00','23:00:00','标准方案1','标准')");
+        db.exec("INSERT INTO jfbzfa(hybz,fhybz,kssj,jssj,name,lx) "
+                "VALUES(NULL,10,'00:00:00','23:00:00','标准方案1','标准')");
         FrmsFbzFA w;
         checkTables(w, {1, 2});
         click(&w, "Command4");

@@ -10,7 +10,8 @@
 using namespace velk;
 using namespace velk::test;
 
-namespace {
+namespace
+{
 // A small window made of the parts over a table of its own.
 struct Editor {
     QWidget window;
@@ -25,9 +26,14 @@ struct Editor {
 
     Editor()
     {
-        toolbar = new EditorToolbar({{"Add", "增加"}, {"Edit", "修改"}, {"Save", "保存"},
-                                     {"Cancel", "取消"}, {"Dele", "删除"}, {"Find", "查询"},
-                                     {"Help", "帮助"}, {"Quit", "退出"}},
+        toolbar = new EditorToolbar({{"Add", "增加"},
+                                     {"Edit", "修改"},
+                                     {"Save", "保存"},
+                                     {"Cancel", "取消"},
+                                     {"Dele", "删除"},
+                                     {"Find", "查询"},
+                                     {"Help", "帮助"},
+                                     {"Quit", "退出"}},
                                     &window);
         fields->add(key, "k");
         fields->add(name, "v");
@@ -44,15 +50,19 @@ struct Editor {
         };
         h.store = [this](const QSqlRecord& r, const QSqlRecord& old, QString* error) {
             QSqlError err;
-            const bool ok = old.isEmpty()
-                ? runSql("INSERT INTO t(k,v) VALUES(?,?)", {r.value("k"), r.value("v")}, &err)
-                : runSql("UPDATE t SET k=?, v=? WHERE k=?", {r.value("k"), r.value("v"), old.value("k")}, &err);
+            const bool ok =
+                old.isEmpty()
+                    ? runSql("INSERT INTO t(k,v) VALUES(?,?)", {r.value("k"), r.value("v")}, &err)
+                    : runSql("UPDATE t SET k=?, v=? WHERE k=?",
+                             {r.value("k"), r.value("v"), old.value("k")}, &err);
             if (!ok)
                 *error = err.text();
             stored += ok;
             return ok;
         };
-        h.remove = [](const QSqlRecord& r, QString*) { return runSql("DELETE FROM t WHERE k=?", {r.value("k")}); };
+        h.remove = [](const QSqlRecord& r, QString*) {
+            return runSql("DELETE FROM t WHERE k=?", {r.value("k")});
+        };
         h.deleteQuestion = QStringLiteral("确认删除当前记录");
         h.keyColumn = "k";
         ctl = new EditorController(&cursor, fields, toolbar, nav, h, &window);
@@ -76,7 +86,8 @@ void makeTable(TestDb& db, int rows)
 }
 } // namespace
 
-class TestEditorWindow : public QObject {
+class TestEditorWindow : public QObject
+{
     Q_OBJECT
 private slots:
     void moves_data()
@@ -86,18 +97,30 @@ private slots:
         QTest::addColumn<int>("move");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("pairs");
-        QTest::newRow("empty first") << 0 << -1 << 0 << "" << "0000";
-        QTest::newRow("empty next") << 0 << -1 << 2 << "" << "0000";
-        QTest::newRow("one previous") << 1 << 0 << 1 << "r1" << "0011";
-        QTest::newRow("one next") << 1 << 0 << 2 << "r1" << "1100";
-        QTest::newRow("one first") << 1 << 0 << 0 << "r1" << "0011";
-        QTest::newRow("one last") << 1 << 0 << 3 << "r1" << "1100";
-        QTest::newRow("two previous from last") << 2 << 1 << 1 << "r1" << "1111";
-        QTest::newRow("two previous on first") << 2 << 0 << 1 << "r1" << "0011";
-        QTest::newRow("two next from first") << 2 << 0 << 2 << "r2" << "1111";
-        QTest::newRow("two next on last") << 2 << 1 << 2 << "r2" << "1100";
-        QTest::newRow("two first") << 2 << 1 << 0 << "r1" << "0011";
-        QTest::newRow("two last") << 2 << 0 << 3 << "r2" << "1100";
+        QTest::newRow("empty first") << 0 << -1 << 0 << ""
+                                     << "0000";
+        QTest::newRow("empty next") << 0 << -1 << 2 << ""
+                                    << "0000";
+        QTest::newRow("one previous") << 1 << 0 << 1 << "r1"
+                                      << "0011";
+        QTest::newRow("one next") << 1 << 0 << 2 << "r1"
+                                  << "1100";
+        QTest::newRow("one first") << 1 << 0 << 0 << "r1"
+                                   << "0011";
+        QTest::newRow("one last") << 1 << 0 << 3 << "r1"
+                                  << "1100";
+        QTest::newRow("two previous from last") << 2 << 1 << 1 << "r1"
+                                                << "1111";
+        QTest::newRow("two previous on first") << 2 << 0 << 1 << "r1"
+                                               << "0011";
+        QTest::newRow("two next from first") << 2 << 0 << 2 << "r2"
+                                             << "1111";
+        QTest::newRow("two next on last") << 2 << 1 << 2 << "r2"
+                                          << "1100";
+        QTest::newRow("two first") << 2 << 1 << 0 << "r1"
+                                   << "0011";
+        QTest::newRow("two last") << 2 << 0 << 3 << "r2"
+                                  << "1100";
     }
     void moves()
     {
@@ -231,7 +254,9 @@ private slots:
                                   Messages::critical("位号不能为空");
                                   return false;
                               },
-                              1, {}, true});
+                              1,
+                              {},
+                              true});
         e.fields->setStep(1, {{}, 0, [&] { ++thenRuns; }, false});
         e.ctl->reload(0);
         e.ctl->edit();

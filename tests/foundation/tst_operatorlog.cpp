@@ -13,15 +13,22 @@
 using namespace velk;
 using namespace velk::test;
 
-namespace {
+namespace
+{
 int rows(const char* where = "1")
 {
-    return scalar(QStringLiteral("SELECT count(*) FROM czyrzh WHERE %1").arg(QString::fromUtf8(where))).toInt();
+    return scalar(
+               QStringLiteral("SELECT count(*) FROM czyrzh WHERE %1").arg(QString::fromUtf8(where)))
+        .toInt();
 }
-void trigger(QWidget* w, const char* key) { w->findChild<QAction*>(QLatin1String(key))->trigger(); }
+void trigger(QWidget* w, const char* key)
+{
+    w->findChild<QAction*>(QLatin1String(key))->trigger();
+}
 } // namespace
 
-class TestOperatorLog : public QObject {
+class TestOperatorLog : public QObject
+{
     Q_OBJECT
 private slots:
     void tagsCountFromZero()
@@ -33,7 +40,8 @@ private slots:
         QVERIFY(OpenOperatorLog(QStringLiteral("操作员日志")));
         QCOMPARE(scalar("SELECT tag FROM czyrzh WHERE czyxm='位号设置'").toInt(), 0);
         QCOMPARE(scalar("SELECT tag FROM czyrzh WHERE czyxm='操作员日志'").toInt(), 1);
-        QCOMPARE(scalar("SELECT czyname FROM czyrzh WHERE tag=0").toString(), QStringLiteral("system"));
+        QCOMPARE(scalar("SELECT czyname FROM czyrzh WHERE tag=0").toString(),
+                 QStringLiteral("system"));
         QCOMPARE(scalar("SELECT init_time FROM czyrzh WHERE tag=0").toString(),
                  QStringLiteral("2026-03-01 09:00:00"));
         QVERIFY(scalar("SELECT last_time FROM czyrzh WHERE tag=0").isNull());
@@ -71,8 +79,10 @@ private slots:
         TestDb db;
         MessageRecorder msgs;
         FakeClock clock(dt("2026-03-01 09:00:00"));
-        db.exec("INSERT INTO czyrzh VALUES(0,'system','位号设置','2026-02-27 08:00:00','2026-02-27 09:00:00')");
-        db.exec("INSERT INTO czyrzh VALUES(1,'li','位号设置','2026-02-28 14:05:00','2026-02-28 15:00:00')");
+        db.exec("INSERT INTO czyrzh VALUES(0,'system','位号设置','2026-02-27 08:00:00','2026-02-27 "
+                "09:00:00')");
+        db.exec("INSERT INTO czyrzh VALUES(1,'li','位号设置','2026-02-28 14:05:00','2026-02-28 "
+                "15:00:00')");
         db.exec("INSERT INTO czyrzh VALUES(2,'system','操作员日志','2026-03-01 08:00:00',NULL)");
         {
             Frm_czyrz w;
