@@ -1,0 +1,24 @@
+#pragma once
+#include <QSqlRecord>
+#include <QString>
+
+namespace velk
+{
+
+// The number proposed for a new hall table from the number shown before: its text without the
+// last character followed by that character's value plus one ("12" gives "13", "19" gives
+// "110"); a one-character number stays as it is; "1" when the list is empty.
+QString proposeTableNumber(const QString& shown, bool listEmpty);
+
+// The hall table row of the window's boxes (zhao, mc, sybj, fwfl, zxjffz, zdxffz, ktkh) as
+// texts. old is the stored row being changed, empty for a new table.
+// Refusal text when the row may not be stored; empty when it may.
+QString checkHallTable(const QSqlRecord& row, const QSqlRecord& old);
+// Writes the row; on failure the database's reason goes to *error.
+bool storeHallTable(const QSqlRecord& row, const QSqlRecord& old, QString* error);
+
+// True when the table has a bill that is not settled.
+bool tableHasOpenBill(int zhao);
+bool deleteHallTable(int zhao, QString* error);
+
+} // namespace velk
