@@ -167,17 +167,6 @@ const KeyBinding* bindingFor(const QString& key)
 
 } // namespace
 
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 bool isParameterValueValid(const QString& lx, const QString& sm, const QString& value)
 {
     if (lx != QStringLiteral("st"))

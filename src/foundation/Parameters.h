@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/VbText.h"
+
 #include <QList>
 #include <QSqlError>
 #include <QString>
@@ -52,8 +54,6 @@ QStringList LoadSystemParameters();
 // that are missing themselves, in one transaction. Returns the number of rows added.
 int AddMissingParameterRows();
 
-// Blanks (spaces only) cut from both ends, as keys and typed values are trimmed.
-QString trimBlanks(const QString& text);
 
 // True when value can be loaded for the row: a yes/no or whole-number key of group "st" needs a
 // number its type can hold; every other row takes any text.

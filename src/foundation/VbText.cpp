@@ -105,6 +105,17 @@ double roundHalfUp(double value, int decimals)
     return (v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)) / p;
 }
 
+QString trimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 bool isNumeric(const QString& text)
 {
     bool ok = false;

@@ -18,6 +18,8 @@ double leadingNumber(const QString& text);
 double roundHalfEven(double value, int decimals = 0);
 // Round half away from zero (the text formatting of figures).
 double roundHalfUp(double value, int decimals = 0);
+// Trim(): blanks only (tabs and other white space stay).
+QString trimBlanks(const QString& text);
 // True when text is a whole or decimal number (IsNumeric for plain figures).
 bool isNumeric(const QString& text);
 

@@ -14,16 +14,6 @@ namespace velk {
 
 namespace {
 
-// Trim(): blanks only.
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
 
 qint64 tenThousandths(double v)
 {

@@ -31,12 +31,7 @@ std::optional<double> tableNumber(const QString& text)
 // Trim of blanks only, then upper case: how the keys of the 'dk' rows are compared.
 QString keyOf(const QString& sm)
 {
-    qsizetype b = 0, e = sm.size();
-    while (b < e && sm[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && sm[e - 1] == QLatin1Char(' '))
-        --e;
-    return sm.mid(b, e - b).toUpper();
+    return trimBlanks(sm).toUpper();
 }
 
 const QString kPortKey = QStringLiteral("串口号设置");

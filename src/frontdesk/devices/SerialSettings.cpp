@@ -10,16 +10,6 @@ namespace velk {
 
 namespace {
 
-QString blanksTrimmed(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
 bool isPlainNumber(const QString& s)
 {
     static const QRegularExpression re(QStringLiteral(R"(^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)$)"));
@@ -36,12 +26,12 @@ std::optional<SerialLineSettings> parseSerialLineSettings(const QString& text)
     SerialLineSettings s;
 
     bool ok = false;
-    const QString speed = blanksTrimmed(parts[0]);
+    const QString speed = trimBlanks(parts[0]);
     s.baudRate = speed.toInt(&ok);
     if (!ok || s.baudRate <= 0)
         return std::nullopt;
 
-    const QString parity = blanksTrimmed(parts[1]).toLower();
+    const QString parity = trimBlanks(parts[1]).toLower();
     if (parity == QLatin1String("n"))
         s.parity = QSerialPort::NoParity;
     else if (parity == QLatin1String("e"))
@@ -55,7 +45,7 @@ std::optional<SerialLineSettings> parseSerialLineSettings(const QString& text)
     else
         return std::nullopt;
 
-    const QString data = blanksTrimmed(parts[2]);
+    const QString data = trimBlanks(parts[2]);
     if (data == QLatin1String("5"))
         s.dataBits = QSerialPort::Data5;
     else if (data == QLatin1String("6"))
@@ -67,7 +57,7 @@ std::optional<SerialLineSettings> parseSerialLineSettings(const QString& text)
     else
         return std::nullopt;
 
-    const QString stop = blanksTrimmed(parts[3]);
+    const QString stop = trimBlanks(parts[3]);
     if (stop == QLatin1String("1"))
         s.stopBits = QSerialPort::OneStop;
     else if (stop == QLatin1String("2"))
@@ -96,7 +86,7 @@ std::optional<qint16> serialParamToInt16(const QVariant& value, const QString& k
     };
     if (value.isNull())
         return fail(SerialErrorNumber::InvalidUseOfNull, QStringLiteral("没有值"));
-    const QString text = blanksTrimmed(value.toString());
+    const QString text = trimBlanks(value.toString());
     if (!isPlainNumber(text))
         return fail(SerialErrorNumber::TypeMismatch,
                     QStringLiteral("\"%1\" 不是数字").arg(value.toString()));
