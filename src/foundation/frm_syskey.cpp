@@ -88,9 +88,11 @@ frm_syskey* frm_syskey::showLogin()
 {
     auto* w = new frm_syskey;
     w->show();
-    w->raise();
     w->activateWindow();
     w->m_text->setFocus();
+    // The splash stays above every window until its timer closes it.
+    if (Frm_active* splash = Frm_active::current(); splash && splash->isVisible())
+        splash->raise();
     return w;
 }
 

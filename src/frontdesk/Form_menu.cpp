@@ -37,6 +37,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -54,16 +55,24 @@ int twipsY(const QWidget* w, int twips) { return twips * w->logicalDpiY() / 1440
 
 struct GridColumn {
     const char* header;
-    int width;
+    int width;          // twips, as the original laid the board out
+    const char* sample; // a text the column must show whole in this program's font
 };
 const GridColumn kGridColumns[kBoardCols] = {
-    {"台号", 750}, {"开始日期", 1890}, {"结束日期", 1890}, {"时长", 650}, {"元/小时", 850},
-    {"合计", 650}, {"卡号", 850},      {"状态", 650},      {"位名称", 800}, {"提醒", 850},
+    {"台号", 750, "00000000"},  {"开始日期", 1890, "0000-00-00 00:00:00"}, {"结束日期", 1890, "0000-00-00 00:00:00"},
+    {"时长", 650, "000:00"},   {"元/小时", 850, "元/小时"}, {"合计", 650, "0000.0"}, {"卡号", 850, "0000000000"},
+    {"状态", 650, "使用"},     {"位名称", 800, "00号台"},   {"提醒", 850, "60 分钟已到"},
 };
 const GridColumn kListColumns[8] = {
-    {"台号", 800}, {"开始日期", 2200}, {"结束日期", 2200}, {"时长", 800},
-    {"元/小时", 800}, {"合计", 500},    {"会员号", 600},    {"状态", 600},
+    {"台号", 800, "00000000"},   {"开始日期", 2200, "0000-00-00 00:00:00"}, {"结束日期", 2200, ""},
+    {"时长", 800, "000:00"},     {"元/小时", 800, "元/小时"}, {"合计", 500, ""}, {"会员号", 600, "0000000000"},
+    {"状态", 600, "使用"},
 };
+
+int columnWidth(const QWidget* w, const GridColumn& c)
+{
+    return qMax(twipsX(w, c.width), w->fontMetrics().horizontalAdvance(QString::fromUtf8(c.sample)) + 12);
+}
 
 // Rights letters and the entries they enable.
 struct RightEntry {
@@ -648,7 +657,7 @@ void Form_menu::user_set()
         headers << QString::fromUtf8(c.header);
     m_list->setHeaderLabels(headers);
     for (int i = 0; i < 8; ++i)
-        m_list->setColumnWidth(i, twipsX(this, kListColumns[i].width));
+        m_list->setColumnWidth(i, columnWidth(this, kListColumns[i]));
 
     m_dataCombo1->clear();
     QSqlQuery q = execSql(QStringLiteral("SELECT zhao, sybj FROM zhdy ORDER BY zhao"));
@@ -693,8 +702,13 @@ void Form_menu::user_setGRid()
 {
     m_board.load();
     m_model->reset();
-    for (int c = 0; c < kBoardCols; ++c)
-        m_grid->setColumnWidth(c, twipsX(this, kGridColumns[c].width));
+    int total = 0;
+    for (int c = 0; c < kBoardCols; ++c) {
+        m_grid->setColumnWidth(c, columnWidth(this, kGridColumns[c]));
+        total += m_grid->columnWidth(c);
+    }
+    // The grid shows all its columns; the list takes what is left beside it.
+    m_grid->setMinimumWidth(total + 2 * m_grid->frameWidth() + m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
     if (params().gridRowHeight == 0)
         params().gridRowHeight = 450;
     m_grid->verticalHeader()->setDefaultSectionSize(twipsY(this, params().gridRowHeight));
