@@ -41,11 +41,13 @@ QString twoDigits(qint64 n)
 
 } // namespace
 
-QHash<int, OpenBill> readOpenBills()
+QHash<int, OpenBill> readOpenBills(QSqlError* error)
 {
     QHash<int, OpenBill> bills;
     QSqlQuery q = execSql(QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL ORDER BY id")
                               .arg(QLatin1String(kOpenBillColumns)));
+    if (error)
+        *error = q.lastError();
     while (q.next()) {
         const int zhao = q.value(1).toInt();
         if (!bills.contains(zhao))
@@ -54,11 +56,13 @@ QHash<int, OpenBill> readOpenBills()
     return bills;
 }
 
-std::optional<OpenBill> readOpenBill(int zhao)
+std::optional<OpenBill> readOpenBill(int zhao, QSqlError* error)
 {
     QSqlQuery q = execSql(QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1")
                               .arg(QLatin1String(kOpenBillColumns)),
                           {zhao});
+    if (error)
+        *error = q.lastError();
     if (q.next())
         return billFrom(q);
     return std::nullopt;
@@ -129,12 +133,17 @@ void Board::changed(int r)
         rowChanged(r);
 }
 
-void Board::fullRefresh(const QDateTime& now, const DueHandler& onDue)
+QSqlError Board::fullRefresh(const QDateTime& now, const DueHandler& onDue)
 {
-    const QHash<int, OpenBill> bills = readOpenBills();
+    QSqlError error;
+    const QHash<int, OpenBill> bills = readOpenBills(&error);
+    if (error.isValid())
+        return error;
     QHash<int, QVariant> reminders;
     if (!bills.isEmpty()) {
         QSqlQuery q = execSql(QStringLiteral("SELECT zhao, tx FROM zhdy"));
+        if (q.lastError().isValid())
+            return q.lastError();
         while (q.next())
             reminders.insert(q.value(0).toInt(), q.value(1));
     }
@@ -174,13 +183,17 @@ void Board::fullRefresh(const QDateTime& now, const DueHandler& onDue)
         r.inUse = true;
         changed(i);
     }
+    return {};
 }
 
-void Board::refreshRow(int r, int zhao, const QString& txText, bool clearOnSettle, const QDateTime& now)
+QSqlError Board::refreshRow(int r, int zhao, const QString& txText, bool clearOnSettle, const QDateTime& now)
 {
     if (!hasRow(r))
-        return;
-    const std::optional<OpenBill> bill = readOpenBill(zhao);
+        return {};
+    QSqlError error;
+    const std::optional<OpenBill> bill = readOpenBill(zhao, &error);
+    if (error.isValid())
+        return error;
     BoardRow& row = m_rows[r - 1];
     if (!bill) {
         if (clearOnSettle)
@@ -201,6 +214,7 @@ void Board::refreshRow(int r, int zhao, const QString& txText, bool clearOnSettl
         row.inUse = true;
     }
     changed(r);
+    return {};
 }
 
 QList<BoardListItem> readBoardList(const QDateTime& now)

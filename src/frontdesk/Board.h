@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QHash>
+#include <QSqlError>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -44,9 +45,9 @@ struct OpenBill {
     QString khao;
 };
 
-// The first open bill of every table in one read.
-QHash<int, OpenBill> readOpenBills();
-std::optional<OpenBill> readOpenBill(int zhao);
+// The first open bill of every table in one read. A failed read sets *error.
+QHash<int, OpenBill> readOpenBills(QSqlError* error = nullptr);
+std::optional<OpenBill> readOpenBill(int zhao, QSqlError* error = nullptr);
 
 // "h:mm" of the full refresh (65 minutes: "1:05") and "h:m" of the one-row refresh and the list
 // (65 minutes: "1:5"). Hours are not wrapped at a day.
@@ -85,10 +86,11 @@ public:
     // operator was asked); the row is then painted from the table's real state.
     using DueHandler = std::function<bool(int row, int zhao, const QString& reminderText)>;
 
-    // Full refresh from the open bills and the clock.
-    void fullRefresh(const QDateTime& now, const DueHandler& onDue = {});
+    // Full refresh from the open bills and the clock. When the bills cannot be read the rows
+    // stay as they were and the error is returned.
+    QSqlError fullRefresh(const QDateTime& now, const DueHandler& onDue = {});
     // One row, for table zhao; a table in use shows txText as its reminder.
-    void refreshRow(int r, int zhao, const QString& txText, bool clearOnSettle, const QDateTime& now);
+    QSqlError refreshRow(int r, int zhao, const QString& txText, bool clearOnSettle, const QDateTime& now);
 
     // Told after a row changed, so that a view can repaint it.
     std::function<void(int row)> rowChanged;

@@ -717,13 +717,18 @@ void Form_menu::user_setGRid()
 
 void Form_menu::usersubGridStar()
 {
-    m_board.fullRefresh(Clock::now(), [this](int row, int zhao, const QString&) { return onReminderDue(row, zhao); });
+    const QSqlError error =
+        m_board.fullRefresh(Clock::now(), [this](int row, int zhao, const QString&) { return onReminderDue(row, zhao); });
+    if (error.isValid())
+        ShowDbError(error);
 }
 
 void Form_menu::RefreshBoardRow(int row)
 {
-    m_board.refreshRow(row, int(leadingNumber(m_dataCombo1->currentText())), m_txttx->text(),
-                       params().clearOnSettle, Clock::now());
+    const QSqlError error = m_board.refreshRow(row, int(leadingNumber(m_dataCombo1->currentText())), m_txttx->text(),
+                                               params().clearOnSettle, Clock::now());
+    if (error.isValid())
+        ShowDbError(error);
 }
 
 bool Form_menu::onReminderDue(int /*row*/, int zhao)

@@ -213,6 +213,20 @@ private slots:
         QCOMPARE(b.text(4, ColName), QStringLiteral("4号台"));
     }
 
+    void unreadableBillsLeaveTheBoardAsItWas()
+    {
+        TestDb db;
+        openBill(db, 2, "2026-03-02 10:00:00");
+        Board b;
+        b.load();
+        QVERIFY(!b.fullRefresh(dt("2026-03-02 10:30:00")).isValid());
+        db.exec("ALTER TABLE waimxd RENAME TO waimxd_away");
+        QVERIFY(b.fullRefresh(dt("2026-03-02 10:45:00")).isValid());
+        QVERIFY(b.refreshRow(2, 2, "0", true, dt("2026-03-02 10:45:00")).isValid());
+        QCOMPARE(b.text(2, ColDuration), QStringLiteral("0:30"));
+        QVERIFY(b.row(2).inUse);
+    }
+
     void oldFileGetsTheReminderColumn()
     {
         TestDb db;

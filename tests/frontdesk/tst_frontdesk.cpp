@@ -599,6 +599,17 @@ private slots:
         QCOMPARE(beeps, 0);
     }
 
+    void refreshErrorIsShown()
+    {
+        Desk d;
+        Form_menu* desk = d.open();
+        d.db.exec("ALTER TABLE waimxd RENAME TO waimxd_away");
+        desk->onTimer3();
+        QCOMPARE(d.messages.messages.size(), 1);
+        QCOMPARE(d.messages.messages[0].icon, MsgIcon::Critical);
+        QVERIFY(d.messages.lastText().startsWith("数据有误，请重新输入!"));
+    }
+
     void timersRunOnlyWhileTheFrontDeskIsActive()
     {
         Desk d;
