@@ -186,9 +186,10 @@ public:
     }
 
     void rowChanged(int row) { emit dataChanged(index(row - 1, 0), index(row - 1, kBoardCols - 1)); }
-    void reset()
+    void reload(Board& board)
     {
         beginResetModel();
+        board.load();
         endResetModel();
     }
 
@@ -680,14 +681,13 @@ void Form_menu::FillBoardList()
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_list->topLevelItem(i);
         const BoardListItem* b = byTable.value(int(leadingNumber(item->text(0))));
+        // The colour is the item's own, on the table number; the other columns keep theirs.
         if (!b || !b->open) {
             item->setIcon(0, boardPicture(1));
-            for (int c = 0; c < 8; ++c)
-                item->setForeground(c, QColor(0, 0, 255));
+            item->setForeground(0, QColor(0, 0, 255));
             continue;
         }
-        for (int c = 0; c < 8; ++c)
-            item->setForeground(c, QColor(255, 0, 0));
+        item->setForeground(0, QColor(255, 0, 0));
         item->setIcon(0, boardPicture(2));
         item->setText(1, b->start);
         item->setText(4, b->rate);
@@ -700,8 +700,7 @@ void Form_menu::FillBoardList()
 
 void Form_menu::user_setGRid()
 {
-    m_board.load();
-    m_model->reset();
+    m_model->reload(m_board);
     int total = 0;
     for (int c = 0; c < kBoardCols; ++c) {
         m_grid->setColumnWidth(c, columnWidth(this, kGridColumns[c]));
