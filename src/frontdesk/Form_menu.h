@@ -2,19 +2,23 @@
 // The front desk: the table board, the boxes of the current table, the toolbar of table
 // commands and the seven menus from which every other window is opened.
 //
-// Commands. Every menu entry and toolbar button is a QAction found by objectName (action(name)):
-// a toolbar button by its key ("js", "jz", "zhuantai", "Xs", "Sd", "Refh", "Showtp", "print",
-// "tx", "yj", "hh"), a menu entry by its menu array and the character after "&" in its caption
-// ("mset_1" .. "mset_A", "gl_1", "menu_yygl_1" .. "menu_yygl_9", "spgl_1" .. "spgl_4",
-// "find_1" .. "find_6", "czygl_1" .. "czygl_3", "help_1" .. "help_3"), plus "mset_exit"
-// (退出系统) and "help_about".
+// Commands. Every toolbar button and menu entry is a QAction, found with action(name) or by
+// objectName: a toolbar button by its key ("js", "jz", "zhuantai", "Xs", "Sd", "Refh", "Showtp",
+// "print", "tx", "yj", "hh"); a menu entry by its menu array and the character after "&" in its
+// caption: mset_1 mset_2 mset_3 mset_4 mset_5 mset_6 mset_8 mset_9 mset_A, gl_1,
+// menu_yygl_1 .. menu_yygl_9, spgl_1 .. spgl_4, find_1 .. find_6, czygl_1 .. czygl_3,
+// help_1 .. help_3; and mset_exit (退出系统) and help_about.
 // An entry is enabled when the operator's rights grant it (entries without a right always do)
-// AND it has a handler. Handlers are given with setCommand(name, handler); the program's own
-// list is wireCommands() in Form_menu_commands.cpp, run at every load: wire a new window there.
-// The "营业管理" entries that name a toolbar key ("&1.台位计时" -> "js", "&2" -> "jz",
-// "&3" -> "zhuantai", "&4" -> "Refh", "&5" -> "Showtp", "&9" -> "hh") run that button's command
-// and are enabled with it; "&6.是否自动打印" is ticked together with the "print" button.
+// AND it has a handler. Handlers are given with setCommand(name, handler); the program's list
+// is wireCommands() in Form_menu_commands.cpp, run at every load: wire a new window there, in
+// the block of its entry. Tests may give their own handlers with setCommand at any time.
+// The "营业管理" entries that name a toolbar key (menu_yygl_1 "js", _2 "jz", _3 "zhuantai",
+// _4 "Refh", _5 "Showtp", _9 "hh") run that button's command and are enabled with it;
+// menu_yygl_6 "&6.是否自动打印" is ticked together with the "print" button (printOn()).
+// A modeless window opens through its one instance: openSubWindow<FrmstcsSET>("FrmstcsSET");
+// a modal one through execDialog.
 
+#include "foundation/Form_main.h"
 #include "frontdesk/Board.h"
 
 #include <QHash>
@@ -39,6 +43,17 @@ class QTreeWidgetItem;
 namespace velk {
 
 class BoardModel;
+
+// Shows the window of that objectName that is open, or a new W, as a sub-window of the frame.
+template <class W>
+W* openSubWindow(const QString& objectName)
+{
+    Form_main* frame = Form_main::instance();
+    QWidget* w = frame->findSubWindow(objectName);
+    if (!w)
+        w = new W;
+    return dynamic_cast<W*>(frame->showSubWindow(w));
+}
 
 class Form_menu : public QWidget {
     Q_OBJECT

@@ -134,6 +134,17 @@ QStringList enabledOf(Form_menu* desk, const QStringList& names)
     return on;
 }
 
+// A management window standing in for one built elsewhere.
+class Frm_sample : public QWidget {
+public:
+    static inline int made = 0;
+    Frm_sample()
+    {
+        setObjectName("Frm_sample");
+        ++made;
+    }
+};
+
 } // namespace
 
 class TestFrontDesk : public QObject {
@@ -314,6 +325,20 @@ private slots:
         desk->setCommand("jz", nullptr);
         QVERIFY(!desk->action("jz")->isEnabled());
         QVERIFY(!desk->action("menu_yygl_2")->isEnabled());
+    }
+
+    void windowsOpenThroughTheirOneInstance()
+    {
+        Desk d;
+        Form_menu* desk = d.open();
+        desk->setCommand("mset_1", [] { openSubWindow<Frm_sample>("Frm_sample"); });
+        Frm_sample::made = 0;
+        desk->runCommand("mset_1");
+        desk->runCommand("mset_1");
+        QCOMPARE(Frm_sample::made, 1);
+        QWidget* w = Form_main::instance()->findSubWindow("Frm_sample");
+        QVERIFY(w);
+        QCOMPARE(Form_main::instance()->mdiArea()->currentSubWindow(), w->parentWidget());
     }
 
     void printSwitchAndItsTick()
