@@ -336,7 +336,13 @@ void Form_menu::buildControls()
     outer->addWidget(m_fzt);
 
     // The board: grid and list side by side.
-    auto* split = new QSplitter(Qt::Horizontal, this);
+    // The board, grid and list side by side, on the picture panel that "Showtp" hides to show
+    // the background picture in its place.
+    m_picture1 = new QFrame(this);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    auto* pl = new QVBoxLayout(m_picture1);
+    pl->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter(Qt::Horizontal, m_picture1);
     m_grid = new QTableView(split);
     m_grid->setObjectName(QStringLiteral("FlGrid"));
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -358,17 +364,13 @@ void Form_menu::buildControls()
     split->addWidget(m_list);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
-    outer->addWidget(split, 1);
+    pl->addWidget(split);
+    outer->addWidget(m_picture1, 1);
 
-    // The picture panel, toggled by "Showtp".
-    m_picture1 = new QFrame(this);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
-    auto* pl = new QVBoxLayout(m_picture1);
-    m_image1 = makeLabel(m_picture1, "Image1", QString());
+    m_image1 = makeLabel(this, "Image1", QString());
     m_image1->setAlignment(Qt::AlignCenter);
-    pl->addWidget(m_image1);
-    m_picture1->hide();
-    outer->addWidget(m_picture1);
+    m_image1->hide();
+    outer->addWidget(m_image1, 1);
 
     connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         if (item)
@@ -815,6 +817,25 @@ void Form_menu::updateActivation()
         mine = area->currentSubWindow() && area->currentSubWindow() == parentWidget();
     }
     setTimersActive(mine);
+}
+
+void Form_menu::togglePicture()
+{
+    if (m_picture1->isHidden()) {
+        m_picture1->show();
+        m_image1->clear();
+        m_image1->hide();
+        return;
+    }
+    m_picture1->hide();
+    // Qt reads no Windows metafile: the same picture under the same name as a PNG also serves.
+    const QDir dir(QCoreApplication::applicationDirPath());
+    QPixmap pm(dir.filePath(QStringLiteral("back.wmf")));
+    if (pm.isNull())
+        pm.load(dir.filePath(QStringLiteral("back.png")));
+    const QSize area(width(), qMax(0, height() - twipsY(this, 1000)));
+    m_image1->setPixmap(pm.isNull() ? pm : pm.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_image1->show();
 }
 
 void Form_menu::openHelp()

@@ -94,6 +94,8 @@ public:
     QTreeWidget* ListView1() const { return m_list; }
     QToolBar* Toolbar1() const { return m_toolbar; }
     QFrame* FZt() const { return m_fzt; }
+    QFrame* Picture1() const { return m_picture1; }
+    QLabel* Image1() const { return m_image1; }
     QTimer* Timer1() const { return m_timer1; }
     QTimer* Timer2() const { return m_timer2; }
     QTimer* Timer3() const { return m_timer3; }
@@ -150,6 +152,7 @@ private:
     bool onReminderDue(int row, int zhao);
     void setTimersActive(bool active);
     void openHelp();
+    void togglePicture(); // "Showtp"
 
     QAction* addEntry(QMenu* menu, const QString& name, const QString& caption);
 

@@ -22,6 +22,7 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("Refh"), [this] { usersubGridStar(); });
 
     // Toolbar "Showtp" (and "&5.显示背景图"): the picture panel.
+    setCommand(QStringLiteral("Showtp"), [this] { togglePicture(); });
 
     // Toolbar "tx": frmTX (modal) when the table is in use.
 

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -308,7 +309,8 @@ private slots:
         Desk d;
         Form_menu* desk = d.open();
         // Built here: refresh, re-login, exit, help; the print switch needs no handler.
-        for (const char* on : {"Refh", "menu_yygl_4", "mset_3", "mset_exit", "help_1", "print", "menu_yygl_6"})
+        for (const char* on : {"Refh", "menu_yygl_4", "Showtp", "menu_yygl_5", "mset_3", "mset_exit", "help_1", "print",
+                               "menu_yygl_6"})
             QVERIFY2(desk->action(on)->isEnabled(), on);
         for (const char* off : {"js", "jz", "zhuantai", "hh", "tx", "yj", "Xs", "Sd", "menu_yygl_1", "menu_yygl_2",
                                 "menu_yygl_3", "menu_yygl_9", "menu_yygl_7", "menu_yygl_8", "help_about"})
@@ -339,6 +341,21 @@ private slots:
         QWidget* w = Form_main::instance()->findSubWindow("Frm_sample");
         QVERIFY(w);
         QCOMPARE(Form_main::instance()->mdiArea()->currentSubWindow(), w->parentWidget());
+    }
+
+    void pictureInPlaceOfTheBoard()
+    {
+        Desk d;
+        Form_menu* desk = d.open();
+        QVERIFY(!desk->Picture1()->isHidden());
+        QVERIFY(desk->Image1()->isHidden());
+        desk->runCommand("Showtp");
+        QVERIFY(desk->Picture1()->isHidden());
+        QVERIFY(!desk->Image1()->isHidden());
+        desk->action("menu_yygl_5")->trigger();
+        QVERIFY(!desk->Picture1()->isHidden());
+        QVERIFY(desk->Image1()->isHidden());
+        QVERIFY(desk->Image1()->pixmap().isNull());
     }
 
     void printSwitchAndItsTick()
