@@ -37,7 +37,8 @@ Frm_active::Frm_active(QWidget* parent)
     m_image->setObjectName(QStringLiteral("Image1"));
     m_image->setAlignment(Qt::AlignCenter);
     // A missing picture leaves the splash without it.
-    const QString picture = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("back.jpg"));
+    const QString picture =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("back.jpg"));
     if (QFileInfo::exists(picture)) {
         QPixmap pm(picture);
         if (!pm.isNull())
@@ -92,6 +93,9 @@ void Frm_active::closeSplash()
         theSplash()->close();
 }
 
-Frm_active* Frm_active::current() { return theSplash(); }
+Frm_active* Frm_active::current()
+{
+    return theSplash();
+}
 
 } // namespace velk

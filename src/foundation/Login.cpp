@@ -11,7 +11,8 @@ namespace velk {
 QList<LoginOperator> readLoginOperators()
 {
     QList<LoginOperator> rows;
-    QSqlQuery q = execSql(QStringLiteral("SELECT czy_name, czy_pass, sys_tag FROM czyzd ORDER BY rowid"));
+    QSqlQuery q =
+        execSql(QStringLiteral("SELECT czy_name, czy_pass, sys_tag FROM czyzd ORDER BY rowid"));
     while (q.next())
         rows << LoginOperator{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                               q.value(2).toLongLong() != 0};
@@ -37,9 +38,11 @@ QList<LoginShift> readLoginShifts()
 LoginMm readLoginMm()
 {
     LoginMm mm;
-    QSqlQuery q = execSql(QStringLiteral("SELECT sdmm, closemm, exitstmm, lsmm FROM mm ORDER BY rowid LIMIT 1"));
+    QSqlQuery q = execSql(
+        QStringLiteral("SELECT sdmm, closemm, exitstmm, lsmm FROM mm ORDER BY rowid LIMIT 1"));
     if (q.next())
-        mm = LoginMm{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+        mm = LoginMm{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                     q.value(3).toString()};
     return mm;
 }
 

@@ -191,7 +191,10 @@ void frm_syskey::onGiveUp()
     endProgram();
 }
 
-void frm_syskey::reject() { onGiveUp(); }
+void frm_syskey::reject()
+{
+    onGiveUp();
+}
 
 void frm_syskey::finish()
 {

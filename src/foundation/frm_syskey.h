@@ -12,7 +12,8 @@ namespace velk {
 
 // The login window: operator, password, shift and business date. A good login sets the session,
 // writes the operator and shift into the frame's status bar and shows the front desk.
-class frm_syskey : public QDialog {
+class frm_syskey : public QDialog
+{
     Q_OBJECT
 public:
     explicit frm_syskey(QWidget* parent = nullptr);
@@ -23,9 +24,9 @@ public:
     int failures() const { return m_failures; }
 
 public slots:
-    void onOk();      // 确定(&Y)
-    void onGiveUp();  // 放弃(&C)
-    void onTimer1();  // closes the splash, checks the date format again
+    void onOk();     // 确定(&Y)
+    void onGiveUp(); // 放弃(&C)
+    void onTimer1(); // closes the splash, checks the date format again
 
     void reject() override; // Esc gives up, as 放弃(&C) does
 

@@ -10,9 +10,18 @@
 
 namespace velk {
 
-QColor boardInUseColor() { return QColor(0xFF, 0xC0, 0xC0); }
-QColor boardFreeColor() { return QColor(0xFD, 0xFB, 0xE3); }
-QColor BoardRow::color() const { return inUse ? boardInUseColor() : boardFreeColor(); }
+QColor boardInUseColor()
+{
+    return QColor(0xFF, 0xC0, 0xC0);
+}
+QColor boardFreeColor()
+{
+    return QColor(0xFD, 0xFB, 0xE3);
+}
+QColor BoardRow::color() const
+{
+    return inUse ? boardInUseColor() : boardFreeColor();
+}
 
 namespace {
 
@@ -31,7 +40,10 @@ OpenBill billFrom(const QSqlQuery& q)
     return b;
 }
 
-qint64 elapsed(const OpenBill& b, const QDateTime& now) { return b.start.isValid() ? GetFzs(b.start, now) : 0; }
+qint64 elapsed(const OpenBill& b, const QDateTime& now)
+{
+    return b.start.isValid() ? GetFzs(b.start, now) : 0;
+}
 
 QString twoDigits(qint64 n)
 {
@@ -58,9 +70,10 @@ QHash<int, OpenBill> readOpenBills(QSqlError* error)
 
 std::optional<OpenBill> readOpenBill(int zhao, QSqlError* error)
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1")
-                              .arg(QLatin1String(kOpenBillColumns)),
-                          {zhao});
+    QSqlQuery q = execSql(
+        QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1")
+            .arg(QLatin1String(kOpenBillColumns)),
+        {zhao});
     if (error)
         *error = q.lastError();
     if (q.next())
@@ -69,12 +82,24 @@ std::optional<OpenBill> readOpenBill(int zhao, QSqlError* error)
 }
 
 // Hours and minutes truncate toward zero, as the original's integer division and Mod did.
-QString paddedDuration(qint64 minutes) { return QString::number(minutes / 60) + QLatin1Char(':') + twoDigits(minutes % 60); }
-QString plainDuration(qint64 minutes) { return QString::number(minutes / 60) + QLatin1Char(':') + QString::number(minutes % 60); }
+QString paddedDuration(qint64 minutes)
+{
+    return QString::number(minutes / 60) + QLatin1Char(':') + twoDigits(minutes % 60);
+}
+QString plainDuration(qint64 minutes)
+{
+    return QString::number(minutes / 60) + QLatin1Char(':') + QString::number(minutes % 60);
+}
 
-QString singleText(double value) { return QString::number(double(float(value)), 'g', 7); }
+QString singleText(double value)
+{
+    return QString::number(double(float(value)), 'g', 7);
+}
 
-QString startText(const OpenBill& bill) { return bill.start.isValid() ? toDbDateTime(bill.start) : bill.ksrc; }
+QString startText(const OpenBill& bill)
+{
+    return bill.start.isValid() ? toDbDateTime(bill.start) : bill.ksrc;
+}
 
 Reminder reminderFor(const QVariant& tx, qint64 elapsedMinutes)
 {
@@ -109,7 +134,10 @@ int Board::rowOfTable(int zhao) const
     return 0;
 }
 
-QString Board::text(int r, int c) const { return hasRow(r) && c >= 0 && c < kBoardCols ? m_rows[r - 1].cell[c] : QString(); }
+QString Board::text(int r, int c) const
+{
+    return hasRow(r) && c >= 0 && c < kBoardCols ? m_rows[r - 1].cell[c] : QString();
+}
 
 void Board::setText(int r, int c, const QString& text)
 {
@@ -186,7 +214,8 @@ QSqlError Board::fullRefresh(const QDateTime& now, const DueHandler& onDue)
     return {};
 }
 
-QSqlError Board::refreshRow(int r, int zhao, const QString& txText, bool clearOnSettle, const QDateTime& now)
+QSqlError Board::refreshRow(int r, int zhao, const QString& txText, bool clearOnSettle,
+                            const QDateTime& now)
 {
     if (!hasRow(r))
         return {};

@@ -2,8 +2,8 @@
 #include <QColor>
 #include <QDateTime>
 #include <QHash>
-#include <QSqlError>
 #include <QList>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -19,8 +19,16 @@ constexpr int kBoardCols = 10;
 
 // Grid columns.
 enum BoardCol {
-    ColTable = 0, ColStart = 1, ColEnd = 2, ColDuration = 3, ColRate = 4,
-    ColAmount = 5, ColCard = 6, ColState = 7, ColName = 8, ColReminder = 9
+    ColTable = 0,
+    ColStart = 1,
+    ColEnd = 2,
+    ColDuration = 3,
+    ColRate = 4,
+    ColAmount = 5,
+    ColCard = 6,
+    ColState = 7,
+    ColName = 8,
+    ColReminder = 9
 };
 
 struct BoardRow {
@@ -66,7 +74,8 @@ struct Reminder {
 };
 Reminder reminderFor(const QVariant& tx, qint64 elapsedMinutes);
 
-class Board {
+class Board
+{
 public:
     // Builds the rows from the hall tables in table order (pictures by their in-use mark).
     // The rows stay fixed until the board is loaded again.
@@ -90,7 +99,8 @@ public:
     // stay as they were and the error is returned.
     QSqlError fullRefresh(const QDateTime& now, const DueHandler& onDue = {});
     // One row, for table zhao; a table in use shows txText as its reminder.
-    QSqlError refreshRow(int r, int zhao, const QString& txText, bool clearOnSettle, const QDateTime& now);
+    QSqlError refreshRow(int r, int zhao, const QString& txText, bool clearOnSettle,
+                         const QDateTime& now);
 
     // Told after a row changed, so that a view can repaint it.
     std::function<void(int row)> rowChanged;

@@ -50,8 +50,14 @@ namespace velk {
 namespace {
 
 // Twips of the original's layout to pixels of this screen.
-int twipsX(const QWidget* w, int twips) { return twips * w->logicalDpiX() / 1440; }
-int twipsY(const QWidget* w, int twips) { return twips * w->logicalDpiY() / 1440; }
+int twipsX(const QWidget* w, int twips)
+{
+    return twips * w->logicalDpiX() / 1440;
+}
+int twipsY(const QWidget* w, int twips)
+{
+    return twips * w->logicalDpiY() / 1440;
+}
 
 struct GridColumn {
     const char* header;
@@ -59,19 +65,28 @@ struct GridColumn {
     const char* sample; // a text the column must show whole in this program's font
 };
 const GridColumn kGridColumns[kBoardCols] = {
-    {"台号", 750, "00000000"},  {"开始日期", 1890, "0000-00-00 00:00:00"}, {"结束日期", 1890, "0000-00-00 00:00:00"},
-    {"时长", 650, "000:00"},   {"元/小时", 850, "元/小时"}, {"合计", 650, "0000.0"}, {"卡号", 850, "0000000000"},
-    {"状态", 650, "使用"},     {"位名称", 800, "00号台"},   {"提醒", 850, "60 分钟已到"},
+    {"台号", 750, "00000000"},
+    {"开始日期", 1890, "0000-00-00 00:00:00"},
+    {"结束日期", 1890, "0000-00-00 00:00:00"},
+    {"时长", 650, "000:00"},
+    {"元/小时", 850, "元/小时"},
+    {"合计", 650, "0000.0"},
+    {"卡号", 850, "0000000000"},
+    {"状态", 650, "使用"},
+    {"位名称", 800, "00号台"},
+    {"提醒", 850, "60 分钟已到"},
 };
 const GridColumn kListColumns[8] = {
-    {"台号", 800, "00000000"},   {"开始日期", 2200, "0000-00-00 00:00:00"}, {"结束日期", 2200, ""},
-    {"时长", 800, "000:00"},     {"元/小时", 800, "元/小时"}, {"合计", 500, ""}, {"会员号", 600, "0000000000"},
-    {"状态", 600, "使用"},
+    {"台号", 800, "00000000"},     {"开始日期", 2200, "0000-00-00 00:00:00"},
+    {"结束日期", 2200, ""},        {"时长", 800, "000:00"},
+    {"元/小时", 800, "元/小时"},   {"合计", 500, ""},
+    {"会员号", 600, "0000000000"}, {"状态", 600, "使用"},
 };
 
 int columnWidth(const QWidget* w, const GridColumn& c)
 {
-    return qMax(twipsX(w, c.width), w->fontMetrics().horizontalAdvance(QString::fromUtf8(c.sample)) + 12);
+    return qMax(twipsX(w, c.width),
+                w->fontMetrics().horizontalAdvance(QString::fromUtf8(c.sample)) + 12);
 }
 
 // Rights letters and the entries they enable.
@@ -84,9 +99,8 @@ const RightEntry kRights[] = {
     {"zhda", 'A', "gl_1"},    {"zhda", 'B', "mset_2"},  {"zhda", 'C', "mset_4"},
     {"zhda", 'D', "mset_6"},  {"zhda", 'E', "mset_5"},  {"zhda", 'F', "mset_8"},
     {"fjda", 'A', "spgl_1"},  {"fjda", 'B', "spgl_2"},  {"fjda", 'C', "spgl_3"},
-    {"zwcl", 'A', "czygl_1"}, {"zwcl", 'B', "czygl_3"},
-    {"xtgl", 'A', "find_1"},  {"xtgl", 'B', "find_2"},  {"xtgl", 'C', "find_3"},
-    {"xtgl", 'D', "find_4"},
+    {"zwcl", 'A', "czygl_1"}, {"zwcl", 'B', "czygl_3"}, {"xtgl", 'A', "find_1"},
+    {"xtgl", 'B', "find_2"},  {"xtgl", 'C', "find_3"},  {"xtgl", 'D', "find_4"},
 };
 
 // "营业管理" entries that run a toolbar button's command.
@@ -104,7 +118,10 @@ const QHash<QString, QString>& toolbarAliases()
 }
 
 // Entries that need no handler: the print switch and its menu tick.
-bool isSwitch(const QString& name) { return name == QLatin1String("print") || name == QLatin1String("menu_yygl_6"); }
+bool isSwitch(const QString& name)
+{
+    return name == QLatin1String("print") || name == QLatin1String("menu_yygl_6");
+}
 
 // The two built-in pictures used when neither picture file can be read.
 QPixmap builtInPicture(bool inUse)
@@ -127,7 +144,8 @@ QPixmap builtInPicture(bool inUse)
     return pm;
 }
 
-QLineEdit* makeBox(QWidget* parent, const char* name, const QString& text = QString(), bool locked = false)
+QLineEdit* makeBox(QWidget* parent, const char* name, const QString& text = QString(),
+                   bool locked = false)
 {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(QString::fromLatin1(name));
@@ -145,12 +163,19 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
 } // namespace
 
 // The board grid's view of the board rows.
-class BoardModel : public QAbstractTableModel {
+class BoardModel : public QAbstractTableModel
+{
 public:
     explicit BoardModel(Form_menu* desk) : QAbstractTableModel(desk), m_desk(desk) {}
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_desk->board().rowCount(); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kBoardCols; }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_desk->board().rowCount();
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : kBoardCols;
+    }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -185,7 +210,10 @@ public:
         return {};
     }
 
-    void rowChanged(int row) { emit dataChanged(index(row - 1, 0), index(row - 1, kBoardCols - 1)); }
+    void rowChanged(int row)
+    {
+        emit dataChanged(index(row - 1, 0), index(row - 1, kBoardCols - 1));
+    }
     void reload(Board& board)
     {
         beginResetModel();
@@ -329,7 +357,8 @@ void Form_menu::buildControls()
         l->addWidget(b1);
         l->addWidget(b3);
         l->addWidget(b2);
-        l->addWidget(makeLabel(m_fzt, "Label11", QStringLiteral("先转出确认,选择台位后,点[转入确认]按钮.")));
+        l->addWidget(
+            makeLabel(m_fzt, "Label11", QStringLiteral("先转出确认,选择台位后,点[转入确认]按钮.")));
         l->addStretch();
     }
     m_fzt->hide();
@@ -424,7 +453,8 @@ void Form_menu::buildMenus()
     addEntry(set, QStringLiteral("mset_8"), QStringLiteral("&8.计费方案设定"));
     addEntry(set, QStringLiteral("mset_9"), QStringLiteral("&9.选择数据库位置"));
     addEntry(set, QStringLiteral("mset_A"), QStringLiteral("&A.数 据 库 备 份"));
-    addEntry(set, QStringLiteral("mset_exit"), QStringLiteral("退出系统"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    addEntry(set, QStringLiteral("mset_exit"), QStringLiteral("退出系统"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
 
     QMenu* mage = newMenu("menu_mage", QStringLiteral("会员管理(&M)"));
     addEntry(mage, QStringLiteral("gl_1"), QStringLiteral("&1.会员登记"));
@@ -490,11 +520,16 @@ void Form_menu::buildToolbar()
         const char* tip;
     };
     static const Button buttons[] = {
-        {"js", "计时", "开始计时"},     {"jz", "结账", "结账计时停止"},
-        {"zhuantai", "转台", ""},       {"Xs", "销售", "商品销售"},
-        {"Sd", "锁定", "锁定计算机"},   {"Refh", "刷新", "刷新"},
-        {"Showtp", "显示", "显示桌面"}, {"print", "打印", "选中后结账后自动打印账单"},
-        {"tx", "提醒", "客人到时提醒时间录入"}, {"yj", "押金", "输入押金"},
+        {"js", "计时", "开始计时"},
+        {"jz", "结账", "结账计时停止"},
+        {"zhuantai", "转台", ""},
+        {"Xs", "销售", "商品销售"},
+        {"Sd", "锁定", "锁定计算机"},
+        {"Refh", "刷新", "刷新"},
+        {"Showtp", "显示", "显示桌面"},
+        {"print", "打印", "选中后结账后自动打印账单"},
+        {"tx", "提醒", "客人到时提醒时间录入"},
+        {"yj", "押金", "输入押金"},
         {"hh", "互换", "台位互换"},
     };
     for (const Button& b : buttons) {
@@ -557,8 +592,9 @@ void Form_menu::load()
 
 void Form_menu::readRights()
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT zk, zhda, fjda, zwcl, xtgl FROM czyzd WHERE czy_name=?"),
-                          {session().czyName});
+    QSqlQuery q =
+        execSql(QStringLiteral("SELECT zk, zhda, fjda, zwcl, xtgl FROM czyzd WHERE czy_name=?"),
+                {session().czyName});
     if (q.lastError().isValid()) {
         ShowDbError(q.lastError());
         return;
@@ -574,7 +610,8 @@ void Form_menu::readRights()
     for (int i = 0; i < 4; ++i) {
         if (q.value(i + 1).isNull())
             continue;
-        for (const QString& e : entriesForRights(QString::fromLatin1(fields[i]), q.value(i + 1).toString()))
+        for (const QString& e :
+             entriesForRights(QString::fromLatin1(fields[i]), q.value(i + 1).toString()))
             m_granted.insert(e);
     }
     updateEnabled();
@@ -585,7 +622,8 @@ QStringList Form_menu::entriesForRights(const QString& field, const QString& let
     QStringList entries;
     for (const QChar c : letters)
         for (const RightEntry& r : kRights)
-            if (field == QLatin1String(r.field) && c == QLatin1Char(r.letter) && !entries.contains(QLatin1String(r.entry)))
+            if (field == QLatin1String(r.field) && c == QLatin1Char(r.letter) &&
+                !entries.contains(QLatin1String(r.entry)))
                 entries << QString::fromLatin1(r.entry);
     return entries;
 }
@@ -606,7 +644,8 @@ void Form_menu::updateEnabled()
         bool on;
         if (isSwitch(name))
             on = true;
-        else if (const auto alias = toolbarAliases().constFind(name); alias != toolbarAliases().constEnd())
+        else if (const auto alias = toolbarAliases().constFind(name);
+                 alias != toolbarAliases().constEnd())
             on = m_handlers.contains(*alias);
         else
             on = (!gated.contains(name) || m_granted.contains(name)) && m_handlers.contains(name);
@@ -614,7 +653,10 @@ void Form_menu::updateEnabled()
     }
 }
 
-QAction* Form_menu::action(const QString& name) const { return m_actions.value(name); }
+QAction* Form_menu::action(const QString& name) const
+{
+    return m_actions.value(name);
+}
 
 void Form_menu::setCommand(const QString& name, std::function<void()> handler)
 {
@@ -631,7 +673,10 @@ void Form_menu::runCommand(const QString& name)
         a->trigger();
 }
 
-bool Form_menu::printOn() const { return m_actions.value(QStringLiteral("print"))->isChecked(); }
+bool Form_menu::printOn() const
+{
+    return m_actions.value(QStringLiteral("print"))->isChecked();
+}
 
 void Form_menu::loadPictures()
 {
@@ -709,7 +754,8 @@ void Form_menu::user_setGRid()
         total += m_grid->columnWidth(c);
     }
     // The grid shows all its columns; the list takes what is left beside it.
-    m_grid->setMinimumWidth(total + 2 * m_grid->frameWidth() + m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+    m_grid->setMinimumWidth(total + 2 * m_grid->frameWidth() +
+                            m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
     if (params().gridRowHeight == 0)
         params().gridRowHeight = 450;
     m_grid->verticalHeader()->setDefaultSectionSize(twipsY(this, params().gridRowHeight));
@@ -719,15 +765,18 @@ void Form_menu::user_setGRid()
 void Form_menu::usersubGridStar()
 {
     const QSqlError error =
-        m_board.fullRefresh(Clock::now(), [this](int row, int zhao, const QString&) { return onReminderDue(row, zhao); });
+        m_board.fullRefresh(Clock::now(), [this](int row, int zhao, const QString&) {
+            return onReminderDue(row, zhao);
+        });
     if (error.isValid())
         ShowDbError(error);
 }
 
 void Form_menu::RefreshBoardRow(int row)
 {
-    const QSqlError error = m_board.refreshRow(row, int(leadingNumber(m_dataCombo1->currentText())), m_txttx->text(),
-                                               params().clearOnSettle, Clock::now());
+    const QSqlError error =
+        m_board.refreshRow(row, int(leadingNumber(m_dataCombo1->currentText())), m_txttx->text(),
+                           params().clearOnSettle, Clock::now());
     if (error.isValid())
         ShowDbError(error);
 }
@@ -741,7 +790,8 @@ bool Form_menu::onReminderDue(int /*row*/, int zhao)
     struct Boxes {
         int index;
         QString row, card, password, discount;
-    } before{m_dataCombo1->currentIndex(), m_txths->text(), m_txtkhao->text(), m_txtpassword->text(), m_txtzk->text()};
+    } before{m_dataCombo1->currentIndex(), m_txths->text(), m_txtkhao->text(),
+             m_txtpassword->text(), m_txtzk->text()};
 
     setCurrentTable(zhao);
     for (int i = 0; i < 4; ++i)
@@ -749,8 +799,8 @@ bool Form_menu::onReminderDue(int /*row*/, int zhao)
             beeper();
     QPointer<Form_menu> self(this);
     m_reminderOpen = true;
-    const bool yes = Messages::question(QString::number(zhao) + QStringLiteral("台位是否结帐"), appTitle(),
-                                        MsgIcon::Exclamation);
+    const bool yes = Messages::question(QString::number(zhao) + QStringLiteral("台位是否结帐"),
+                                        appTitle(), MsgIcon::Exclamation);
     if (!self)
         return true;
     m_reminderOpen = false;
@@ -767,7 +817,10 @@ bool Form_menu::onReminderDue(int /*row*/, int zhao)
     return true;
 }
 
-QString Form_menu::currentTable() const { return m_dataCombo1->currentText(); }
+QString Form_menu::currentTable() const
+{
+    return m_dataCombo1->currentText();
+}
 
 void Form_menu::setCurrentTable(int zhao)
 {
@@ -786,11 +839,20 @@ QString Form_menu::textMatrix(int row, int col) const
     return m_board.text(row, col);
 }
 
-void Form_menu::setTextMatrix(int row, int col, const QString& text) { m_board.setText(row, col, text); }
+void Form_menu::setTextMatrix(int row, int col, const QString& text)
+{
+    m_board.setText(row, col, text);
+}
 
-void Form_menu::onTimer2() { m_text3->setText(toDbDateTime(Clock::now())); }
+void Form_menu::onTimer2()
+{
+    m_text3->setText(toDbDateTime(Clock::now()));
+}
 
-void Form_menu::onTimer3() { usersubGridStar(); }
+void Form_menu::onTimer3()
+{
+    usersubGridStar();
+}
 
 void Form_menu::setTimersActive(bool active)
 {
@@ -834,13 +896,15 @@ void Form_menu::togglePicture()
     if (pm.isNull())
         pm.load(dir.filePath(QStringLiteral("back.png")));
     const QSize area(width(), qMax(0, height() - twipsY(this, 1000)));
-    m_image1->setPixmap(pm.isNull() ? pm : pm.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_image1->setPixmap(
+        pm.isNull() ? pm : pm.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_image1->show();
 }
 
 void Form_menu::openHelp()
 {
-    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Velkor帮助.chm"));
+    const QString file =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Velkor帮助.chm"));
     if (QFileInfo::exists(file))
         QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
@@ -870,7 +934,8 @@ Form_menu* Form_menu::showFrontDesk()
     if (result && result->parentWidget())
         result->parentWidget()->showMaximized();
     if (result) {
-        connect(frame->mdiArea(), &QMdiArea::subWindowActivated, result, [result] { result->updateActivation(); });
+        connect(frame->mdiArea(), &QMdiArea::subWindowActivated, result,
+                [result] { result->updateActivation(); });
         result->updateActivation();
     }
     return result;
@@ -880,7 +945,8 @@ Form_menu* Form_menu::instance()
 {
     if (!Form_main::exists())
         return nullptr;
-    return qobject_cast<Form_menu*>(Form_main::instance()->findSubWindow(QStringLiteral("Form_menu")));
+    return qobject_cast<Form_menu*>(
+        Form_main::instance()->findSubWindow(QStringLiteral("Form_menu")));
 }
 
 void Form_menu::install()

@@ -45,8 +45,7 @@ namespace velk {
 class BoardModel;
 
 // Shows the window of that objectName that is open, or a new W, as a sub-window of the frame.
-template <class W>
-W* openSubWindow(const QString& objectName)
+template <class W> W* openSubWindow(const QString& objectName)
 {
     Form_main* frame = Form_main::instance();
     QWidget* w = frame->findSubWindow(objectName);
@@ -55,7 +54,8 @@ W* openSubWindow(const QString& objectName)
     return dynamic_cast<W*>(frame->showSubWindow(w));
 }
 
-class Form_menu : public QWidget {
+class Form_menu : public QWidget
+{
     Q_OBJECT
 public:
     explicit Form_menu(QWidget* parent = nullptr);
@@ -129,13 +129,13 @@ public:
     bool reminderOpen() const { return m_reminderOpen; }
 
 public slots:
-    void usersubGridStar();       // full board refresh
+    void usersubGridStar();        // full board refresh
     void RefreshBoardRow(int row); // one row, for the table of DataCombo1
-    void onTimer2();              // clock
-    void onTimer3();              // board refresh
-    void updateActivation();      // timers run only while the front desk is the active window
-    void relogin();               // "&3.换    班"
-    void exitSystem();            // "退出系统"
+    void onTimer2();               // clock
+    void onTimer3();               // board refresh
+    void updateActivation();       // timers run only while the front desk is the active window
+    void relogin();                // "&3.换    班"
+    void exitSystem();             // "退出系统"
 
 private:
     void buildControls();

@@ -45,7 +45,10 @@ struct LoginFixture {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void open() { login = frm_syskey::showLogin(); }
-    template <class T> T* box(const char* name) { return login->findChild<T*>(QString::fromLatin1(name)); }
+    template <class T> T* box(const char* name)
+    {
+        return login->findChild<T*>(QString::fromLatin1(name));
+    }
     void type(const QString& password) { box<QLineEdit>("text")->setText(password); }
     void ok() { box<QPushButton>("Com_key_0")->click(); }
     bool closed() { return !login || !login->isVisible(); }
@@ -53,7 +56,8 @@ struct LoginFixture {
 
 } // namespace
 
-class TestLogin : public QObject {
+class TestLogin : public QObject
+{
     Q_OBJECT
 private slots:
     void windowLoadsItsLists()
@@ -134,7 +138,8 @@ private slots:
         QCOMPARE(EndRecorder::count(), 1);
         QVERIFY(f.closed());
         QCOMPARE(f.frontDesks, 0);
-        QCOMPARE(f.messages.texts(), (QStringList{"操作员口令不合法！", "操作员口令不合法！", "对不起，您无权进入本系统！"}));
+        QCOMPARE(f.messages.texts(), (QStringList{"操作员口令不合法！", "操作员口令不合法！",
+                                                  "对不起，您无权进入本系统！"}));
         for (const RecordedMessage& m : f.messages.messages) {
             QCOMPARE(m.title, QStringLiteral("系统登录"));
             QCOMPARE(m.icon, MsgIcon::Critical);
@@ -230,17 +235,32 @@ private slots:
         QTest::addColumn<QString>("now");
         QTest::addColumn<QString>("chosen");
         const QStringList dayAndEvening{"早班,08:00:00,16:00:00", "中班,16:00:00,23:59:00"};
-        QTest::newRow("inside the first") << dayAndEvening << "09:00:00" << "早班";
-        QTest::newRow("both ends match, the later row wins") << dayAndEvening << "16:00:00" << "中班";
-        QTest::newRow("start is inclusive") << dayAndEvening << "08:00:00" << "早班";
-        QTest::newRow("end is inclusive") << dayAndEvening << "23:59:00" << "中班";
-        QTest::newRow("after every end") << dayAndEvening << "23:59:30" << "";
-        QTest::newRow("before every start") << dayAndEvening << "07:59:59" << "";
-        QTest::newRow("over midnight never, late") << QStringList{"夜班,22:00:00,06:00:00"} << "23:00:00" << "";
-        QTest::newRow("over midnight never, early") << QStringList{"夜班,22:00:00,06:00:00"} << "05:00:00" << "";
-        QTest::newRow("a Null time never") << QStringList{"早班,,16:00:00", "全天,00:00:00,"} << "09:00:00" << "";
+        QTest::newRow("inside the first") << dayAndEvening << "09:00:00"
+                                          << "早班";
+        QTest::newRow("both ends match, the later row wins") << dayAndEvening << "16:00:00"
+                                                             << "中班";
+        QTest::newRow("start is inclusive") << dayAndEvening << "08:00:00"
+                                            << "早班";
+        QTest::newRow("end is inclusive") << dayAndEvening << "23:59:00"
+                                          << "中班";
+        QTest::newRow("after every end") << dayAndEvening << "23:59:30"
+                                         << "";
+        QTest::newRow("before every start") << dayAndEvening << "07:59:59"
+                                            << "";
+        QTest::newRow("over midnight never, late")
+            << QStringList{"夜班,22:00:00,06:00:00"} << "23:00:00"
+            << "";
+        QTest::newRow("over midnight never, early")
+            << QStringList{"夜班,22:00:00,06:00:00"} << "05:00:00"
+            << "";
+        QTest::newRow("a Null time never")
+            << QStringList{"早班,,16:00:00", "全天,00:00:00,"} << "09:00:00"
+            << "";
         QTest::newRow("later row wins over an earlier wider one")
-            << QStringList{"全天,00:00:00,23:59:59", "早班,08:00:00,16:00:00", "夜班,22:00:00,06:00:00"} << "12:00:00" << "早班";
+            << QStringList{"全天,00:00:00,23:59:59", "早班,08:00:00,16:00:00",
+                           "夜班,22:00:00,06:00:00"}
+            << "12:00:00"
+            << "早班";
     }
 
     void shiftPreselection()
@@ -252,8 +272,9 @@ private slots:
         f.db.exec("DELETE FROM bclx");
         for (const QString& s : shifts) {
             const QStringList p = s.split(',');
-            f.db.exec("INSERT INTO bclx(lxname, kssj, jssj) VALUES(?, ?, ?)",
-                      {p[0], p[1].isEmpty() ? QVariant() : p[1], p[2].isEmpty() ? QVariant() : p[2]});
+            f.db.exec(
+                "INSERT INTO bclx(lxname, kssj, jssj) VALUES(?, ?, ?)",
+                {p[0], p[1].isEmpty() ? QVariant() : p[1], p[2].isEmpty() ? QVariant() : p[2]});
         }
         f.clock.set(QDateTime(QDate(2026, 3, 2), QTime::fromString(now, "HH:mm:ss")));
         f.open();

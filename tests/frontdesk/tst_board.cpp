@@ -8,15 +8,18 @@ using namespace velk;
 using namespace velk::test;
 
 namespace {
-void openBill(TestDb& db, int zhao, const char* ksrc, const QVariant& khao = {}, double dj = 20, double dj1 = 30)
+void openBill(TestDb& db, int zhao, const char* ksrc, const QVariant& khao = {}, double dj = 20,
+              double dj1 = 30)
 {
-    db.exec("INSERT INTO waimxd(zhao, khao, ksrc, dj, dj1, czyname) VALUES(?, ?, ?, ?, ?, 'system')",
-            {zhao, khao, QString::fromLatin1(ksrc), dj, dj1});
+    db.exec(
+        "INSERT INTO waimxd(zhao, khao, ksrc, dj, dj1, czyname) VALUES(?, ?, ?, ?, ?, 'system')",
+        {zhao, khao, QString::fromLatin1(ksrc), dj, dj1});
     db.exec("UPDATE zhdy SET sybj=-1 WHERE zhao=?", {zhao});
 }
 } // namespace
 
-class TestBoard : public QObject {
+class TestBoard : public QObject
+{
     Q_OBJECT
 private slots:
     void freeAndOpenTables()
@@ -66,12 +69,30 @@ private slots:
         QTest::addColumn<QString>("now");
         QTest::addColumn<QString>("padded");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("just opened") << "2026-03-02 10:00:00" << "2026-03-02 10:00:30" << "0:00" << "0:0";
-        QTest::newRow("a minute boundary crossed") << "2026-03-02 10:00:59" << "2026-03-02 10:01:00" << "0:01" << "0:1";
-        QTest::newRow("65 minutes") << "2026-03-02 10:00:00" << "2026-03-02 11:05:00" << "1:05" << "1:5";
-        QTest::newRow("across midnight") << "2026-03-02 23:50:00" << "2026-03-03 00:15:00" << "0:25" << "0:25";
-        QTest::newRow("past a day") << "2026-03-01 10:00:00" << "2026-03-02 12:03:00" << "26:03" << "26:3";
-        QTest::newRow("several days") << "2026-02-27 08:00:00" << "2026-03-02 08:10:00" << "72:10" << "72:10";
+        QTest::newRow("just opened") << "2026-03-02 10:00:00"
+                                     << "2026-03-02 10:00:30"
+                                     << "0:00"
+                                     << "0:0";
+        QTest::newRow("a minute boundary crossed") << "2026-03-02 10:00:59"
+                                                   << "2026-03-02 10:01:00"
+                                                   << "0:01"
+                                                   << "0:1";
+        QTest::newRow("65 minutes") << "2026-03-02 10:00:00"
+                                    << "2026-03-02 11:05:00"
+                                    << "1:05"
+                                    << "1:5";
+        QTest::newRow("across midnight") << "2026-03-02 23:50:00"
+                                         << "2026-03-03 00:15:00"
+                                         << "0:25"
+                                         << "0:25";
+        QTest::newRow("past a day") << "2026-03-01 10:00:00"
+                                    << "2026-03-02 12:03:00"
+                                    << "26:03"
+                                    << "26:3";
+        QTest::newRow("several days") << "2026-02-27 08:00:00"
+                                      << "2026-03-02 08:10:00"
+                                      << "72:10"
+                                      << "72:10";
     }
 
     void durations()
@@ -129,7 +150,10 @@ private slots:
         const Board::DueHandler onDue = [&](int row, int zhao, const QString& text) {
             asked << row << zhao;
             // The row is already written when the question comes.
-            [&] { QCOMPARE(b.text(row, ColState), QStringLiteral("使用")); QCOMPARE(text, QStringLiteral("60 分钟已到")); }();
+            [&] {
+                QCOMPARE(b.text(row, ColState), QStringLiteral("使用"));
+                QCOMPARE(text, QStringLiteral("60 分钟已到"));
+            }();
             return false;
         };
         b.fullRefresh(dt("2026-03-02 10:59:59"), onDue);
@@ -207,7 +231,8 @@ private slots:
         QVERIFY(!b.row(4).inUse);
         QCOMPARE(b.text(4, ColState), QString());
         QCOMPARE(b.text(4, ColReminder), QString());
-        const QStringList kept{"2026-03-02 09:00:00", "2026-03-02 10:05:00", "1:5", "30", "33", "88"};
+        const QStringList kept{
+            "2026-03-02 09:00:00", "2026-03-02 10:05:00", "1:5", "30", "33", "88"};
         for (int c = ColStart; c <= ColCard; ++c)
             QCOMPARE(b.text(4, c), clearOnSettle ? QString() : kept[c - 1]);
         QCOMPARE(b.text(4, ColName), QStringLiteral("4号台"));

@@ -80,7 +80,8 @@ struct Desk {
     }
     void openBill(int zhao, const char* ksrc, const QVariant& khao = {}, double tx = 0)
     {
-        db.exec("INSERT INTO waimxd(zhao, khao, ksrc, dj, dj1, czyname) VALUES(?, ?, ?, 20, 30, 'system')",
+        db.exec("INSERT INTO waimxd(zhao, khao, ksrc, dj, dj1, czyname) VALUES(?, ?, ?, 20, 30, "
+                "'system')",
                 {zhao, khao, QString::fromLatin1(ksrc)});
         db.exec("UPDATE zhdy SET sybj=-1, tx=? WHERE zhao=?", {tx, zhao});
     }
@@ -93,24 +94,42 @@ struct Entry {
     bool gated;
 };
 const Entry kEntries[] = {
-    {"mset_1", "&1.锁定计算机", false},      {"mset_2", "&2.台位设置", true},
-    {"mset_3", "&3.换    班", false},       {"mset_4", "&4.台位时段收费标准设置", true},
-    {"mset_5", "&5.系统参数设置", true},     {"mset_6", "&6.清空历史数据", true},
-    {"mset_8", "&8.计费方案设定", true},     {"mset_9", "&9.选择数据库位置", false},
-    {"mset_A", "&A.数 据 库 备 份", false},  {"mset_exit", "退出系统", false},
-    {"gl_1", "&1.会员登记", true},           {"menu_yygl_1", "&1.台位计时", false},
-    {"menu_yygl_2", "&2.台位结帐", false},   {"menu_yygl_3", "&3.转    台", false},
-    {"menu_yygl_4", "&4.刷新台位状态", false}, {"menu_yygl_5", "&5.显示背景图", false},
-    {"menu_yygl_6", "&6.是否自动打印", false}, {"menu_yygl_7", "&7.客人提醒", false},
-    {"menu_yygl_8", "&8.客人押金录入", false}, {"menu_yygl_9", "&9.台位互换", false},
-    {"spgl_1", "&1.商品类别设置", true},     {"spgl_2", "&2.商品进货", true},
-    {"spgl_3", "&3.商品销售", true},         {"spgl_4", "&4.商品盘点", false},
-    {"find_1", "&1.当前班次营业报告", true}, {"find_2", "&2.当日营业报告", true},
-    {"find_3", "&3.营业收入统计", true},     {"find_4", "&4.商品销售统计", true},
-    {"find_5", "&5.会员消费明细", false},    {"find_6", "&6.会员消费汇总", false},
-    {"czygl_1", "&1.操作员设置", true},      {"czygl_2", "&2.操作员口令变更", false},
-    {"czygl_3", "&3.操员日志", true},        {"help_1", "&1.帮助", false},
-    {"help_2", "&2.搜索有关帮助的信息", false}, {"help_3", "&3.常见问题回答", false},
+    {"mset_1", "&1.锁定计算机", false},
+    {"mset_2", "&2.台位设置", true},
+    {"mset_3", "&3.换    班", false},
+    {"mset_4", "&4.台位时段收费标准设置", true},
+    {"mset_5", "&5.系统参数设置", true},
+    {"mset_6", "&6.清空历史数据", true},
+    {"mset_8", "&8.计费方案设定", true},
+    {"mset_9", "&9.选择数据库位置", false},
+    {"mset_A", "&A.数 据 库 备 份", false},
+    {"mset_exit", "退出系统", false},
+    {"gl_1", "&1.会员登记", true},
+    {"menu_yygl_1", "&1.台位计时", false},
+    {"menu_yygl_2", "&2.台位结帐", false},
+    {"menu_yygl_3", "&3.转    台", false},
+    {"menu_yygl_4", "&4.刷新台位状态", false},
+    {"menu_yygl_5", "&5.显示背景图", false},
+    {"menu_yygl_6", "&6.是否自动打印", false},
+    {"menu_yygl_7", "&7.客人提醒", false},
+    {"menu_yygl_8", "&8.客人押金录入", false},
+    {"menu_yygl_9", "&9.台位互换", false},
+    {"spgl_1", "&1.商品类别设置", true},
+    {"spgl_2", "&2.商品进货", true},
+    {"spgl_3", "&3.商品销售", true},
+    {"spgl_4", "&4.商品盘点", false},
+    {"find_1", "&1.当前班次营业报告", true},
+    {"find_2", "&2.当日营业报告", true},
+    {"find_3", "&3.营业收入统计", true},
+    {"find_4", "&4.商品销售统计", true},
+    {"find_5", "&5.会员消费明细", false},
+    {"find_6", "&6.会员消费汇总", false},
+    {"czygl_1", "&1.操作员设置", true},
+    {"czygl_2", "&2.操作员口令变更", false},
+    {"czygl_3", "&3.操员日志", true},
+    {"help_1", "&1.帮助", false},
+    {"help_2", "&2.搜索有关帮助的信息", false},
+    {"help_3", "&3.常见问题回答", false},
 };
 
 // Entries that open windows of their own: each gets a dummy handler in the rights table.
@@ -119,7 +138,8 @@ QStringList windowEntries()
     QStringList names;
     for (const Entry& e : kEntries) {
         const QString n = QString::fromLatin1(e.name);
-        if (!n.startsWith("menu_yygl") && !n.startsWith("help") && n != "mset_3" && n != "mset_exit")
+        if (!n.startsWith("menu_yygl") && !n.startsWith("help") && n != "mset_3" &&
+            n != "mset_exit")
             names << n;
     }
     return names;
@@ -136,7 +156,8 @@ QStringList enabledOf(Form_menu* desk, const QStringList& names)
 }
 
 // A management window standing in for one built elsewhere.
-class Frm_sample : public QWidget {
+class Frm_sample : public QWidget
+{
 public:
     static inline int made = 0;
     Frm_sample()
@@ -148,7 +169,8 @@ public:
 
 } // namespace
 
-class TestFrontDesk : public QObject {
+class TestFrontDesk : public QObject
+{
     Q_OBJECT
 private slots:
     void loginReachesTheFrontDesk()
@@ -175,8 +197,9 @@ private slots:
         QStringList titles;
         for (QAction* a : Form_main::instance()->menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, (QStringList{"基础数据设置(&S)", "会员管理(&M)", "营业管理", "商品管理(&D)", "数据查询(&F)",
-                                       "操作员管理(&O)", "帮助(&H)"}));
+        QCOMPARE(titles,
+                 (QStringList{"基础数据设置(&S)", "会员管理(&M)", "营业管理", "商品管理(&D)",
+                              "数据查询(&F)", "操作员管理(&O)", "帮助(&H)"}));
     }
 
     void controlsCarryTheirTexts()
@@ -212,7 +235,8 @@ private slots:
         QCOMPARE(desk->Txtpassword()->echoMode(), QLineEdit::Password);
         QVERIFY(!desk->TxtHs()->isVisibleTo(desk));
         QVERIFY(desk->findChild<QFrame*>("FZt") && !desk->FZt()->isVisibleTo(desk));
-        QCOMPARE(desk->findChild<QPushButton*>("CommandButton1")->text(), QStringLiteral("转出确认"));
+        QCOMPARE(desk->findChild<QPushButton*>("CommandButton1")->text(),
+                 QStringLiteral("转出确认"));
         QVERIFY(!desk->findChild<QPushButton*>("CommandButton3")->isEnabled());
         QVERIFY(desk->findChild<QComboBox*>("Combozt"));
         QCOMPARE(desk->Timer1()->interval(), 6000);
@@ -221,8 +245,10 @@ private slots:
         QCOMPARE(desk->Timer3()->interval(), 50000);
 
         // Toolbar buttons by key, in order, with captions and tool tips.
-        const QStringList keys{"js", "jz", "zhuantai", "Xs", "Sd", "Refh", "Showtp", "print", "tx", "yj", "hh"};
-        const QStringList captions{"计时", "结账", "转台", "销售", "锁定", "刷新", "显示", "打印", "提醒", "押金", "互换"};
+        const QStringList keys{"js",     "jz",    "zhuantai", "Xs", "Sd", "Refh",
+                               "Showtp", "print", "tx",       "yj", "hh"};
+        const QStringList captions{"计时", "结账", "转台", "销售", "锁定", "刷新",
+                                   "显示", "打印", "提醒", "押金", "互换"};
         QStringList onBar, texts;
         for (QAction* a : desk->Toolbar1()->actions()) {
             onBar << a->objectName();
@@ -257,19 +283,27 @@ private slots:
         QTest::addColumn<QStringList>("granted");
         const QVariant none;
         QTest::newRow("no rights") << none << none << none << none << QStringList{};
-        QTest::newRow("empty texts") << QVariant("") << QVariant("") << QVariant("") << QVariant("") << QStringList{};
-        QTest::newRow("F and A of zhda") << QVariant("FA") << none << none << none << QStringList{"gl_1", "mset_8"};
-        QTest::newRow("every zhda letter") << QVariant("ABCDEF") << none << none << none
-                                           << QStringList{"gl_1", "mset_2", "mset_4", "mset_5", "mset_6", "mset_8"};
-        QTest::newRow("fjda C and A") << none << QVariant("CA") << none << none << QStringList{"spgl_1", "spgl_3"};
+        QTest::newRow("empty texts")
+            << QVariant("") << QVariant("") << QVariant("") << QVariant("") << QStringList{};
+        QTest::newRow("F and A of zhda")
+            << QVariant("FA") << none << none << none << QStringList{"gl_1", "mset_8"};
+        QTest::newRow("every zhda letter")
+            << QVariant("ABCDEF") << none << none << none
+            << QStringList{"gl_1", "mset_2", "mset_4", "mset_5", "mset_6", "mset_8"};
+        QTest::newRow("fjda C and A")
+            << none << QVariant("CA") << none << none << QStringList{"spgl_1", "spgl_3"};
         QTest::newRow("zwcl B") << none << none << QVariant("B") << none << QStringList{"czygl_3"};
-        QTest::newRow("xtgl D, A, repeated") << none << none << none << QVariant("DADA") << QStringList{"find_1", "find_4"};
-        QTest::newRow("letters without entries") << QVariant("GH") << QVariant("DEF") << QVariant("CZ") << QVariant("EF")
-                                                 << QStringList{};
-        QTest::newRow("small letters and others") << QVariant("abc") << QVariant(" b-") << QVariant("a") << QVariant("1B")
-                                                  << QStringList{"find_2"};
-        QTest::newRow("all") << QVariant("ABCDEFGHIJ") << QVariant("ABCDEFGHIJ") << QVariant("ABCDEFGHIJ")
-                             << QVariant("ABCDEFGHIJ") << Form_menu::gatedEntries();
+        QTest::newRow("xtgl D, A, repeated")
+            << none << none << none << QVariant("DADA") << QStringList{"find_1", "find_4"};
+        QTest::newRow("letters without entries")
+            << QVariant("GH") << QVariant("DEF") << QVariant("CZ") << QVariant("EF")
+            << QStringList{};
+        QTest::newRow("small letters and others")
+            << QVariant("abc") << QVariant(" b-") << QVariant("a") << QVariant("1B")
+            << QStringList{"find_2"};
+        QTest::newRow("all") << QVariant("ABCDEFGHIJ") << QVariant("ABCDEFGHIJ")
+                             << QVariant("ABCDEFGHIJ") << QVariant("ABCDEFGHIJ")
+                             << Form_menu::gatedEntries();
     }
 
     void rights()
@@ -280,7 +314,8 @@ private slots:
         QFETCH(QVariant, xtgl);
         QFETCH(QStringList, granted);
         Desk d;
-        d.db.exec("UPDATE czyzd SET zhda=?, fjda=?, zwcl=?, xtgl=? WHERE czy_name='system'", {zhda, fjda, zwcl, xtgl});
+        d.db.exec("UPDATE czyzd SET zhda=?, fjda=?, zwcl=?, xtgl=? WHERE czy_name='system'",
+                  {zhda, fjda, zwcl, xtgl});
         Form_menu* desk = d.login();
         QVERIFY(desk);
 
@@ -309,11 +344,12 @@ private slots:
         Desk d;
         Form_menu* desk = d.open();
         // Built here: refresh, re-login, exit, help; the print switch needs no handler.
-        for (const char* on : {"Refh", "menu_yygl_4", "Showtp", "menu_yygl_5", "mset_3", "mset_exit", "help_1", "print",
-                               "menu_yygl_6"})
+        for (const char* on : {"Refh", "menu_yygl_4", "Showtp", "menu_yygl_5", "mset_3",
+                               "mset_exit", "help_1", "print", "menu_yygl_6"})
             QVERIFY2(desk->action(on)->isEnabled(), on);
-        for (const char* off : {"js", "jz", "zhuantai", "hh", "tx", "yj", "Xs", "Sd", "menu_yygl_1", "menu_yygl_2",
-                                "menu_yygl_3", "menu_yygl_9", "menu_yygl_7", "menu_yygl_8", "help_about"})
+        for (const char* off :
+             {"js", "jz", "zhuantai", "hh", "tx", "yj", "Xs", "Sd", "menu_yygl_1", "menu_yygl_2",
+              "menu_yygl_3", "menu_yygl_9", "menu_yygl_7", "menu_yygl_8", "help_about"})
             QVERIFY2(!desk->action(off)->isEnabled(), off);
 
         QStringList ran;
@@ -400,7 +436,8 @@ private slots:
     void olderFileWithoutTheOperatorDiscount()
     {
         Desk d;
-        d.db.exec("INSERT INTO czyzd(czy_name, czy_pass, sys_tag, zhda) VALUES('lily', NULL, 0, 'A')");
+        d.db.exec(
+            "INSERT INTO czyzd(czy_name, czy_pass, sys_tag, zhda) VALUES('lily', NULL, 0, 'A')");
         d.db.exec("ALTER TABLE czyzd DROP COLUMN zk");
         Form_menu* desk = d.open();
         desk->setCommand("gl_1", [] {});
@@ -453,7 +490,8 @@ private slots:
         params().gridRowHeight = 0;
         Form_menu* desk = d.open();
         QCOMPARE(params().gridRowHeight, qint16(450));
-        QCOMPARE(desk->FlGrid()->verticalHeader()->defaultSectionSize(), 450 * desk->logicalDpiY() / 1440);
+        QCOMPARE(desk->FlGrid()->verticalHeader()->defaultSectionSize(),
+                 450 * desk->logicalDpiY() / 1440);
     }
 
     void boardShowsTheOpenTables()
@@ -468,7 +506,8 @@ private slots:
         QCOMPARE(desk->textMatrix(1, 7), QString());
         const QModelIndex cell = desk->FlGrid()->model()->index(1, 0);
         QCOMPARE(cell.data(Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xC0, 0xC0));
-        QCOMPARE(desk->FlGrid()->model()->index(0, 5).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFD, 0xFB, 0xE3));
+        QCOMPARE(desk->FlGrid()->model()->index(0, 5).data(Qt::BackgroundRole).value<QColor>(),
+                 QColor(0xFD, 0xFB, 0xE3));
         QVERIFY(!cell.data(Qt::DecorationRole).value<QPixmap>().isNull());
 
         // The list: red for an open bill, blue otherwise, plain duration, member rate.
@@ -479,7 +518,9 @@ private slots:
         QCOMPARE(two->text(4), QStringLiteral("20"));
         QCOMPARE(two->text(6), QStringLiteral("00001234"));
         QCOMPARE(two->text(7), QStringLiteral("使用"));
-        QCOMPARE(desk->ListView1()->findItems("1", Qt::MatchExactly).value(0)->foreground(0).color(), QColor(0, 0, 255));
+        QCOMPARE(
+            desk->ListView1()->findItems("1", Qt::MatchExactly).value(0)->foreground(0).color(),
+            QColor(0, 0, 255));
 
         // A table opened later shows at the next tick; the row refresh of the table opened.
         d.openBill(5, "2026-03-02 10:00:00");
@@ -538,7 +579,10 @@ private slots:
         int beeps = 0;
         desk->beeper = [&] { ++beeps; };
         QStringList settled;
-        desk->setCommand("jz", [&] { settled << desk->currentTable() + "/" + desk->TxtHs()->text() + "/" + desk->Txtkhao()->text(); });
+        desk->setCommand("jz", [&] {
+            settled << desk->currentTable() + "/" + desk->TxtHs()->text() + "/" +
+                           desk->Txtkhao()->text();
+        });
         QVERIFY(d.messages.messages.isEmpty());
         QCOMPARE(desk->textMatrix(3, 9), QStringLiteral("60"));
 
@@ -547,7 +591,8 @@ private slots:
         desk->Txtpassword()->setText("six");
         QString during;
         d.messages.onMessage = [&](const RecordedMessage&) {
-            during = desk->currentTable() + "/" + desk->TxtHs()->text() + "/" + desk->Txtkhao()->text();
+            during =
+                desk->currentTable() + "/" + desk->TxtHs()->text() + "/" + desk->Txtkhao()->text();
         };
         d.clock.set(dt("2026-03-02 11:00:00"));
         d.messages.answerNext(false);
@@ -615,7 +660,8 @@ private slots:
         Form_menu* desk = d.open();
         desk->beeper = [] {};
         desk->setCommand("jz", [&] {
-            d.db.exec("UPDATE waimxd SET jsrc='2026-03-02 10:00:00' WHERE zhao=?", {desk->currentTable().toInt()});
+            d.db.exec("UPDATE waimxd SET jsrc='2026-03-02 10:00:00' WHERE zhao=?",
+                      {desk->currentTable().toInt()});
             d.db.exec("UPDATE zhdy SET sybj=0 WHERE zhao=?", {desk->currentTable().toInt()});
             desk->RefreshBoardRow(desk->TxtHs()->text().toInt());
         });
@@ -691,7 +737,8 @@ private slots:
     void reloginClosesThePreviousOperatorsWindows()
     {
         Desk d;
-        d.db.exec("INSERT INTO czyzd(czy_name, czy_pass, sys_tag, zk, fjda) VALUES('lily', 'pw', 0, 0, 'B')");
+        d.db.exec("INSERT INTO czyzd(czy_name, czy_pass, sys_tag, zk, fjda) VALUES('lily', 'pw', "
+                  "0, 0, 'B')");
         Form_menu* desk = d.login();
         QVERIFY(desk);
         auto* other = new QWidget;
