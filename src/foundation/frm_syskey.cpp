@@ -200,6 +200,8 @@ void frm_syskey::finish()
 {
     m_done = true;
     m_timer1->stop();
+    // Its timer goes with the window; a splash still shown (a quick re-login) goes too.
+    Frm_active::closeSplash();
     close();
 }
 

@@ -108,6 +108,7 @@ private slots:
         QCOMPARE(Form_main::instance()->panelText(4), QStringLiteral("操作员:system"));
         QCOMPARE(Form_main::instance()->panelText(5), QStringLiteral("班次:中班"));
         QCOMPARE(EndRecorder::count(), 0);
+        QVERIFY(!Frm_active::current() || !Frm_active::current()->isVisible());
 
         // A Null password accepts blanks; the administrator mark is the chosen operator's.
         LoginFixture g;
