@@ -89,8 +89,11 @@ Frm_active* Frm_active::showSplash()
 
 void Frm_active::closeSplash()
 {
-    if (theSplash())
-        theSplash()->close();
+    // A closed splash is gone for good: the next login shows a new one.
+    if (Frm_active* s = theSplash().data()) {
+        theSplash().clear();
+        s->close();
+    }
 }
 
 Frm_active* Frm_active::current()
