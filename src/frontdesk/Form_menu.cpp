@@ -871,8 +871,10 @@ void Form_menu::setTimersActive(bool active)
 void Form_menu::updateActivation()
 {
     QWidget* active = QApplication::activeWindow();
-    if (!active)
-        return; // another program has the focus: nothing changes
+    // Another program has the focus, or a window is closing, or the login that shows this front
+    // desk is still on its way out: nothing changes.
+    if (!active || !active->isVisible() || qobject_cast<frm_syskey*>(active))
+        return;
     bool mine = false;
     if (Form_main::exists() && active == Form_main::instance()) {
         QMdiArea* area = Form_main::instance()->mdiArea();
@@ -934,9 +936,9 @@ Form_menu* Form_menu::showFrontDesk()
     if (result && result->parentWidget())
         result->parentWidget()->showMaximized();
     if (result) {
+        // The timers run from the start; the login that shows the front desk is closing.
         connect(frame->mdiArea(), &QMdiArea::subWindowActivated, result,
                 [result] { result->updateActivation(); });
-        result->updateActivation();
     }
     return result;
 }

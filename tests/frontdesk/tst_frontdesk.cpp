@@ -191,6 +191,7 @@ private slots:
         QCOMPARE(desk->FlGrid()->model()->rowCount(), 8);
         QCOMPARE(desk->ListView1()->topLevelItemCount(), 8);
         QCOMPARE(desk->textMatrix(0, 3), QStringLiteral("时长"));
+        QVERIFY(desk->Timer2()->isActive() && desk->Timer3()->isActive());
         QCOMPARE(desk->textMatrix(2, 8), QStringLiteral("2号台"));
 
         // The operator sees the front desk's seven menus in the frame's menu bar.
