@@ -84,6 +84,13 @@ private slots:
         f.login->onTimer1();
         QVERIFY(!splash->isVisible());
         QVERIFY(f.messages.messages.isEmpty());
+
+        // The frame's one-shot timer closes the splash when it comes first.
+        f.open();
+        QVERIFY(Frm_active::current() && Frm_active::current()->isVisible());
+        Form_main::instance()->onTimer1();
+        QVERIFY(!Frm_active::current());
+        f.login->onTimer1();
         QCOMPARE(EndRecorder::count(), 0);
     }
 
