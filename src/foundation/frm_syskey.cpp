@@ -99,8 +99,7 @@ frm_syskey* frm_syskey::showLogin()
 void frm_syskey::load()
 {
     Frm_active::showSplash();
-    if (Form_main::exists())
-        Form_main::instance()->closeSplash = &Frm_active::closeSplash;
+    Form_main::instance()->closeSplash = &Frm_active::closeSplash;
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->geometry();
