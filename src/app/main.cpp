@@ -1,5 +1,7 @@
 #include "foundation/Form_main.h"
 #include "foundation/Startup.h"
+#include "foundation/frm_syskey.h"
+#include "frontdesk/Form_menu.h"
 
 #include <QApplication>
 
@@ -9,6 +11,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Velkora"));
     if (!velk::startUp(QCoreApplication::applicationDirPath()))
         return 1;
+    velk::Form_menu::install();
     velk::Form_main::instance()->show();
+    velk::frm_syskey::showLogin();
     return app.exec();
 }

@@ -1,0 +1,196 @@
+#pragma once
+// The front desk: the table board, the boxes of the current table, the toolbar of table
+// commands and the seven menus from which every other window is opened.
+//
+// Commands. Every toolbar button and menu entry is a QAction, found with action(name) or by
+// objectName: a toolbar button by its key ("js", "jz", "zhuantai", "Xs", "Sd", "Refh", "Showtp",
+// "print", "tx", "yj", "hh"); a menu entry by its menu array and the character after "&" in its
+// caption: mset_1 mset_2 mset_3 mset_4 mset_5 mset_6 mset_8 mset_9 mset_A, gl_1,
+// menu_yygl_1 .. menu_yygl_9, spgl_1 .. spgl_4, find_1 .. find_6, czygl_1 .. czygl_3,
+// help_1 .. help_3; and mset_exit (退出系统) and help_about.
+// An entry is enabled when the operator's rights grant it (entries without a right always do)
+// AND it has a handler. Handlers are given with setCommand(name, handler); the program's list
+// is wireCommands() in Form_menu_commands.cpp, run at every load: wire a new window there, in
+// the block of its entry. Tests may give their own handlers with setCommand at any time.
+// The "营业管理" entries that name a toolbar key (menu_yygl_1 "js", _2 "jz", _3 "zhuantai",
+// _4 "Refh", _5 "Showtp", _9 "hh") run that button's command and are enabled with it;
+// menu_yygl_6 "&6.是否自动打印" is ticked together with the "print" button (printOn()).
+// A modeless window opens through its one instance: openSubWindow<FrmstcsSET>("FrmstcsSET");
+// a modal one through execDialog.
+
+#include "foundation/Form_main.h"
+#include "frontdesk/Board.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QSet>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace velk {
+
+class BoardModel;
+
+// Shows the window of that objectName that is open, or a new W, as a sub-window of the frame.
+template <class W> W* openSubWindow(const QString& objectName)
+{
+    Form_main* frame = Form_main::instance();
+    QWidget* w = frame->findSubWindow(objectName);
+    if (!w)
+        w = new W;
+    return dynamic_cast<W*>(frame->showSubWindow(w));
+}
+
+class Form_menu : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Form_menu(QWidget* parent = nullptr);
+    ~Form_menu() override;
+
+    // Makes a new front desk, shows it in the main frame and runs its load.
+    static Form_menu* showFrontDesk();
+    // The front desk that is open, or nullptr.
+    static Form_menu* instance();
+    // Lets the login show the front desk.
+    static void install();
+
+    // Commands (see the top of this file).
+    QAction* action(const QString& name) const;
+    void setCommand(const QString& name, std::function<void()> handler);
+    bool hasCommand(const QString& name) const { return m_handlers.contains(name); }
+    // Runs the toolbar button or menu entry as a click does (nothing when it is disabled).
+    void runCommand(const QString& name);
+    bool printOn() const; // the "print" button is down
+
+    // The boxes of the current table, for the commands and the settlement.
+    QComboBox* DataCombo1() const { return m_dataCombo1; }
+    QLineEdit* Txtkhao() const { return m_txtkhao; }
+    QLineEdit* Txtpassword() const { return m_txtpassword; }
+    QLineEdit* Txtzk() const { return m_txtzk; }
+    QLineEdit* Txtyj() const { return m_txtyj; }
+    QLineEdit* Txttx() const { return m_txttx; }
+    QLineEdit* Txtmony() const { return m_txtmony; }
+    QLineEdit* TxtCkv_zc() const { return m_txtckv; }
+    QLineEdit* TxtHj() const { return m_txthj; }
+    QLineEdit* TxtHs() const { return m_txths; }
+    QLineEdit* TxtLx() const { return m_txtlx; }
+    QLineEdit* Text2() const { return m_text2; }
+    QLineEdit* Text3() const { return m_text3; }
+    QTableView* FlGrid() const { return m_grid; }
+    QTreeWidget* ListView1() const { return m_list; }
+    QToolBar* Toolbar1() const { return m_toolbar; }
+    QFrame* FZt() const { return m_fzt; }
+    QFrame* Picture1() const { return m_picture1; }
+    QLabel* Image1() const { return m_image1; }
+    QTimer* Timer1() const { return m_timer1; }
+    QTimer* Timer2() const { return m_timer2; }
+    QTimer* Timer3() const { return m_timer3; }
+
+    // Card kind of the card being settled (set by the card check, read by the settlement).
+    QString cardKind;
+
+    // The current table: the text of DataCombo1.
+    QString currentTable() const;
+    // Makes zhao the current table: DataCombo1, its board row in TxtHs, the open bill's card in
+    // Txtkhao (empty when none), an empty password and no discount.
+    void setCurrentTable(int zhao);
+
+    // The board grid as the original addressed it: row 0 is the header, row i the i-th table.
+    QString textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    Board& board() { return m_board; }
+    // Board pictures: 1 free table, 2 table in use (a null pixmap when missing).
+    QPixmap boardPicture(int index) const;
+    int boardPictureCount() const { return int(m_pictures.size()); }
+
+    // Rights read at load: the gated entries they granted.
+    QSet<QString> grantedEntries() const { return m_granted; }
+    // Entries a rights field grants, by its letters ("zhda", "fjda", "zwcl", "xtgl").
+    static QStringList entriesForRights(const QString& field, const QString& letters);
+    // The gated entries (enabled only by a right).
+    static QStringList gatedEntries();
+
+    // Makes the beeps of the reminder (tests count them).
+    std::function<void()> beeper;
+    bool reminderOpen() const { return m_reminderOpen; }
+
+public slots:
+    void usersubGridStar();        // full board refresh
+    void RefreshBoardRow(int row); // one row, for the table of DataCombo1
+    void onTimer2();               // clock
+    void onTimer3();               // board refresh
+    void updateActivation();       // timers run only while the front desk is the active window
+    void relogin();                // "&3.换    班"
+    void exitSystem();             // "退出系统"
+
+private:
+    void buildControls();
+    void buildMenus();
+    void buildToolbar();
+    void load();
+    void wireCommands(); // Form_menu_commands.cpp
+    void loadPictures();
+    void user_set();
+    void user_setGRid();
+    void FillBoardList();
+    void readRights();
+    void updateEnabled();
+    bool onReminderDue(int row, int zhao);
+    void setTimersActive(bool active);
+    void openHelp();
+    void togglePicture(); // "Showtp"
+
+    QAction* addEntry(QMenu* menu, const QString& name, const QString& caption);
+
+    Board m_board;
+    BoardModel* m_model = nullptr;
+    QList<QPixmap> m_pictures; // ImageList1
+
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, std::function<void()>> m_handlers;
+    QSet<QString> m_granted;
+    QList<QMenu*> m_menus;
+    bool m_timersActive = true;
+    bool m_reminderOpen = false;
+
+    QToolBar* m_toolbar;
+    QComboBox* m_dataCombo1;
+    QLineEdit* m_txtkhao;
+    QLineEdit* m_txtpassword;
+    QLineEdit* m_txtzk;
+    QLineEdit* m_txtyj;
+    QLineEdit* m_txttx;
+    QLineEdit* m_txtmony;
+    QLineEdit* m_txtckv;
+    QLineEdit* m_txthj;
+    QLineEdit* m_txths;
+    QLineEdit* m_txtlx;
+    QLineEdit* m_text1;
+    QLineEdit* m_text2;
+    QLineEdit* m_text3;
+    QTableView* m_grid;
+    QTreeWidget* m_list;
+    QFrame* m_fzt;
+    QFrame* m_picture1;
+    QLabel* m_image1;
+    QLabel* m_image2;
+    QTimer* m_timer1;
+    QTimer* m_timer2;
+    QTimer* m_timer3;
+};
+
+} // namespace velk

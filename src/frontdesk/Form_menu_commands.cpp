@@ -1,0 +1,97 @@
+// The front desk's wired commands: one block per menu entry or toolbar button. An entry without
+// a setCommand line here stays disabled (its window or command is not built yet). Keep one
+// block per entry, separated by a blank line, so that each entry is wired on its own lines.
+
+#include "frontdesk/Form_menu.h"
+
+namespace velk {
+
+void Form_menu::wireCommands()
+{
+    // Toolbar "js" (and "&1.台位计时"): open the current table.
+
+    // Toolbar "jz" (and "&2.台位结帐"): settle the current table.
+
+    // Toolbar "zhuantai" (and "&3.转    台"): the transfer panel FZt.
+
+    // Toolbar "Xs": spgl_mode "zc", then the goods voucher window Form_spgl.
+
+    // Toolbar "Sd": the lock screen Formstop.
+
+    // Toolbar "Refh" (and "&4.刷新台位状态"): refresh the whole board.
+    setCommand(QStringLiteral("Refh"), [this] { usersubGridStar(); });
+
+    // Toolbar "Showtp" (and "&5.显示背景图"): the picture panel.
+    setCommand(QStringLiteral("Showtp"), [this] { togglePicture(); });
+
+    // Toolbar "tx": frmTX (modal) when the table is in use.
+
+    // Toolbar "yj": frmYj (modal) when the table is in use.
+
+    // Toolbar "hh" (and "&9.台位互换"): frmzt (modal) when the table is in use.
+
+    // mset_1 "&1.锁定计算机": the lock screen Formstop.
+
+    // mset_2 "&2.台位设置" (zhda B): Form_whdy.
+
+    // mset_3 "&3.换    班": the login again; the previous operator's windows close.
+    setCommand(QStringLiteral("mset_3"), [this] { relogin(); });
+
+    // mset_4 "&4.台位时段收费标准设置" (zhda C): FrmsFbz.
+
+    // mset_5 "&5.系统参数设置" (zhda E): FrmstcsSET.
+
+    // mset_6 "&6.清空历史数据" (zhda D): FrmClearData.
+
+    // mset_8 "&8.计费方案设定" (zhda F): FrmsFbzFA.
+
+    // mset_9 "&9.选择数据库位置": Frm_pathset (modal).
+
+    // mset_A "&A.数 据 库 备 份": BackupDatabase.
+
+    // mset_exit "退出系统": closes the main frame, which asks first.
+    setCommand(QStringLiteral("mset_exit"), [this] { exitSystem(); });
+
+    // gl_1 "&1.会员登记" (zhda A): Form_hyzl.
+
+    // menu_yygl_7 "&7.客人提醒": frmTX (modal).
+
+    // menu_yygl_8 "&8.客人押金录入": frmYj (modal).
+
+    // spgl_1 "&1.商品类别设置" (fjda A): Form_spbmdy.
+
+    // spgl_2 "&2.商品进货" (fjda B): spgl_mode "sr", then Form_spgl.
+
+    // spgl_3 "&3.商品销售" (fjda C): spgl_mode "zc", then Form_spgl.
+
+    // spgl_4 "&4.商品盘点": Form_sfjcJs.
+
+    // find_1 "&1.当前班次营业报告" (xtgl A): Form_dtrb.
+
+    // find_2 "&2.当日营业报告" (xtgl B): Form_rb.
+
+    // find_3 "&3.营业收入统计" (xtgl C): Form_yyfx.
+
+    // find_4 "&4.商品销售统计" (xtgl D): Form_yyfxsp.
+
+    // find_5 "&5.会员消费明细": FrmHYxfFind.
+
+    // find_6 "&6.会员消费汇总": FrmHYxfHz.
+
+    // czygl_1 "&1.操作员设置" (zwcl A): Frm_czy_setup.
+
+    // czygl_2 "&2.操作员口令变更": frm_czy_password.
+
+    // czygl_3 "&3.操员日志" (zwcl B): Frm_czyrz.
+
+    // help_1, help_2, help_3: the program's help file, as F1 opens it.
+    setCommand(QStringLiteral("help_1"), [this] { openHelp(); });
+
+    setCommand(QStringLiteral("help_2"), [this] { openHelp(); });
+
+    setCommand(QStringLiteral("help_3"), [this] { openHelp(); });
+
+    // help_about: the about window frmAbout.
+}
+
+} // namespace velk
