@@ -1,6 +1,7 @@
 #include "foundation/Form_main.h"
 
 #include "foundation/Clock.h"
+#include "foundation/Maintenance.h"
 #include "foundation/Messages.h"
 #include "foundation/Parameters.h"
 #include "foundation/Startup.h"
@@ -151,8 +152,8 @@ bool Form_main::confirmExit()
         return false;
     m_ending = true;
     m_mdi->closeAllSubWindows();
-    if (params().autoBackup && backupOnExit)
-        backupOnExit();
+    if (params().autoBackup)
+        BackupDatabase(); // shows its own message, also when it fails
     endProgram();
     return true;
 }

@@ -32,7 +32,6 @@ public:
 
     // Hooks filled by the layers above.
     std::function<void()> closeSplash;    // the splash, if still shown
-    std::function<void()> backupOnExit;   // runs BackupDatabase when autoBackup is on
 
     // The exit question; true when the operator answered Yes (and the program is ending).
     bool confirmExit();

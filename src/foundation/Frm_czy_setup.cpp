@@ -6,7 +6,9 @@
 #include "foundation/Frm_czy_add.h"
 #include "foundation/Messages.h"
 #include "foundation/VbText.h"
-#include "foundation/WindowLog.h"
+#include "foundation/OperatorLog.h"
+#include "foundation/frmAbout.h"
+#include "foundation/Session.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -40,12 +42,6 @@ void closeWindow(QWidget* w)
 }
 } // namespace
 
-std::function<void()>& Frm_czy_setup::aboutBox()
-{
-    static std::function<void()> f;
-    return f;
-}
-
 Frm_czy_setup* Frm_czy_setup::open()
 {
     // An open one only comes to the front: a second instance would write its own log rows.
@@ -62,7 +58,7 @@ Frm_czy_setup::Frm_czy_setup(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("Frm_czy_setup"));
     setWindowTitle(kCaption);
     buildUi();
-    windowLogOpened(kCaption);
+    OpenOperatorLog(kCaption);
     QSqlError error;
     m_ops = loadOperators(&error);
     if (error.isValid())
@@ -71,7 +67,7 @@ Frm_czy_setup::Frm_czy_setup(QWidget* parent) : QWidget(parent)
     tree_nodes();
 }
 
-Frm_czy_setup::~Frm_czy_setup() { windowLogClosed(kCaption); }
+Frm_czy_setup::~Frm_czy_setup() { CloseOperatorLog(session().czyName, kCaption); }
 
 void Frm_czy_setup::buildUi()
 {
@@ -109,10 +105,7 @@ void Frm_czy_setup::buildUi()
     help->addSeparator();
     QAction* about = help->addAction(QStringLiteral("关于Velkora"));
     about->setObjectName(QStringLiteral("menu_help_2"));
-    connect(about, &QAction::triggered, this, [] {
-        if (aboutBox())
-            aboutBox()();
-    });
+    connect(about, &QAction::triggered, this, [this] { frmAbout::showModal(this); });
 
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("Toolbar1"));

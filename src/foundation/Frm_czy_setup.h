@@ -47,9 +47,6 @@ public:
     // Called by the add-operator dialog once it has stored a new operator.
     void operatorAdded(const QString& name);
 
-    // Runs the about box (set by the program; nothing when unset).
-    static std::function<void()>& aboutBox();
-
 private slots:
     void onGroupBox(int box);
     void onItemBox(int box);

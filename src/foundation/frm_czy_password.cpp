@@ -5,7 +5,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Operators.h"
 #include "foundation/Session.h"
-#include "foundation/WindowLog.h"
+#include "foundation/OperatorLog.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -41,7 +41,7 @@ frm_czy_password::frm_czy_password(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frm_czy_password"));
     setWindowTitle(kCaption);
-    windowLogOpened(kCaption);
+    OpenOperatorLog(kCaption);
 
     auto box = [this](const char* name) {
         auto* e = new QLineEdit(this);
@@ -86,7 +86,7 @@ frm_czy_password::frm_czy_password(QWidget* parent) : QWidget(parent)
     m_ok->setEnabled(false);
 }
 
-frm_czy_password::~frm_czy_password() { windowLogClosed(kCaption); }
+frm_czy_password::~frm_czy_password() { CloseOperatorLog(session().czyName, kCaption); }
 
 bool frm_czy_password::eventFilter(QObject* watched, QEvent* event)
 {

@@ -4,6 +4,18 @@
 
 #include "frontdesk/Form_menu.h"
 
+#include "charging/Form_whdy.h"
+#include "charging/FrmsFbz.h"
+#include "charging/FrmsFbzFA.h"
+#include "foundation/FrmClearData.h"
+#include "foundation/Frm_czy_setup.h"
+#include "foundation/Frm_czyrz.h"
+#include "foundation/Frm_pathset.h"
+#include "foundation/FrmstcsSET.h"
+#include "foundation/Maintenance.h"
+#include "foundation/frmAbout.h"
+#include "foundation/frm_czy_password.h"
+
 namespace velk {
 
 void Form_menu::wireCommands()
@@ -33,21 +45,28 @@ void Form_menu::wireCommands()
     // mset_1 "&1.锁定计算机": the lock screen Formstop.
 
     // mset_2 "&2.台位设置" (zhda B): Form_whdy.
+    setCommand(QStringLiteral("mset_2"), [] { Form_whdy::open(); });
 
     // mset_3 "&3.换    班": the login again; the previous operator's windows close.
     setCommand(QStringLiteral("mset_3"), [this] { relogin(); });
 
     // mset_4 "&4.台位时段收费标准设置" (zhda C): FrmsFbz.
+    setCommand(QStringLiteral("mset_4"), [] { FrmsFbz::open(); });
 
     // mset_5 "&5.系统参数设置" (zhda E): FrmstcsSET.
+    setCommand(QStringLiteral("mset_5"), [] { FrmstcsSET::open(); });
 
     // mset_6 "&6.清空历史数据" (zhda D): FrmClearData.
+    setCommand(QStringLiteral("mset_6"), [] { FrmClearData::open(); });
 
     // mset_8 "&8.计费方案设定" (zhda F): FrmsFbzFA.
+    setCommand(QStringLiteral("mset_8"), [] { FrmsFbzFA::open(); });
 
     // mset_9 "&9.选择数据库位置": Frm_pathset (modal).
+    setCommand(QStringLiteral("mset_9"), [this] { Frm_pathset::open(this); });
 
     // mset_A "&A.数 据 库 备 份": BackupDatabase.
+    setCommand(QStringLiteral("mset_A"), [] { BackupDatabase(); });
 
     // mset_exit "退出系统": closes the main frame, which asks first.
     setCommand(QStringLiteral("mset_exit"), [this] { exitSystem(); });
@@ -79,10 +98,13 @@ void Form_menu::wireCommands()
     // find_6 "&6.会员消费汇总": FrmHYxfHz.
 
     // czygl_1 "&1.操作员设置" (zwcl A): Frm_czy_setup.
+    setCommand(QStringLiteral("czygl_1"), [] { Frm_czy_setup::open(); });
 
     // czygl_2 "&2.操作员口令变更": frm_czy_password.
+    setCommand(QStringLiteral("czygl_2"), [] { frm_czy_password::open(); });
 
     // czygl_3 "&3.操员日志" (zwcl B): Frm_czyrz.
+    setCommand(QStringLiteral("czygl_3"), [] { Frm_czyrz::open(); });
 
     // help_1, help_2, help_3: the program's help file, as F1 opens it.
     setCommand(QStringLiteral("help_1"), [this] { openHelp(); });
@@ -92,6 +114,7 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("help_3"), [this] { openHelp(); });
 
     // help_about: the about window frmAbout.
+    setCommand(QStringLiteral("help_about"), [this] { frmAbout::showModal(this); });
 }
 
 } // namespace velk

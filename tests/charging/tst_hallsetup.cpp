@@ -2,7 +2,9 @@
 #include "charging/Form_whdy.h"
 #include "charging/FrmsFbzFA.h"
 #include "charging/Rates.h"
+#include "charging/Settlement.h"
 #include "foundation/Database.h"
+#include "frontdesk/TableCommands.h"
 #include "foundation/VbText.h"
 #include "support/TestSupport.h"
 
@@ -80,7 +82,9 @@ private slots:
             2);
 
         // An open bill of table 9, from 14:00 to 15:30.
-        db.exec("INSERT INTO waimxd(zhao,ksrc) VALUES(9,'2026-03-01 14:00:00')");
+        const OpenTableResult opened =
+            TableCommands::openTable(OpenTableRequest::current("9", "", "", "", "50"));
+        QCOMPARE(int(opened.status), int(OpenTableResult::Status::Done));
         const QDateTime start = fromDbDateTime(
             scalar("SELECT ksrc FROM waimxd WHERE zhao=9 AND jsrc IS NULL").toString());
         clock.advanceMinutes(90);
@@ -93,6 +97,15 @@ private slots:
         QCOMPARE(GetFhybz(QTime(19, 0), 9), 30.0);
         QCOMPARE(GetFhybz(QTime(18, 0), 9), 0.0); // on a bound: strict
         QCOMPARE(msgs.messages.size(), 3);        // plan saved, the question, plan assigned
+
+        // Settled without a card: 90 minutes at the non-member rate of the plan.
+        const SettleResult r = settleTable(SettleRequest::current("9", "", "", "0", "0"));
+        QVERIFY2(r.ok(), qPrintable(r.error.text()));
+        QCOMPARE(scalar("SELECT je FROM waimxd WHERE zhao=9").toDouble(), 27.0);
+        QCOMPARE(scalar("SELECT fkfs FROM waimxd WHERE zhao=9").toString(), QStringLiteral("现金"));
+        QCOMPARE(scalar("SELECT jsrc FROM waimxd WHERE zhao=9").toString(),
+                 QStringLiteral("2026-03-01 15:30:00"));
+        QCOMPARE(scalar("SELECT sybj FROM zhdy WHERE zhao=9").toInt(), 0);
     }
 };
 

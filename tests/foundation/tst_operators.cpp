@@ -5,7 +5,6 @@
 #include "foundation/Frm_czy_setup.h"
 #include "foundation/Operators.h"
 #include "foundation/Session.h"
-#include "foundation/WindowLog.h"
 #include "foundation/frm_czy_password.h"
 #include "support/TestSupport.h"
 
@@ -401,13 +400,11 @@ private slots:
         QCOMPARE(again.failures(), 0);
     }
 
-    // One instance each in the main frame; the log hears the caption on open and on close.
+    // One instance each in the main frame; each writes its operator-log row on open and
+    // closes it on close.
     void windowsOpenOnceAndLogTheirCaption()
     {
         TestDb db;
-        QStringList log;
-        setWindowLogHooks([&](const QString& c) { log << "open " + c; },
-                          [&](const QString& c) { log << "close " + c; });
         Frm_czy_setup* editor = Frm_czy_setup::open();
         QVERIFY(editor);
         QCOMPARE(Frm_czy_setup::open(), editor);
@@ -415,14 +412,15 @@ private slots:
         QVERIFY(pw);
         QCoreApplication::processEvents();
         QCOMPARE(Form_main::instance()->findSubWindow("Frm_czy_setup"), editor);
+        const QString openRows =
+            "SELECT group_concat(czyxm, '|') FROM (SELECT czyxm FROM czyrzh WHERE last_time IS NULL ORDER BY tag)";
+        QCOMPARE(scalar(openRows).toString(), QStringLiteral("操作员权限设置|操作员口令变更"));
         trigger(editor, "exit");
         pw->onCancel();
         QTRY_VERIFY(!Form_main::instance()->findSubWindow("Frm_czy_setup"));
         QTRY_VERIFY(!Form_main::instance()->findSubWindow("frm_czy_password"));
-        const QStringList expected{"open 操作员权限设置", "open 操作员口令变更",
-                                   "close 操作员权限设置", "close 操作员口令变更"};
-        QTRY_COMPARE(log, expected);
-        setWindowLogHooks({}, {});
+        QTRY_COMPARE(scalar("SELECT count(*) FROM czyrzh WHERE last_time IS NULL").toInt(), 0);
+        QCOMPARE(scalar("SELECT count(*) FROM czyrzh WHERE czyname='system'").toInt(), 2);
         Form_main::destroyInstance();
     }
 

@@ -322,7 +322,11 @@ private slots:
 
         // Before its window is wired an entry stays disabled, whatever the rights say.
         const QStringList windows = windowEntries();
-        QCOMPARE(enabledOf(desk, windows), QStringList{});
+        QStringList unwired;
+        for (const QString& n : windows)
+            if (!desk->hasCommand(n))
+                unwired << n;
+        QCOMPARE(enabledOf(desk, unwired), QStringList{});
 
         int opened = 0;
         for (const QString& n : windows)
@@ -346,11 +350,11 @@ private slots:
         Form_menu* desk = d.open();
         // Built here: refresh, re-login, exit, help; the print switch needs no handler.
         for (const char* on : {"Refh", "menu_yygl_4", "Showtp", "menu_yygl_5", "mset_3",
-                               "mset_exit", "help_1", "print", "menu_yygl_6"})
+                               "mset_exit", "help_1", "help_about", "print", "menu_yygl_6"})
             QVERIFY2(desk->action(on)->isEnabled(), on);
         for (const char* off :
              {"js", "jz", "zhuantai", "hh", "tx", "yj", "Xs", "Sd", "menu_yygl_1", "menu_yygl_2",
-              "menu_yygl_3", "menu_yygl_9", "menu_yygl_7", "menu_yygl_8", "help_about"})
+              "menu_yygl_3", "menu_yygl_9", "menu_yygl_7", "menu_yygl_8"})
             QVERIFY2(!desk->action(off)->isEnabled(), off);
 
         QStringList ran;

@@ -1,0 +1,188 @@
+#include "charging/TableChecks.h"
+#include "foundation/Database.h"
+#include "foundation/Form_main.h"
+#include "foundation/Frm_active.h"
+#include "foundation/Frm_czy_setup.h"
+#include "foundation/Maintenance.h"
+#include "foundation/Parameters.h"
+#include "foundation/Session.h"
+#include "foundation/Shell.h"
+#include "foundation/frm_syskey.h"
+#include "frontdesk/Form_menu.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace velk;
+using namespace velk::test;
+
+namespace {
+
+void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+struct Desk {
+    TestDb db;
+    MessageRecorder messages;
+    EndRecorder ends;
+    FakeClock clock{dt("2026-03-02 10:00:00")};
+    Desk() { Form_menu::install(); }
+    ~Desk()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frm_syskey*>(w))
+                delete w;
+        Frm_active::closeSplash();
+        Form_main::destroyInstance();
+        flush();
+        showFrontDeskHook() = nullptr;
+    }
+    Form_menu* login(const QString& name = QStringLiteral("system"), const QString& password = {})
+    {
+        Form_main::instance()->show();
+        frm_syskey* l = frm_syskey::showLogin();
+        l->findChild<QComboBox*>("Comb")->setCurrentText(name);
+        l->findChild<QLineEdit*>("text")->setText(password);
+        l->findChild<QPushButton*>("Com_key_0")->click();
+        flush();
+        return Form_menu::instance();
+    }
+};
+
+} // namespace
+
+class TestMenuWiring : public QObject {
+    Q_OBJECT
+private slots:
+    // Each management entry opens its window, once, inside the main frame.
+    void entryOpensItsWindow_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("hall tables") << "mset_2" << "Form_whdy";
+        QTest::newRow("tariff periods") << "mset_4" << "FrmsFbz";
+        QTest::newRow("parameters") << "mset_5" << "FrmstcsSET";
+        QTest::newRow("purge") << "mset_6" << "FrmClearData";
+        QTest::newRow("tariff plans") << "mset_8" << "FrmsFbzFA";
+        QTest::newRow("operators") << "czygl_1" << "Frm_czy_setup";
+        QTest::newRow("password change") << "czygl_2" << "frm_czy_password";
+        QTest::newRow("operator log") << "czygl_3" << "Frm_czyrz";
+    }
+    void entryOpensItsWindow()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        Desk d;
+        Form_menu* desk = d.login();
+        QVERIFY(desk);
+        QVERIFY2(desk->action(entry)->isEnabled(), qPrintable(entry));
+        desk->action(entry)->trigger();
+        desk->action(entry)->trigger();
+        QCoreApplication::processEvents();
+        QWidget* w = Form_main::instance()->findSubWindow(window);
+        QVERIFY2(w, qPrintable(window));
+        int count = 0;
+        for (QWidget* c : Form_main::instance()->findChildren<QWidget*>(window))
+            count += c->objectName() == window ? 1 : 0;
+        QCOMPARE(count, 1);
+    }
+
+    // The modal entries run their dialog; the backup entry writes a backup beside the file.
+    void modalEntriesAndBackup()
+    {
+        Desk d;
+        DialogAnswerer answers([](QDialog*) { return int(QDialog::Rejected); });
+        Form_menu* desk = d.login();
+        QVERIFY(desk);
+        desk->action("mset_9")->trigger();
+        desk->action("help_about")->trigger();
+        QCOMPARE(answers.seen, (QStringList{"Frm_pathset", "frmAbout"}));
+
+        const QString target = backupTargetName(session().dbFolder, Clock::now());
+        QVERIFY(!QFileInfo::exists(target));
+        desk->action("mset_A")->trigger();
+        QVERIFY2(QFileInfo::exists(target), qPrintable(target));
+        QVERIFY(isVelkDatabase(target));
+        QFile::remove(target);
+    }
+
+    // Exit with automatic backup on: the question, then the backup, then the end.
+    void exitBacksUpWhenAsked()
+    {
+        Desk d;
+        d.db.exec("UPDATE stcs SET valuenr='1' WHERE sm='是否自动备份数据库'");
+        d.db.reloadParameters();
+        QVERIFY(params().autoBackup);
+        Form_menu* desk = d.login();
+        QVERIFY(desk);
+        const QString target = backupTargetName(session().dbFolder, Clock::now());
+        d.messages.answerNext(false);
+        desk->action("mset_exit")->trigger();
+        QCOMPARE(EndRecorder::count(), 0);
+        QVERIFY(!QFileInfo::exists(target));
+        d.messages.answerNext(true);
+        Form_main::instance()->close();
+        QCOMPARE(EndRecorder::count(), 1);
+        QVERIFY(QFileInfo::exists(target));
+        QFile::remove(target);
+    }
+
+    // Rights set in the operator editor decide, after a new login, which front desk entries
+    // are enabled and how far the operator may discount.
+    void rightsFromEditorToFrontDesk()
+    {
+        Desk d;
+        d.db.exec("INSERT INTO czyzd (czy_name, czy_pass, sys_tag, zk, zhda, fjda, zwcl, bbsc, xtgl) "
+                  "VALUES ('李四', NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL)");
+        Form_menu* desk = d.login();
+        QVERIFY(desk);
+        desk->action("czygl_1")->trigger();
+        auto* editor = qobject_cast<Frm_czy_setup*>(Form_main::instance()->findSubWindow("Frm_czy_setup"));
+        QVERIFY(editor);
+
+        // 会员管理: 台位设置 (B) and 计费方案设定 (F); 操作员管理: 操作员日志 (B); discount 8.
+        editor->clickNode(editor->operatorNode("李四"));
+        editor->groupBox(0)->click(); // grants the group
+        editor->groupBox(2)->click();
+        editor->clickNode(editor->groupNode("李四", "会员管理"));
+        editor->itemBox(0, 1)->click();
+        editor->itemBox(0, 5)->click();
+        editor->clickNode(editor->groupNode("李四", "操作员管理"));
+        editor->itemBox(2, 1)->click();
+        editor->clickNode(editor->operatorNode("李四"));
+        editor->findChild<QLineEdit*>("Txtzk")->setText("8");
+        editor->findChild<QPushButton*>("Command1")->click();
+        QCOMPARE(scalar("SELECT zhda FROM czyzd WHERE czy_name='李四'").toString(), QStringLiteral("BF"));
+        QCOMPARE(scalar("SELECT zwcl FROM czyzd WHERE czy_name='李四'").toString(), QStringLiteral("B"));
+
+        // Nothing changes for the running session; the next login reads the rights.
+        QVERIFY(desk->action("mset_4")->isEnabled());
+        desk->action("mset_3")->trigger();
+        flush();
+        desk = d.login(QStringLiteral("李四"));
+        QVERIFY(desk);
+        QCOMPARE(session().czyName, QStringLiteral("李四"));
+        QVERIFY(!Form_main::instance()->findSubWindow("Frm_czy_setup")); // closed at the change
+        QStringList enabled;
+        for (const QString& n : Form_menu::gatedEntries())
+            if (desk->action(n)->isEnabled())
+                enabled << n;
+        enabled.sort();
+        QCOMPARE(enabled, (QStringList{"czygl_3", "mset_2", "mset_8"}));
+
+        d.messages.clear();
+        QVERIFY(DiscountAllowed(QStringLiteral("李四"), 8));
+        QVERIFY(DiscountAllowed(QStringLiteral("李四"), 9));
+        QVERIFY(!DiscountAllowed(QStringLiteral("李四"), 7));
+        QCOMPARE(d.messages.messages.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestMenuWiring)
+#include "tst_menuwiring.moc"
