@@ -364,10 +364,15 @@ private slots:
         QCOMPARE(setting("path"), dir.path() + QLatin1Char('/'));
         QCOMPARE(setting("data"), QStringLiteral("hall.db"));
         QCOMPARE(EndRecorder::count(), 1);
-        // The next start finds it.
+        // The next start opens it.
         const DbLocation loc = resolveDbLocation(QStringLiteral("/nowhere"));
         QVERIFY(!loc.isDefault);
-        QVERIFY(isVelkDatabase(loc.path));
+        QVERIFY(startUp(QStringLiteral("/nowhere")));
+        QCOMPARE(QFileInfo(session().dbPath).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+        QCOMPARE(QFileInfo(dbConn().databaseName().section('?', 0, 0).mid(5)).canonicalFilePath(),
+                 QFileInfo(file).canonicalFilePath());
+        QCOMPARE(scalar("SELECT count(*) FROM zhdy").toInt(), 8);
+        closeDatabase();
     }
 
     void locationButtons()
