@@ -2,7 +2,7 @@
 
 #include "charging/FrmsFbzFA.h"
 #include "foundation/DbError.h"
-#include "foundation/Form_main.h"
+#include "foundation/SubWindow.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -69,10 +69,7 @@ FrmsFbz::FrmsFbz(QWidget* parent) : PeriodEditor(parent)
 
 FrmsFbz* FrmsFbz::open()
 {
-    Form_main* frame = Form_main::instance();
-    if (auto* w = qobject_cast<FrmsFbz*>(frame->findSubWindow(QStringLiteral("FrmsFbz"))))
-        return static_cast<FrmsFbz*>(frame->showSubWindow(w));
-    return static_cast<FrmsFbz*>(frame->showSubWindow(new FrmsFbz));
+    return openSubWindow<FrmsFbz>(QStringLiteral("FrmsFbz"));
 }
 
 void FrmsFbz::openRS()

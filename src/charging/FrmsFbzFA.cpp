@@ -7,6 +7,7 @@
 #include "foundation/Dialogs.h"
 #include "foundation/Form_main.h"
 #include "foundation/Messages.h"
+#include "foundation/SubWindow.h"
 #include "foundation/Upgrades.h"
 
 #include <QComboBox>
@@ -104,10 +105,7 @@ FrmsFbzFA::FrmsFbzFA(QWidget* parent) : PeriodEditor(parent)
 
 FrmsFbzFA* FrmsFbzFA::open()
 {
-    Form_main* frame = Form_main::instance();
-    if (auto* w = qobject_cast<FrmsFbzFA*>(frame->findSubWindow(QStringLiteral("FrmsFbzFA"))))
-        return static_cast<FrmsFbzFA*>(frame->showSubWindow(w));
-    return static_cast<FrmsFbzFA*>(frame->showSubWindow(new FrmsFbzFA));
+    return openSubWindow<FrmsFbzFA>(QStringLiteral("FrmsFbzFA"));
 }
 
 void FrmsFbzFA::openModal(QWidget* parent)

@@ -2,9 +2,10 @@
 
 #include "foundation/DbError.h"
 #include "foundation/Dialogs.h"
-#include "foundation/Form_main.h"
+#include "foundation/EditorWindow.h"
 #include "foundation/Frm_czy_add.h"
 #include "foundation/Messages.h"
+#include "foundation/SubWindow.h"
 #include "foundation/VbText.h"
 #include "foundation/WindowLog.h"
 
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -30,14 +30,6 @@ namespace velk {
 namespace {
 const QString kCaption = QStringLiteral("操作员权限设置");
 const QString kRightsTitle = QStringLiteral("权限设置");
-
-void closeWindow(QWidget* w)
-{
-    if (auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-        sw->close();
-    else
-        w->close();
-}
 } // namespace
 
 std::function<void()>& Frm_czy_setup::aboutBox()
@@ -48,13 +40,7 @@ std::function<void()>& Frm_czy_setup::aboutBox()
 
 Frm_czy_setup* Frm_czy_setup::open()
 {
-    // An open one only comes to the front: a second instance would write its own log rows.
-    Form_main* frame = Form_main::instance();
-    if (QWidget* open = frame->findSubWindow(QStringLiteral("Frm_czy_setup")))
-        return qobject_cast<Frm_czy_setup*>(frame->showSubWindow(open));
-    QWidget* w = frame->showSubWindow(new Frm_czy_setup);
-    CenterInMainWindow(w);
-    return qobject_cast<Frm_czy_setup*>(w);
+    return openSubWindow<Frm_czy_setup>(QStringLiteral("Frm_czy_setup"), true);
 }
 
 Frm_czy_setup::Frm_czy_setup(QWidget* parent) : QWidget(parent)
@@ -522,6 +508,6 @@ void Frm_czy_setup::czydele()
     node_close(m_selOperator->text(0));
 }
 
-void Frm_czy_setup::onExit() { closeWindow(this); }
+void Frm_czy_setup::onExit() { closeOwnWindow(this); }
 
 } // namespace velk
