@@ -3,10 +3,10 @@
 #include "charging/HallTables.h"
 #include "foundation/Database.h"
 #include "foundation/Dialogs.h"
-#include "foundation/Form_main.h"
 #include "foundation/Messages.h"
 #include "foundation/OperatorLog.h"
 #include "foundation/Session.h"
+#include "foundation/SubWindow.h"
 #include "foundation/Upgrades.h"
 
 #include <QAction>
@@ -127,10 +127,7 @@ Form_whdy::~Form_whdy()
 
 Form_whdy* Form_whdy::open()
 {
-    Form_main* frame = Form_main::instance();
-    if (auto* w = qobject_cast<Form_whdy*>(frame->findSubWindow(QStringLiteral("Form_whdy"))))
-        return static_cast<Form_whdy*>(frame->showSubWindow(w));
-    return static_cast<Form_whdy*>(frame->showSubWindow(new Form_whdy));
+    return openSubWindow<Form_whdy>(QStringLiteral("Form_whdy"));
 }
 
 void Form_whdy::buildUi()

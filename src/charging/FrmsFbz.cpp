@@ -1,14 +1,9 @@
 #include "charging/FrmsFbz.h"
 
 #include "charging/FrmsFbzFA.h"
-#include "charging/PeriodGrid.h"
-#include "foundation/Database.h"
 #include "foundation/DbError.h"
-#include "foundation/EditorWindow.h"
-#include "foundation/Form_main.h"
-#include "foundation/Messages.h"
+#include "foundation/SubWindow.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableWidget>
@@ -17,14 +12,14 @@
 namespace velk
 {
 
-FrmsFbz::FrmsFbz(QWidget* parent) : QWidget(parent)
+FrmsFbz::FrmsFbz(QWidget* parent) : PeriodEditor(parent)
 {
     setObjectName(QStringLiteral("FrmsFbz"));
     setWindowTitle(caption());
 
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("DataGrid1"));
-    m_grid = new PeriodGrid(
+    setUpEditor(
         m_table,
         {{QStringLiteral("zhao"), QStringLiteral("台号"), GridColumn::Whole, true},
          {QStringLiteral("hybz"), QStringLiteral("会员标准"), GridColumn::Number, true},
@@ -33,38 +28,30 @@ FrmsFbz::FrmsFbz(QWidget* parent) : QWidget(parent)
          {QStringLiteral("jssj"), QStringLiteral("结束时间"), GridColumn::Time, true},
          {QStringLiteral("dwname"), QStringLiteral("最小计费单位"), GridColumn::Text, false},
          {QStringLiteral("jfdw"), QStringLiteral("计费单位时长"), GridColumn::Whole, false}},
-        QStringLiteral("id"), this);
+        {QStringLiteral("jfbz"),
+         QStringLiteral("id"),
+         {QStringLiteral("zhao"), QStringLiteral("hybz"), QStringLiteral("fhybz"),
+          QStringLiteral("kssj"), QStringLiteral("jssj"), QStringLiteral("jfdw"),
+          QStringLiteral("dwname")},
+         {}},
+        QStringLiteral("增加"));
 
     auto button = [this](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };
-    m_zj = button("cmdzj", QStringLiteral("增加"));
-    m_xg = button("cmdxg", QStringLiteral("修改"));
-    m_bc = button("cmdbc", QStringLiteral("保存"));
-    m_qx = button("cmdqx", QStringLiteral("取消"));
-    m_sc = button("cmdsc", QStringLiteral("删除"));
     m_gy = button("cmdgy", QStringLiteral("刷 新"));
-    m_tc = button("cmdtc", QStringLiteral("退出"));
     auto* plan = button("Command1", QStringLiteral("设定计费方案"));
-    connect(m_zj, &QPushButton::clicked, this, &FrmsFbz::add);
-    connect(m_xg, &QPushButton::clicked, this, &FrmsFbz::change);
-    connect(m_bc, &QPushButton::clicked, this, &FrmsFbz::save);
-    connect(m_qx, &QPushButton::clicked, this, &FrmsFbz::cancel);
-    connect(m_sc, &QPushButton::clicked, this, &FrmsFbz::remove);
     connect(m_gy, &QPushButton::clicked, this, &FrmsFbz::openRS);
-    connect(m_tc, &QPushButton::clicked, this, [this] { closeOwnWindow(this); });
     connect(plan, &QPushButton::clicked, this, [this] { FrmsFbzFA::openModal(this); });
+    // Tab walks the buttons in the order they are laid out.
+    setTabOrder(m_sc, m_gy);
+    setTabOrder(m_tc, plan);
 
     auto* moves = new QHBoxLayout;
-    const char* arrows[] = {"|<", "<", ">", ">|"};
-    for (int i = 0; i < 4; ++i) {
-        auto* b = button(QStringLiteral("cmdmove%1").arg(i + 1).toLatin1().constData(),
-                         QString::fromLatin1(arrows[i]));
-        connect(b, &QPushButton::clicked, this, [this, i] { move(i); });
+    for (QPushButton* b : m_moves)
         moves->addWidget(b);
-    }
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {m_zj, m_xg, m_bc, m_qx, m_sc, m_gy, m_tc})
         buttons->addWidget(b);
@@ -82,10 +69,7 @@ FrmsFbz::FrmsFbz(QWidget* parent) : QWidget(parent)
 
 FrmsFbz* FrmsFbz::open()
 {
-    Form_main* frame = Form_main::instance();
-    if (auto* w = qobject_cast<FrmsFbz*>(frame->findSubWindow(QStringLiteral("FrmsFbz"))))
-        return static_cast<FrmsFbz*>(frame->showSubWindow(w));
-    return static_cast<FrmsFbz*>(frame->showSubWindow(new FrmsFbz));
+    return openSubWindow<FrmsFbz>(QStringLiteral("FrmsFbz"));
 }
 
 void FrmsFbz::openRS()
@@ -121,82 +105,6 @@ void FrmsFbz::add()
 void FrmsFbz::change()
 {
     setEditMode(true);
-}
-
-bool FrmsFbz::save()
-{
-    QString refusal;
-    const QList<PeriodGrid::Change> changes = m_grid->changes(&refusal);
-    if (!refusal.isEmpty()) {
-        Messages::critical(refusal);
-        return false;
-    }
-    Transaction t;
-    QSqlError err = t.lastError();
-    bool ok = t.ok();
-    for (const PeriodGrid::Change& c : changes) {
-        if (!ok)
-            break;
-        const QVariantList values{
-            c.values.value(QStringLiteral("zhao")),  c.values.value(QStringLiteral("hybz")),
-            c.values.value(QStringLiteral("fhybz")), c.values.value(QStringLiteral("kssj")),
-            c.values.value(QStringLiteral("jssj")),  c.values.value(QStringLiteral("jfdw")),
-            c.values.value(QStringLiteral("dwname"))};
-        if (c.key.isValid())
-            ok = runSql(QStringLiteral("UPDATE jfbz SET zhao=?,hybz=?,fhybz=?,kssj=?,jssj=?,jfdw=?,"
-                                       "dwname=? WHERE id=?"),
-                        QVariantList(values) << c.key, &err);
-        else
-            ok = runSql(QStringLiteral("INSERT INTO jfbz(zhao,hybz,fhybz,kssj,jssj,jfdw,dwname) "
-                                       "VALUES(?,?,?,?,?,?,?)"),
-                        values, &err);
-    }
-    if (ok && !t.commit()) {
-        ok = false;
-        err = t.lastError();
-    }
-    if (!ok) {
-        t.rollback();
-        ShowDbError(err);
-        return false;
-    }
-    const int row = m_grid->currentRow();
-    openRS();
-    m_grid->setCurrentRow(row);
-    return true;
-}
-
-void FrmsFbz::cancel()
-{
-    const int row = m_grid->currentRow();
-    openRS();
-    m_grid->setCurrentRow(row);
-    m_zj->setEnabled(true);
-    m_xg->setEnabled(true);
-    m_sc->setEnabled(true);
-}
-
-void FrmsFbz::remove()
-{
-    const int row = m_grid->currentRow();
-    if (row < 0)
-        return;
-    if (!Messages::question(QStringLiteral("是否真的删除此条记录？")))
-        return;
-    const QVariant key = m_grid->key(row);
-    if (key.isValid()) {
-        QSqlError err;
-        if (!runSql(QStringLiteral("DELETE FROM jfbz WHERE id=?"), {key}, &err)) {
-            ShowDbError(err);
-            return;
-        }
-    }
-    m_grid->removeRow(row);
-}
-
-void FrmsFbz::move(int index)
-{
-    m_grid->move(index);
 }
 
 } // namespace velk

@@ -1,16 +1,11 @@
 #pragma once
-#include <QWidget>
-
-class QPushButton;
-class QTableWidget;
+#include "charging/PeriodEditor.h"
 
 namespace velk
 {
 
-class PeriodGrid;
-
 // The tariff periods of every hall table (jfbz), edited in place in one grid.
-class FrmsFbz : public QWidget
+class FrmsFbz : public PeriodEditor
 {
     Q_OBJECT
 public:
@@ -20,28 +15,16 @@ public:
     static FrmsFbz* open();
 
     void openRS();
-    void add();
-    void change();
-    bool save();
-    void cancel();
-    void remove();
-    void move(int index);
-    bool editing() const { return m_editing; }
-    PeriodGrid* periods() const { return m_grid; }
+    void add() override;
+    void change() override;
+
+protected:
+    void reload() override { openRS(); }
 
 private:
     void setEditMode(bool edit);
 
-    QTableWidget* m_table;
-    PeriodGrid* m_grid;
-    QPushButton* m_zj;
-    QPushButton* m_xg;
-    QPushButton* m_bc;
-    QPushButton* m_qx;
-    QPushButton* m_sc;
     QPushButton* m_gy;
-    QPushButton* m_tc;
-    bool m_editing = false;
 };
 
 } // namespace velk

@@ -5,9 +5,9 @@
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
 #include "foundation/Dialogs.h"
-#include "foundation/EditorWindow.h"
 #include "foundation/Form_main.h"
 #include "foundation/Messages.h"
+#include "foundation/SubWindow.h"
 #include "foundation/Upgrades.h"
 
 #include <QComboBox>
@@ -26,7 +26,7 @@
 namespace velk
 {
 
-FrmsFbzFA::FrmsFbzFA(QWidget* parent) : QWidget(parent)
+FrmsFbzFA::FrmsFbzFA(QWidget* parent) : PeriodEditor(parent)
 {
     setObjectName(QStringLiteral("FrmsFbzFA"));
     setWindowTitle(caption());
@@ -57,31 +57,25 @@ FrmsFbzFA::FrmsFbzFA(QWidget* parent) : QWidget(parent)
     m_plan->setObjectName(QStringLiteral("DataFA"));
     m_table = new QTableWidget(setPage);
     m_table->setObjectName(QStringLiteral("DataGrid1"));
-    m_grid = new PeriodGrid(
-        m_table,
-        {{QStringLiteral("hybz"), QStringLiteral("会员标准"), GridColumn::Number, true},
-         {QStringLiteral("fhybz"), QStringLiteral("非会员标准"), GridColumn::Number, true},
-         {QStringLiteral("kssj"), QStringLiteral("开始时间"), GridColumn::Time, true},
-         {QStringLiteral("jssj"), QStringLiteral("结束时间"), GridColumn::Time, true}},
-        QStringLiteral("rowid"), this);
     m_tables = new QListWidget(setPage);
     m_tables->setObjectName(QStringLiteral("ListVzh"));
     auto* assignButton = button(QStringLiteral("Command4"), QStringLiteral("保存当前设定计费方案"));
-    m_zj = button(QStringLiteral("cmdzj"), QStringLiteral("增加方案明细"));
-    m_xg = button(QStringLiteral("cmdxg"), QStringLiteral("修改"));
-    m_bc = button(QStringLiteral("cmdbc"), QStringLiteral("保存"));
-    m_qx = button(QStringLiteral("cmdqx"), QStringLiteral("取消"));
-    m_sc = button(QStringLiteral("cmdsc"), QStringLiteral("删除"));
-    m_tc = button(QStringLiteral("cmdtc"), QStringLiteral("退出"));
+    setUpEditor(m_table,
+                {{QStringLiteral("hybz"), QStringLiteral("会员标准"), GridColumn::Number, true},
+                 {QStringLiteral("fhybz"), QStringLiteral("非会员标准"), GridColumn::Number, true},
+                 {QStringLiteral("kssj"), QStringLiteral("开始时间"), GridColumn::Time, true},
+                 {QStringLiteral("jssj"), QStringLiteral("结束时间"), GridColumn::Time, true}},
+                {QStringLiteral("jfbzfa"),
+                 QStringLiteral("rowid"),
+                 {QStringLiteral("hybz"), QStringLiteral("fhybz"), QStringLiteral("kssj"),
+                  QStringLiteral("jssj")},
+                 {QStringLiteral("name"), QStringLiteral("lx")}},
+                QStringLiteral("增加方案明细"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {m_zj, m_xg, m_bc, m_qx, m_sc, m_tc})
         buttons->addWidget(b);
-    const char* arrows[] = {"|<", "<", ">", ">|"};
-    for (int i = 0; i < 4; ++i) {
-        auto* b = button(QStringLiteral("cmdmove%1").arg(i + 1), QString::fromLatin1(arrows[i]));
-        connect(b, &QPushButton::clicked, this, [this, i] { move(i); });
+    for (QPushButton* b : m_moves)
         buttons->addWidget(b);
-    }
     setLay->addWidget(new QLabel(QStringLiteral("选择计费方案："), setPage), 0, 0);
     setLay->addWidget(m_plan, 0, 1);
     setLay->addWidget(m_table, 1, 0, 1, 2);
@@ -97,12 +91,6 @@ FrmsFbzFA::FrmsFbzFA(QWidget* parent) : QWidget(parent)
 
     connect(savePlanButton, &QPushButton::clicked, this, &FrmsFbzFA::savePlan);
     connect(assignButton, &QPushButton::clicked, this, &FrmsFbzFA::assignPlan);
-    connect(m_zj, &QPushButton::clicked, this, &FrmsFbzFA::add);
-    connect(m_xg, &QPushButton::clicked, this, &FrmsFbzFA::change);
-    connect(m_bc, &QPushButton::clicked, this, &FrmsFbzFA::save);
-    connect(m_qx, &QPushButton::clicked, this, &FrmsFbzFA::cancel);
-    connect(m_sc, &QPushButton::clicked, this, &FrmsFbzFA::remove);
-    connect(m_tc, &QPushButton::clicked, this, [this] { closeOwnWindow(this); });
     connect(m_plan, &QComboBox::activated, this, [this] { OpenFa(); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == 1)
@@ -117,10 +105,7 @@ FrmsFbzFA::FrmsFbzFA(QWidget* parent) : QWidget(parent)
 
 FrmsFbzFA* FrmsFbzFA::open()
 {
-    Form_main* frame = Form_main::instance();
-    if (auto* w = qobject_cast<FrmsFbzFA*>(frame->findSubWindow(QStringLiteral("FrmsFbzFA"))))
-        return static_cast<FrmsFbzFA*>(frame->showSubWindow(w));
-    return static_cast<FrmsFbzFA*>(frame->showSubWindow(new FrmsFbzFA));
+    return openSubWindow<FrmsFbzFA>(QStringLiteral("FrmsFbzFA"));
 }
 
 void FrmsFbzFA::openModal(QWidget* parent)
@@ -242,84 +227,6 @@ void FrmsFbzFA::change()
     m_tc->setEnabled(false);
     m_bc->setEnabled(true);
     m_qx->setEnabled(true);
-}
-
-bool FrmsFbzFA::save()
-{
-    QString refusal;
-    const QList<PeriodGrid::Change> changes = m_grid->changes(&refusal);
-    if (!refusal.isEmpty()) {
-        Messages::critical(refusal);
-        return false;
-    }
-    Transaction t;
-    QSqlError err = t.lastError();
-    bool ok = t.ok();
-    for (const PeriodGrid::Change& c : changes) {
-        if (!ok)
-            break;
-        const QVariantList values{
-            c.values.value(QStringLiteral("hybz")), c.values.value(QStringLiteral("fhybz")),
-            c.values.value(QStringLiteral("kssj")), c.values.value(QStringLiteral("jssj"))};
-        if (c.key.isValid())
-            ok = runSql(
-                QStringLiteral("UPDATE jfbzfa SET hybz=?,fhybz=?,kssj=?,jssj=? WHERE rowid=?"),
-                QVariantList(values) << c.key, &err);
-        else
-            ok = runSql(QStringLiteral("INSERT INTO jfbzfa(hybz,fhybz,kssj,jssj,name,lx) "
-                                       "VALUES(?,?,?,?,?,?)"),
-                        QVariantList(values) << c.values.value(QStringLiteral("name"))
-                                             << c.values.value(QStringLiteral("lx")),
-                        &err);
-    }
-    if (ok && !t.commit()) {
-        ok = false;
-        err = t.lastError();
-    }
-    if (!ok) {
-        t.rollback();
-        ShowDbError(err);
-        return false;
-    }
-    const int row = m_grid->currentRow();
-    OpenFa();
-    m_grid->setCurrentRow(row);
-    m_tc->setEnabled(true);
-    return true;
-}
-
-void FrmsFbzFA::cancel()
-{
-    const int row = m_grid->currentRow();
-    OpenFa();
-    m_grid->setCurrentRow(row);
-    m_tc->setEnabled(true);
-    m_zj->setEnabled(true);
-    m_xg->setEnabled(true);
-    m_sc->setEnabled(true);
-}
-
-void FrmsFbzFA::remove()
-{
-    const int row = m_grid->currentRow();
-    if (row < 0)
-        return;
-    if (!Messages::question(QStringLiteral("是否真的删除此条记录？")))
-        return;
-    const QVariant key = m_grid->key(row);
-    if (key.isValid()) {
-        QSqlError err;
-        if (!runSql(QStringLiteral("DELETE FROM jfbzfa WHERE rowid=?"), {key}, &err)) {
-            ShowDbError(err);
-            return;
-        }
-    }
-    m_grid->removeRow(row);
-}
-
-void FrmsFbzFA::move(int index)
-{
-    m_grid->move(index);
 }
 
 } // namespace velk

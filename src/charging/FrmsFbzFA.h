@@ -1,20 +1,16 @@
 #pragma once
-#include <QWidget>
+#include "charging/PeriodEditor.h"
 
 class QComboBox;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 class QTabWidget;
-class QTableWidget;
 
 namespace velk
 {
 
-class PeriodGrid;
-
 // Named tariff plans (jfbzfa) and their assignment to hall tables as tariff periods.
-class FrmsFbzFA : public QWidget
+class FrmsFbzFA : public PeriodEditor
 {
     Q_OBJECT
 public:
@@ -31,14 +27,11 @@ public:
     void getZh();
     void savePlan();   // Command3
     void assignPlan(); // Command4
-    void add();
-    void change();
-    bool save();
-    void cancel();
-    void remove();
-    void move(int index);
-    bool editing() const { return m_editing; }
-    PeriodGrid* periods() const { return m_grid; }
+    void add() override;
+    void change() override;
+
+protected:
+    void reload() override { OpenFa(); }
 
 private:
     void setEditMode(bool edit);
@@ -46,16 +39,7 @@ private:
     QTabWidget* m_tabs;
     QLineEdit* m_name;
     QComboBox* m_plan;
-    QTableWidget* m_table;
-    PeriodGrid* m_grid;
     QListWidget* m_tables;
-    QPushButton* m_zj;
-    QPushButton* m_xg;
-    QPushButton* m_bc;
-    QPushButton* m_qx;
-    QPushButton* m_sc;
-    QPushButton* m_tc;
-    bool m_editing = false;
 };
 
 } // namespace velk

@@ -2,15 +2,15 @@
 
 #include "foundation/Clock.h"
 #include "foundation/DbError.h"
-#include "foundation/Form_main.h"
+#include "foundation/EditorWindow.h"
 #include "foundation/Maintenance.h"
 #include "foundation/Messages.h"
 #include "foundation/Session.h"
+#include "foundation/SubWindow.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,12 +18,7 @@ namespace velk {
 
 FrmClearData* FrmClearData::open()
 {
-    // An open one only comes to the front: a second instance would write its own log rows.
-    Form_main* frame = Form_main::instance();
-    if (QWidget* open = frame->findSubWindow(QStringLiteral("FrmClearData")))
-        return qobject_cast<FrmClearData*>(frame->showSubWindow(open));
-    QWidget* w = frame->showSubWindow(new FrmClearData);
-    return qobject_cast<FrmClearData*>(w);
+    return openSubWindow<FrmClearData>(QStringLiteral("FrmClearData"));
 }
 
 FrmClearData::FrmClearData(QWidget* parent) : QWidget(parent)
@@ -69,10 +64,7 @@ void FrmClearData::onOk()
 
 void FrmClearData::onExit()
 {
-    if (auto* sw = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sw->close();
-    else
-        close();
+    closeOwnWindow(this);
 }
 
 } // namespace velk

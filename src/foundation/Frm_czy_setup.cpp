@@ -2,9 +2,10 @@
 
 #include "foundation/DbError.h"
 #include "foundation/Dialogs.h"
-#include "foundation/Form_main.h"
+#include "foundation/EditorWindow.h"
 #include "foundation/Frm_czy_add.h"
 #include "foundation/Messages.h"
+#include "foundation/SubWindow.h"
 #include "foundation/VbText.h"
 #include "foundation/OperatorLog.h"
 #include "foundation/frmAbout.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -32,25 +32,11 @@ namespace velk {
 namespace {
 const QString kCaption = QStringLiteral("操作员权限设置");
 const QString kRightsTitle = QStringLiteral("权限设置");
-
-void closeWindow(QWidget* w)
-{
-    if (auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-        sw->close();
-    else
-        w->close();
-}
 } // namespace
 
 Frm_czy_setup* Frm_czy_setup::open()
 {
-    // An open one only comes to the front: a second instance would write its own log rows.
-    Form_main* frame = Form_main::instance();
-    if (QWidget* open = frame->findSubWindow(QStringLiteral("Frm_czy_setup")))
-        return qobject_cast<Frm_czy_setup*>(frame->showSubWindow(open));
-    QWidget* w = frame->showSubWindow(new Frm_czy_setup);
-    CenterInMainWindow(w);
-    return qobject_cast<Frm_czy_setup*>(w);
+    return openSubWindow<Frm_czy_setup>(QStringLiteral("Frm_czy_setup"), true);
 }
 
 Frm_czy_setup::Frm_czy_setup(QWidget* parent) : QWidget(parent)
@@ -515,6 +501,6 @@ void Frm_czy_setup::czydele()
     node_close(m_selOperator->text(0));
 }
 
-void Frm_czy_setup::onExit() { closeWindow(this); }
+void Frm_czy_setup::onExit() { closeOwnWindow(this); }
 
 } // namespace velk

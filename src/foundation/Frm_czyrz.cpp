@@ -1,10 +1,10 @@
 #include "foundation/Frm_czyrz.h"
 
 #include "foundation/EditorWindow.h"
-#include "foundation/Form_main.h"
 #include "foundation/Messages.h"
 #include "foundation/OperatorLog.h"
 #include "foundation/Session.h"
+#include "foundation/SubWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -104,10 +104,7 @@ Frm_czyrz::~Frm_czyrz()
 
 Frm_czyrz* Frm_czyrz::open()
 {
-    Form_main* frame = Form_main::instance();
-    if (auto* w = qobject_cast<Frm_czyrz*>(frame->findSubWindow(QStringLiteral("Frm_czyrz"))))
-        return static_cast<Frm_czyrz*>(frame->showSubWindow(w));
-    return static_cast<Frm_czyrz*>(frame->showSubWindow(new Frm_czyrz));
+    return openSubWindow<Frm_czyrz>(QStringLiteral("Frm_czyrz"));
 }
 
 void Frm_czyrz::fill(const QString& name, const QDate& from)

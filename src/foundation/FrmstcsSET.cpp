@@ -1,14 +1,14 @@
 #include "foundation/FrmstcsSET.h"
 
 #include "foundation/DbError.h"
-#include "foundation/Form_main.h"
+#include "foundation/EditorWindow.h"
 #include "foundation/Messages.h"
+#include "foundation/SubWindow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -57,10 +57,7 @@ FrmstcsSET::FrmstcsSET(QWidget* parent) : QWidget(parent)
 
 FrmstcsSET* FrmstcsSET::open()
 {
-    Form_main* frame = Form_main::instance();
-    if (auto* w = qobject_cast<FrmstcsSET*>(frame->findSubWindow(QStringLiteral("FrmstcsSET"))))
-        return qobject_cast<FrmstcsSET*>(frame->showSubWindow(w));
-    return qobject_cast<FrmstcsSET*>(frame->showSubWindow(new FrmstcsSET));
+    return openSubWindow<FrmstcsSET>(QStringLiteral("FrmstcsSET"));
 }
 
 void FrmstcsSET::btset()
@@ -119,10 +116,7 @@ void FrmstcsSET::saveValues()
 
 void FrmstcsSET::closeWindow()
 {
-    if (auto* sw = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sw->close();
-    else
-        close();
+    closeOwnWindow(this);
 }
 
 } // namespace velk

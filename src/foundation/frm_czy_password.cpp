@@ -1,18 +1,18 @@
 #include "foundation/frm_czy_password.h"
 
 #include "foundation/DbError.h"
-#include "foundation/Form_main.h"
+#include "foundation/EditorWindow.h"
 #include "foundation/Messages.h"
 #include "foundation/Operators.h"
 #include "foundation/Session.h"
 #include "foundation/OperatorLog.h"
+#include "foundation/SubWindow.h"
 
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,13 +28,7 @@ constexpr int kPasswordLength = 9;
 
 frm_czy_password* frm_czy_password::open()
 {
-    // An open one only comes to the front: a second instance would write its own log rows.
-    Form_main* frame = Form_main::instance();
-    if (QWidget* open = frame->findSubWindow(QStringLiteral("frm_czy_password")))
-        return qobject_cast<frm_czy_password*>(frame->showSubWindow(open));
-    QWidget* w = frame->showSubWindow(new frm_czy_password);
-    CenterInMainWindow(w);
-    return qobject_cast<frm_czy_password*>(w);
+    return openSubWindow<frm_czy_password>(QStringLiteral("frm_czy_password"), true);
 }
 
 frm_czy_password::frm_czy_password(QWidget* parent) : QWidget(parent)
@@ -144,10 +138,7 @@ void frm_czy_password::onCancel() { closeWindow(); }
 void frm_czy_password::closeWindow()
 {
     m_closed = true;
-    if (auto* sw = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sw->close();
-    else
-        close();
+    closeOwnWindow(this);
 }
 
 } // namespace velk

@@ -19,6 +19,7 @@
 // a modal one through execDialog.
 
 #include "foundation/Form_main.h"
+#include "foundation/SubWindow.h"
 #include "frontdesk/Board.h"
 
 #include <QHash>
@@ -43,16 +44,6 @@ class QTreeWidgetItem;
 namespace velk {
 
 class BoardModel;
-
-// Shows the window of that objectName that is open, or a new W, as a sub-window of the frame.
-template <class W> W* openSubWindow(const QString& objectName)
-{
-    Form_main* frame = Form_main::instance();
-    QWidget* w = frame->findSubWindow(objectName);
-    if (!w)
-        w = new W;
-    return dynamic_cast<W*>(frame->showSubWindow(w));
-}
 
 class Form_menu : public QWidget
 {

@@ -1,0 +1,23 @@
+#pragma once
+#include "foundation/Form_main.h"
+
+#include <QString>
+
+namespace velk
+{
+
+// The one modeless instance of window T in the main frame, found by its objectName: an open one
+// comes to the front; else a new one is made and shown (only then, so its load work, such as
+// an operator-log row, runs once), centred in the frame when asked.
+template <class T> T* openSubWindow(const QString& objectName, bool centre = false)
+{
+    Form_main* frame = Form_main::instance();
+    if (QWidget* open = frame->findSubWindow(objectName))
+        return qobject_cast<T*>(frame->showSubWindow(open));
+    QWidget* w = frame->showSubWindow(new T);
+    if (centre)
+        CenterInMainWindow(w);
+    return qobject_cast<T*>(w);
+}
+
+} // namespace velk
