@@ -13,11 +13,11 @@ template <class T> T* openSubWindow(const QString& objectName, bool centre = fal
 {
     Form_main* frame = Form_main::instance();
     if (QWidget* open = frame->findSubWindow(objectName))
-        return qobject_cast<T*>(frame->showSubWindow(open));
+        return dynamic_cast<T*>(frame->showSubWindow(open));
     QWidget* w = frame->showSubWindow(new T);
     if (centre)
         CenterInMainWindow(w);
-    return qobject_cast<T*>(w);
+    return dynamic_cast<T*>(w);
 }
 
 } // namespace velk
