@@ -18,7 +18,7 @@ MemberCardCheck CheckMemberCard(const QString& card, const QString& password)
     if (!q.next())
         return r;
     const QVariant mm = q.value(0);
-    if (!mm.isNull() && mm.toString().trimmed() != password.trimmed())
+    if (!mm.isNull() && trimBlanks(mm.toString()) != trimBlanks(password))
         return r;
     if (q.value(1).isNull())
         return r;

@@ -13,8 +13,8 @@ struct MemberCardCheck {
     QSqlError error;                 // set when the lookup itself failed (the card is then refused)
 };
 
-// A card is accepted when it exists and either has no password or its password, trimmed,
-// equals the typed one, trimmed. A card without a kind is refused.
+// A card is accepted when it exists and either has no password or its password equals the
+// typed one, both without surrounding blanks (tabs count). A card without a kind is refused.
 MemberCardCheck CheckMemberCard(const QString& card, const QString& password);
 
 } // namespace velk

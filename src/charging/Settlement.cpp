@@ -278,11 +278,12 @@ SettleResult settleTable(const SettleRequest& req)
                       {hours, amount, req.card}, &err);
     };
 
-    if (first.dj1.isNull())
-        return failed(nullError());
     const double dj1 = first.dj1.toDouble();
 
     if (!charge.split) {
+        // Rounding a missing non-member rate fails; the split rows below just carry the Null.
+        if (first.dj1.isNull())
+            return failed(nullError());
         const ChargeSegment& s = charge.first;
         const double hours = static_cast<double>(s.h) + static_cast<double>(s.m) / 60.0;
         SettledBillRow row;
@@ -335,7 +336,7 @@ SettleResult settleTable(const SettleRequest& req)
                                   {QStringLiteral("sc"), r1.sc},
                                   {QStringLiteral("sc1"), r1.sc1},
                                   {QStringLiteral("je"), r1.je},
-                                  {QStringLiteral("je1"), r1.je1},
+                                  {QStringLiteral("je1"), first.dj1.isNull() ? QVariant() : QVariant(r1.je1)},
                                   {QStringLiteral("jsrc"), boundaryText},
                                   {QStringLiteral("rc"), rcText},
                                   {QStringLiteral("czyname"), req.operatorName},

@@ -211,6 +211,7 @@ private slots:
         QTest::newRow("right password") << "A1" << "123" << true << "优惠卡" << "8.5";
         QTest::newRow("blanks around the password") << "A1" << " 123 " << true << "优惠卡" << "8.5";
         QTest::newRow("wrong password") << "A1" << "124" << false << "" << "-";
+        QTest::newRow("only blanks are trimmed, not a tab") << "A1" << "123\t" << false << "" << "-";
         QTest::newRow("case counts") << "B1" << "ABC" << false << "" << "-";
         QTest::newRow("no password on card: any") << "C1" << "whatever" << true << "现金卡" << "-";
         QTest::newRow("no password on card: empty") << "C1" << "" << true << "现金卡" << "-";

@@ -72,6 +72,7 @@ private slots:
         row("grace at the unit: never up", "10:00:00", "11:09:00", "", 0, 5, 5, 0, 0, "", 0, 0, "0", "32", 1, " 1: 5", 1.0833, 30, 32, -1, "现金", -1);
         row("minimum: 4 minutes free", "10:00:00", "10:04:00", "", 60, 0, 5, 0, 0, "", 0, 0, "0", "0", 1, " 0: 0", 0, 30, 0, -1, "现金", -1);
         row("minimum: 10 minutes is an hour", "10:00:00", "10:10:00", "", 60, 0, 5, 0, 0, "", 0, 0, "0", "30", 1, " 1: 0", 1, 30, 30, -1, "现金", -1);
+        row("precision 3 is thousandths", "19:00:00", "19:50:00", "", 0, 1, 5, 0, 3, "", 0, 0, "0", "29.167", 1, " 0: 50", 0.8333, 35, 29.167, -1, "现金", -1);
         row("precision 2", "19:00:00", "19:50:00", "", 0, 1, 5, 0, 2, "", 0, 0, "0", "29.17", 1, " 0: 50", 0.8333, 35, 29.17, -1, "现金", -1);
         row("rate 25.5 is charged as 26", "10:00:00", "10:30:00", "08:00:00-18:00:00=20/25.5", 0, 0, 5, 0, 1, "", 0, 0, "0", "13", 1, " 0: 30", 0.5, 26, 13, -1, "现金", -1);
         row("discount 8", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "", 0, 0, "8", "24", 1, " 1: 0", 1, 30, 24, -1, "现金", -1);
@@ -397,6 +398,40 @@ private slots:
         const SettleResult res = settleTable(SettleRequest::current("1", "", "", "0", ""));
         QCOMPARE(res.status, SettleResult::Status::DbError);
         QCOMPARE(snapshot(), before);
+    }
+
+    // A bill opened without its non-member rate: a one-segment bill cannot round it and stays
+    // open; the rows of a split bill simply carry no non-member amount.
+    void missingNonMemberRateOfTheBill_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("settled");
+        QTest::newRow("one segment: stays open") << "2026-03-02 10:00:00" << "2026-03-02 11:00:00" << false;
+        QTest::newRow("split: settled") << "2026-03-02 17:00:00" << "2026-03-02 19:00:00" << true;
+    }
+    void missingNonMemberRateOfTheBill()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(bool, settled);
+        TestDb db;
+        apply({});
+        addOpenBill(db, 1, start);
+        db.exec("UPDATE waimxd SET dj1=NULL");
+        FakeClock clock(dt(qPrintable(end)));
+        const QStringList before = snapshot();
+        const SettleResult res = settleTable(SettleRequest::current("1", "", "", "0", ""));
+        QCOMPARE(res.ok(), settled);
+        if (!settled) {
+            QCOMPARE(res.status, SettleResult::Status::DbError);
+            QCOMPARE(snapshot(), before);
+            return;
+        }
+        QCOMPARE(*res.txtmony, QString("65"));
+        QVERIFY(scalar("SELECT je1 FROM waimxd ORDER BY id LIMIT 1").isNull());
+        QCOMPARE(scalar("SELECT je1 FROM waimxd ORDER BY id DESC LIMIT 1").toDouble(), 35.0);
+        QCOMPARE(scalar("SELECT count(*) FROM waimxd WHERE jsrc IS NULL").toInt(), 0);
     }
 
     void secondOpenRowIsReusedForTheSplit()
