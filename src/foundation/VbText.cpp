@@ -9,19 +9,17 @@ QString vbCStr(double value)
 {
     if (value == 0)
         return QStringLiteral("0");
-    QString s = QString::number(value, 'g', 15);
-    if (s.contains(QLatin1Char('e'), Qt::CaseInsensitive))
-        return s;
-    if (s.startsWith(QStringLiteral("0.")))
-        s.remove(0, 1);
-    else if (s.startsWith(QStringLiteral("-0.")))
-        s.remove(1, 1);
-    return s;
+    return QString::number(value, 'g', 15);
 }
 
 QString vbStr(double value)
 {
-    const QString s = vbCStr(value);
+    // Str() drops the zero before the point and leaves a blank for the sign of a positive.
+    QString s = vbCStr(value);
+    if (s.startsWith(QStringLiteral("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QStringLiteral("-0.")))
+        s.remove(1, 1);
     return value < 0 ? s : QStringLiteral(" ") + s;
 }
 

@@ -5,9 +5,10 @@ namespace velk {
 
 // Number forms of the stored texts and printed figures, as the original wrote and read them.
 
-// Str(): a leading blank for a number that is not negative, no trailing zeros.
+// Str(): a leading blank for a number that is not negative, no zero before the point (" .5"),
+// no trailing zeros.
 QString vbStr(double value);
-// CStr(): the shortest text of the number, no leading blank.
+// CStr(): the shortest text of the number ("0.5"), no leading blank.
 QString vbCStr(double value);
 // Val(): the number a text begins with, blanks inside skipped, "&H" not supported; 0 for none.
 double vbVal(const QString& text);

@@ -1,0 +1,96 @@
+#include "foundation/VbText.h"
+
+#include <QTest>
+
+using namespace velk;
+
+class TestVbText : public QObject {
+    Q_OBJECT
+private slots:
+    void strAndCStr_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("str");
+        QTest::addColumn<QString>("cstr");
+        QTest::newRow("zero") << 0.0 << " 0" << "0";
+        QTest::newRow("whole") << 30.0 << " 30" << "30";
+        QTest::newRow("decimal") << 27.5 << " 27.5" << "27.5";
+        QTest::newRow("below one") << 0.5 << " .5" << "0.5";
+        QTest::newRow("negative below one") << -0.25 << "-.25" << "-0.25";
+        QTest::newRow("negative") << -10.0 << "-10" << "-10";
+        QTest::newRow("binary noise hidden") << 0.1 + 0.2 << " .3" << "0.3";
+    }
+    void strAndCStr()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, str);
+        QFETCH(QString, cstr);
+        QCOMPARE(vbStr(value), str);
+        QCOMPARE(vbCStr(value), cstr);
+    }
+
+    void val_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("val");
+        QTest::addColumn<double>("leading");
+        QTest::newRow("plain") << "12.5" << 12.5 << 12.5;
+        QTest::newRow("blanks first") << "  7" << 7.0 << 7.0;
+        QTest::newRow("blanks inside") << "1 2" << 12.0 << 1.0;
+        QTest::newRow("text after") << "8.5折" << 8.5 << 8.5;
+        QTest::newRow("sign") << "-3" << -3.0 << 0.0;
+        QTest::newRow("no digit") << "abc" << 0.0 << 0.0;
+        QTest::newRow("empty") << "" << 0.0 << 0.0;
+        QTest::newRow("second point stops") << "1.2.3" << 1.2 << 1.2;
+    }
+    void val()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, val);
+        QFETCH(double, leading);
+        QCOMPARE(vbVal(text), val);
+        QCOMPARE(leadingNumber(text), leading);
+    }
+
+    void rounding_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("even");
+        QTest::addColumn<double>("up");
+        QTest::newRow("half down to even") << 2.5 << 0 << 2.0 << 3.0;
+        QTest::newRow("half up to even") << 3.5 << 0 << 4.0 << 4.0;
+        QTest::newRow("negative half") << -2.5 << 0 << -2.0 << -3.0;
+        QTest::newRow("tenths") << 0.25 << 1 << 0.2 << 0.3;
+        QTest::newRow("fen written in binary") << 2.675 << 2 << 2.68 << 2.68;
+        QTest::newRow("fen half even") << 1.005 << 2 << 1.0 << 1.01;
+        QTest::newRow("not a half") << 27.4999 << 0 << 27.0 << 27.0;
+    }
+    void rounding()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(double, even);
+        QFETCH(double, up);
+        QCOMPARE(roundHalfEven(value, decimals), even);
+        QCOMPARE(roundHalfUp(value, decimals), up);
+    }
+
+    void trim_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("trimmed");
+        QTest::newRow("blanks") << "  a b  " << "a b";
+        QTest::newRow("tab stays") << "\ta " << "\ta";
+        QTest::newRow("only blanks") << "   " << "";
+    }
+    void trim()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, trimmed);
+        QCOMPARE(trimBlanks(text), trimmed);
+    }
+};
+
+QTEST_MAIN(TestVbText)
+#include "tst_vbtext.moc"
