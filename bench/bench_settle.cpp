@@ -112,8 +112,8 @@ int main(int argc, char** argv)
         Clock::setFixed(now);
         QElapsedTimer t;
         t.start();
-        const OpenTableResult opened = TableCommands::openTable(
-            OpenTableRequest::current(table, card, password, "60", "50"));
+        const OpenTableResult opened =
+            TableCommands::openTable(OpenTableRequest::current(table, card, password, "60", "50"));
         qint64 elapsed = t.nsecsElapsed();
         if (!opened.ok()) {
             std::fprintf(stderr, "open failed: %s %s\n", qPrintable(opened.message),
@@ -125,8 +125,8 @@ int main(int argc, char** argv)
                {table});
         Clock::setFixed(now.addSecs(5400 + 37));
         t.restart();
-        const TableCommands::SettleCommand settled = TableCommands::settle(
-            SettleRequest::current(table, card, password, "0", "50"));
+        const TableCommands::SettleCommand settled =
+            TableCommands::settle(SettleRequest::current(table, card, password, "0", "50"));
         elapsed += t.nsecsElapsed();
         if (!settled.ran || !settled.settle.ok()) {
             std::fprintf(stderr, "settle failed: %s %s\n", qPrintable(settled.settle.message),
@@ -140,7 +140,8 @@ int main(int argc, char** argv)
     double sum = 0;
     for (double v : ms)
         sum += v;
-    std::printf("open+settle, %d pairs: median %.2f ms, mean %.2f ms, p95 %.2f ms, max %.2f ms (limit 5 ms)\n",
+    std::printf("open+settle, %d pairs: median %.2f ms, mean %.2f ms, p95 %.2f ms, max %.2f ms "
+                "(limit 5 ms)\n",
                 pairs, ms[ms.size() / 2], sum / ms.size(), ms[int(ms.size() * 0.95)], ms.last());
     closeDatabase();
     return ms[int(ms.size() * 0.95)] < 5.0 ? 0 : 2;

@@ -53,12 +53,12 @@ void Form_menu::connectTableControls()
 {
     connect(m_grid, &QTableView::clicked, this,
             [this](const QModelIndex& index) { FlGridClick(index.row() + 1); });
-    connect(m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1")),
-            &QPushButton::clicked, this, &Form_menu::transferRelease);
-    connect(m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton2")),
-            &QPushButton::clicked, this, &Form_menu::transferClose);
-    connect(m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton3")),
-            &QPushButton::clicked, this, &Form_menu::transferConfirm);
+    connect(m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1")), &QPushButton::clicked,
+            this, &Form_menu::transferRelease);
+    connect(m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton2")), &QPushButton::clicked,
+            this, &Form_menu::transferClose);
+    connect(m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton3")), &QPushButton::clicked,
+            this, &Form_menu::transferConfirm);
 }
 
 void Form_menu::sendLamp(qint16 kind, const QString& table)

@@ -22,12 +22,12 @@ public:
 
 protected:
     struct Texts {
-        QString caption;   // also Label1
-        QString label3;    // name of the value
-        QString label4;    // help text
-        QString column;    // the zhdy column saved
-        QString middle;    // message between table and value
-        QString end;       // message end
+        QString caption; // also Label1
+        QString label3;  // name of the value
+        QString label4;  // help text
+        QString column;  // the zhdy column saved
+        QString middle;  // message between table and value
+        QString end;     // message end
     };
     TableValueDialog(const Texts& texts, const QString& table, const QString& value,
                      QWidget* parent);

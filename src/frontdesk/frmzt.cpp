@@ -71,7 +71,8 @@ void frmzt::confirm()
 {
     if (m_combozt->currentText().isEmpty())
         return;
-    const MoveResult r = TableCommands::exchangeTables(m_textBox1->text(), m_combozt->currentText());
+    const MoveResult r =
+        TableCommands::exchangeTables(m_textBox1->text(), m_combozt->currentText());
     if (r.status == TableCommandResult::Status::DbError) {
         ShowDbError(r.error);
         return;

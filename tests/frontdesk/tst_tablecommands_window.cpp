@@ -157,40 +157,60 @@ private slots:
         QTest::addColumn<QString>("hj");
         QTest::addColumn<QString>("used");
         QTest::addColumn<QStringList>("bills");
-        QTest::addColumn<QString>("member");    // jslj/jelj/yk afterwards; empty: no card
+        QTest::addColumn<QString>("member");     // jslj/jelj/yk afterwards; empty: no card
         QTest::addColumn<QString>("goodsAfter"); // amount/jzbj/dzbj afterwards
         // 80 minutes without a unit are charged 1.5 hours at the non-member rate 30; the goods
         // line of 10 is lowered by its non-member reduction 1.
         QTest::newRow("no card, goods")
-            << "" << 0.0 << 0.0 << true << "10:00:00" << "11:20:00" << "45" << "9" << "54"
+            << "" << 0.0 << 0.0 << true << "10:00:00"
+            << "11:20:00"
+            << "45"
+            << "9"
+            << "54"
             << "1:20"
             << QStringList{"2026-03-02 10:00:00|2026-03-02 11:20:00| 1: 30|30|45|现金|NULL|"
                            "2026-03-02|1|system"}
-            << "" << "9.0/1/1";
+            << ""
+            << "9.0/1/1";
         // Two hours at the member rate 20, 80 % by the card's own discount.
         QTest::newRow("member card with its discount")
-            << "优惠卡" << 8.0 << 0.0 << false << "10:00:00" << "12:00:00" << "32" << "" << "32"
+            << "优惠卡" << 8.0 << 0.0 << false << "10:00:00"
+            << "12:00:00"
+            << "32"
+            << ""
+            << "32"
             << "2:00"
             << QStringList{"2026-03-02 10:00:00|2026-03-02 12:00:00| 2: 0|20|32|现金|C1|"
                            "2026-03-02|1|system"}
-            << "2.0/32.0/0.0" << "";
+            << "2.0/32.0/0.0"
+            << "";
         // The stored-value card pays the time charge from its balance; the goods line is lowered
         // by the member reduction 2.
         QTest::newRow("stored-value card with balance")
-            << "现金卡" << 0.0 << 100.0 << true << "10:00:00" << "11:00:00" << "30" << "8" << "38"
+            << "现金卡" << 0.0 << 100.0 << true << "10:00:00"
+            << "11:00:00"
+            << "30"
+            << "8"
+            << "38"
             << "1:00"
             << QStringList{"2026-03-02 10:00:00|2026-03-02 11:00:00| 1: 0|30|30|刷卡|C1|"
                            "2026-03-02|1|system"}
-            << "1.0/30.0/70.0" << "8.0/1/1";
+            << "1.0/30.0/70.0"
+            << "8.0/1/1";
         // Half an hour at 30 before 18:00, half an hour at 35 after (17.5 to the even 18).
         QTest::newRow("split at a period boundary")
-            << "" << 0.0 << 0.0 << false << "17:30:00" << "18:30:00" << "33" << "" << "33"
+            << "" << 0.0 << 0.0 << false << "17:30:00"
+            << "18:30:00"
+            << "33"
+            << ""
+            << "33"
             << "1:00"
             << QStringList{"2026-03-02 17:30:00|2026-03-02 18:00:00| 0: 30|30|15|现金|NULL|"
                            "2026-03-02|1|system",
                            "2026-03-02 18:00:00|2026-03-02 18:30:00| 0: 30|35|18|现金|NULL|"
                            "2026-03-02|1|system"}
-            << "" << "";
+            << ""
+            << "";
     }
     void settleThroughTheWindow()
     {
@@ -256,13 +276,16 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
         QTest::newRow("card refused at open")
-            << "js" << "会员卡号错误，请重新输入 " << int(MsgIcon::Information);
-        QTest::newRow("balance short")
-            << "jz" << "金额不足，请先存款！" << int(MsgIcon::Exclamation);
+            << "js"
+            << "会员卡号错误，请重新输入 " << int(MsgIcon::Information);
+        QTest::newRow("balance short") << "jz"
+                                       << "金额不足，请先存款！" << int(MsgIcon::Exclamation);
         QTest::newRow("discount not allowed")
-            << "jz" << "折扣率超过你的最大折扣权限8  ，请重新设定。" << int(MsgIcon::Exclamation);
+            << "jz"
+            << "折扣率超过你的最大折扣权限8  ，请重新设定。" << int(MsgIcon::Exclamation);
         QTest::newRow("database error in the settlement")
-            << "jz" << "数据有误，请重新输入!" << int(MsgIcon::Critical);
+            << "jz"
+            << "数据有误，请重新输入!" << int(MsgIcon::Critical);
     }
     void refusalsChangeNothing()
     {
@@ -446,12 +469,27 @@ private slots:
         QVERIFY2(d.messages.messages.isEmpty(), qPrintable(d.messages.lastText()));
 
         QByteArray expected = ticketPreamble;
-        for (const char* line :
-             {"      星光台球俱乐部 欢迎光临", "营业员:system", "=============================",
-              "台 位 号 3  会员卡号", "开始时间 02日10:00:00", "结束时间 02日11:20:00",
-              "所用时间 1:20", "折扣率：9", "台球消费 40 元", "可乐  1  9 元", "商品消费:9 元",
-              "合计:49元", "==============================", "电话:0000-0000000", "地址:中山路1号",
-              "2026-03-02 11:20:00", " ", " ", " ", " ", " "})
+        for (const char* line : {"      星光台球俱乐部 欢迎光临",
+                                 "营业员:system",
+                                 "=============================",
+                                 "台 位 号 3  会员卡号",
+                                 "开始时间 02日10:00:00",
+                                 "结束时间 02日11:20:00",
+                                 "所用时间 1:20",
+                                 "折扣率：9",
+                                 "台球消费 40 元",
+                                 "可乐  1  9 元",
+                                 "商品消费:9 元",
+                                 "合计:49元",
+                                 "==============================",
+                                 "电话:0000-0000000",
+                                 "地址:中山路1号",
+                                 "2026-03-02 11:20:00",
+                                 " ",
+                                 " ",
+                                 " ",
+                                 " ",
+                                 " "})
             expected += wireLine(QString::fromUtf8(line));
         QFile f(lpt1);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -472,8 +510,9 @@ private slots:
         d.clock.advanceMinutes(60);
         d.type(d.desk->Txtzk(), "9");
         d.press("jz");
-        QCOMPARE(d.messages.texts(),
-                 QStringList{QStringLiteral("小票打印机(LPT1 %1)无法打开，小票未打印。").arg(missing)});
+        QCOMPARE(
+            d.messages.texts(),
+            QStringList{QStringLiteral("小票打印机(LPT1 %1)无法打开，小票未打印。").arg(missing)});
         QCOMPARE(d.messages.messages[0].icon, MsgIcon::Critical);
         QVERIFY(!QFile::exists(missing));
         // The settlement stands; the row shows it and the discount is reset.
