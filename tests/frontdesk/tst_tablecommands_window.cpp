@@ -330,6 +330,27 @@ private slots:
         QCOMPARE(device.received(), QByteArray());
     }
 
+    // Commands that do not fit the table's state do nothing and say nothing.
+    void commandsThatDoNotApplyDoNothing()
+    {
+        Desk d;
+        d.open();
+        d.printing(false);
+        d.openTable(2);
+        d.messages.clear();
+        DialogAnswerer answer([](QDialog*) { return int(QDialog::Rejected); });
+        const QStringList before = snapshot();
+
+        d.openTable(2); // already open: no second bill
+        d.pick(5);      // free
+        for (const char* key : {"jz", "zhuantai", "tx", "yj", "hh", "menu_yygl_2"})
+            d.press(key);
+        QVERIFY(d.desk->FZt()->isHidden());
+        QCOMPARE(answer.count, 0);
+        QVERIFY(d.messages.messages.isEmpty());
+        QCOMPARE(snapshot(), before);
+    }
+
     void lampsFollowOpenAndSettle()
     {
         Desk d;
