@@ -83,17 +83,6 @@ SettleRequest SettleRequest::current(const QString& table, const QString& card, 
     return r;
 }
 
-BillLayout billLayoutFor(const QString& printerType)
-{
-    if (printerType == QLatin1String("1"))
-        return BillLayout::Ticket;
-    if (printerType == QLatin1String("2"))
-        return BillLayout::Page;
-    if (printerType == QLatin1String("3"))
-        return BillLayout::TicketThenReport;
-    return BillLayout::Report;
-}
-
 QString boardDuration(const QDateTime& start, const QDateTime& end)
 {
     const qint64 n = GetFzs(start, end);
@@ -465,7 +454,7 @@ SettleResult settleTable(const SettleRequest& req)
     res.boardUsed = boardDuration(first.ksrc, req.now);
     res.boardCharge = *res.txtmony;
     res.lampOff = params().lampControl;
-    res.layout = billLayoutFor(params().printerType);
+    res.discount = discountText;
     return res;
 }
 

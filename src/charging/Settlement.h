@@ -52,11 +52,6 @@ struct SettledBillRow {
     QVariant fkfs; // Null when the card kind has no payment kind
 };
 
-// The printing the bill takes after a settlement, by the printer type: "1" ticket, "0" report,
-// "2" page printer, "3" ticket then report, anything else report.
-enum class BillLayout { Ticket, Report, Page, TicketThenReport };
-BillLayout billLayoutFor(const QString& printerType);
-
 struct SettleResult {
     enum class Status {
         Settled,
@@ -95,7 +90,7 @@ struct SettleResult {
     QList<SettledGoodsLine> goods;   // for printing
     QList<SettledBillRow> rows;      // bill rows written
     bool lampOff = false;            // send the lamp-off command for the table
-    BillLayout layout = BillLayout::Report;
+    QString discount;                // the discount the bill shows: the card's own when it has one
     QString deposit;                 // the request's deposit, for the bill
 };
 

@@ -12,6 +12,7 @@
 #include "foundation/Upgrades.h"
 #include "foundation/VbText.h"
 #include "foundation/frm_syskey.h"
+#include "frontdesk/devices/LampController.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -232,6 +233,7 @@ Form_menu::Form_menu(QWidget* parent) : QWidget(parent)
     buildControls();
     buildToolbar();
     buildMenus();
+    connectTableControls();
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -557,6 +559,8 @@ void Form_menu::load()
 
     // The lamp port (when lamp control is on) and the card reader port are opened here by the
     // device links.
+    m_lamp = new LampController(this);
+    m_lamp->OpenLampPort();
 
     ClsAppname app;
     app.GetAppInfo();

@@ -44,6 +44,7 @@ class QTreeWidgetItem;
 namespace velk {
 
 class BoardModel;
+class LampController;
 
 class Form_menu : public QWidget
 {
@@ -100,6 +101,12 @@ public:
     // Txtkhao (empty when none), an empty password and no discount.
     void setCurrentTable(int zhao);
 
+    // The board click on grid row row (1 for the first table): the row's table becomes the
+    // current one, with its running amount and its deposit.
+    void FlGridClick(int row);
+    // The lamp controller link (made at load).
+    LampController* lamp() const { return m_lamp; }
+
     // The board grid as the original addressed it: row 0 is the header, row i the i-th table.
     QString textMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
@@ -145,12 +152,28 @@ private:
     void openHelp();
     void togglePicture(); // "Showtp"
 
+    // Table commands (Form_menu_tables.cpp).
+    void connectTableControls();
+    void jsTable();                   // "js"
+    void jzTable();                   // "jz"
+    void ShowTransferPanel();         // "zhuantai"
+    void transferRelease();           // CommandButton1 "转出确认" / "取消转出"
+    void transferClose();             // CommandButton2 "关   闭"
+    void transferConfirm();           // CommandButton3 "转入确认"
+    void showFrmTX();
+    void showFrmYj();
+    void showFrmzt();
+    bool currentTableInUse();
+    int currentBoardRow(); // TxtHs, found from the current table
+    void sendLamp(qint16 kind, const QString& table);
+
     QAction* addEntry(QMenu* menu, const QString& name, const QString& caption);
 
     Board m_board;
     BoardModel* m_model = nullptr;
     QList<QPixmap> m_pictures; // ImageList1
 
+    LampController* m_lamp = nullptr;
     QHash<QString, QAction*> m_actions;
     QHash<QString, std::function<void()>> m_handlers;
     QSet<QString> m_granted;

@@ -21,10 +21,13 @@ namespace velk {
 void Form_menu::wireCommands()
 {
     // Toolbar "js" (and "&1.台位计时"): open the current table.
+    setCommand(QStringLiteral("js"), [this] { jsTable(); });
 
     // Toolbar "jz" (and "&2.台位结帐"): settle the current table.
+    setCommand(QStringLiteral("jz"), [this] { jzTable(); });
 
     // Toolbar "zhuantai" (and "&3.转    台"): the transfer panel FZt.
+    setCommand(QStringLiteral("zhuantai"), [this] { ShowTransferPanel(); });
 
     // Toolbar "Xs": spgl_mode "zc", then the goods voucher window Form_spgl.
 
@@ -37,10 +40,22 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("Showtp"), [this] { togglePicture(); });
 
     // Toolbar "tx": frmTX (modal) when the table is in use.
+    setCommand(QStringLiteral("tx"), [this] {
+        if (currentTableInUse())
+            showFrmTX();
+    });
 
     // Toolbar "yj": frmYj (modal) when the table is in use.
+    setCommand(QStringLiteral("yj"), [this] {
+        if (currentTableInUse())
+            showFrmYj();
+    });
 
     // Toolbar "hh" (and "&9.台位互换"): frmzt (modal) when the table is in use.
+    setCommand(QStringLiteral("hh"), [this] {
+        if (currentTableInUse())
+            showFrmzt();
+    });
 
     // mset_1 "&1.锁定计算机": the lock screen Formstop.
 
@@ -73,9 +88,11 @@ void Form_menu::wireCommands()
 
     // gl_1 "&1.会员登记" (zhda A): Form_hyzl.
 
-    // menu_yygl_7 "&7.客人提醒": frmTX (modal).
+    // menu_yygl_7 "&7.客人提醒": frmTX (modal), whether the table is in use or not.
+    setCommand(QStringLiteral("menu_yygl_7"), [this] { showFrmTX(); });
 
-    // menu_yygl_8 "&8.客人押金录入": frmYj (modal).
+    // menu_yygl_8 "&8.客人押金录入": frmYj (modal), whether the table is in use or not.
+    setCommand(QStringLiteral("menu_yygl_8"), [this] { showFrmYj(); });
 
     // spgl_1 "&1.商品类别设置" (fjda A): Form_spbmdy.
 

@@ -4,6 +4,7 @@
 #include "charging/Settlement.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
+#include "foundation/VbText.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -142,6 +143,8 @@ private slots:
         QVERIFY(rec.messages.isEmpty());
         QCOMPARE(res.txtmony.value_or("?"), mony);
         QCOMPARE(res.txtzk.value_or("?"), QString("0"));
+        // The bill shows the discount applied: the card's own replaces the typed one.
+        QCOMPARE(res.discount, cardZk > 0 ? vbCStr(cardZk) : discount);
         QCOMPARE(res.boardCharge, mony);
         QCOMPARE(res.boardEnd, end);
 
@@ -279,31 +282,22 @@ private slots:
         QCOMPARE(boardDuration(dt("2026-02-01 10:00:00"), dt("2026-03-03 10:00:00")), QString("720:00"));
     }
 
-    void afterwards_data()
+    void lampAfterwards_data()
     {
-        QTest::addColumn<QString>("printerType");
         QTest::addColumn<bool>("lampControl");
-        QTest::addColumn<int>("layout");
-        QTest::newRow("1 ticket") << "1" << true << int(BillLayout::Ticket);
-        QTest::newRow("0 report") << "0" << false << int(BillLayout::Report);
-        QTest::newRow("2 page") << "2" << false << int(BillLayout::Page);
-        QTest::newRow("3 ticket and report") << "3" << true << int(BillLayout::TicketThenReport);
-        QTest::newRow("other: report") << "9" << false << int(BillLayout::Report);
-        QTest::newRow("not trimmed: report") << " 1" << false << int(BillLayout::Report);
+        QTest::newRow("lamp control on") << true;
+        QTest::newRow("lamp control off") << false;
     }
-    void afterwards()
+    void lampAfterwards()
     {
-        QFETCH(QString, printerType);
         QFETCH(bool, lampControl);
         TestDb db;
         apply({});
-        params().printerType = printerType;
         params().lampControl = lampControl;
         addOpenBill(db, 1, "2026-03-02 10:00:00");
         FakeClock clock(dt("2026-03-02 11:00:00"));
         const SettleResult res = settleTable(SettleRequest::current("1", "", "", "0", ""));
         QVERIFY(res.ok());
-        QTEST(int(res.layout), "layout");
         QCOMPARE(res.lampOff, lampControl);
     }
 

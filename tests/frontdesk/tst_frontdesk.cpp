@@ -348,13 +348,15 @@ private slots:
     {
         Desk d;
         Form_menu* desk = d.open();
-        // Built here: refresh, re-login, exit, help; the print switch needs no handler.
-        for (const char* on : {"Refh", "menu_yygl_4", "Showtp", "menu_yygl_5", "mset_3",
-                               "mset_exit", "help_1", "help_about", "print", "menu_yygl_6"})
+        // Built here: the table commands, refresh, re-login, exit, help; the print switch needs
+        // no handler.
+        for (const char* on :
+             {"js", "jz", "zhuantai", "hh", "tx", "yj", "menu_yygl_1", "menu_yygl_2",
+              "menu_yygl_3", "menu_yygl_9", "menu_yygl_7", "menu_yygl_8", "Refh", "menu_yygl_4",
+              "Showtp", "menu_yygl_5", "mset_3", "mset_exit", "help_1", "help_about", "print",
+              "menu_yygl_6"})
             QVERIFY2(desk->action(on)->isEnabled(), on);
-        for (const char* off :
-             {"js", "jz", "zhuantai", "hh", "tx", "yj", "Xs", "Sd", "menu_yygl_1", "menu_yygl_2",
-              "menu_yygl_3", "menu_yygl_9", "menu_yygl_7", "menu_yygl_8"})
+        for (const char* off : {"Xs", "Sd"})
             QVERIFY2(!desk->action(off)->isEnabled(), off);
 
         QStringList ran;

@@ -3,6 +3,7 @@
 #include "frontdesk/devices/ClsPrint.h"
 #include "frontdesk/devices/DeviceMap.h"
 #include "support/TestSupport.h"
+#include "support/TicketWire.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -40,38 +41,6 @@ QString makeEmptyFile(const QTemporaryDir& dir, const QString& name)
     f.open(QIODevice::WriteOnly);
     return path;
 }
-
-// The wire form of one ticket line built the plain way: runs of ASCII after FS ".", runs of
-// anything else as GBK after FS "&", then CR LF.
-QByteArray wireLine(const QString& text)
-{
-    QByteArray out;
-    QString run;
-    bool ascii = false;
-    auto flush = [&] {
-        if (run.isEmpty())
-            return;
-        if (ascii)
-            out += QByteArray("\x1c\x2e", 2) + run.toLatin1();
-        else
-            out += QByteArray("\x1c\x26", 2) + QByteArray(QStringEncoder("GBK").encode(run));
-        run.clear();
-    };
-    for (QChar c : text) {
-        const bool a = c.unicode() >= 1 && c.unicode() < 128;
-        if (a != ascii || run.isEmpty()) {
-            flush();
-            ascii = a;
-        }
-        run += c;
-    }
-    flush();
-    return out + "\r\n";
-}
-
-const QByteArray ticketPreamble = QByteArray::fromHex("1b63010d0a"
-                                                      "1b57020d0a"
-                                                      "1b31020d0a");
 
 } // namespace
 

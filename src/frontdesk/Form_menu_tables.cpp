@@ -1,0 +1,303 @@
+// The table commands of the front desk: open, settle, transfer, exchange, deposit and reminder,
+// the board click, and the lamps that follow the tables.
+
+#include "charging/RunningAmount.h"
+#include "charging/TableChecks.h"
+#include "foundation/Clock.h"
+#include "foundation/Database.h"
+#include "foundation/DbError.h"
+#include "foundation/Dialogs.h"
+#include "foundation/Messages.h"
+#include "foundation/Parameters.h"
+#include "foundation/VbText.h"
+#include "frontdesk/BillPrint.h"
+#include "frontdesk/Form_menu.h"
+#include "frontdesk/TableCommands.h"
+#include "frontdesk/devices/LampController.h"
+#include "frontdesk/frmTX.h"
+#include "frontdesk/frmYj.h"
+#include "frontdesk/frmzt.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+
+namespace velk {
+
+namespace {
+
+const QString kRelease = QStringLiteral("转出确认");
+const QString kUndoRelease = QStringLiteral("取消转出");
+
+void showMessage(const QString& text, MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Exclamation:
+        Messages::exclamation(text);
+        break;
+    case MsgIcon::Critical:
+        Messages::critical(text);
+        break;
+    default:
+        Messages::info(text);
+        break;
+    }
+}
+
+} // namespace
+
+void Form_menu::connectTableControls()
+{
+    connect(m_grid, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { FlGridClick(index.row() + 1); });
+    connect(m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1")), &QPushButton::clicked,
+            this, &Form_menu::transferRelease);
+    connect(m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton2")), &QPushButton::clicked,
+            this, &Form_menu::transferClose);
+    connect(m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton3")), &QPushButton::clicked,
+            this, &Form_menu::transferConfirm);
+}
+
+void Form_menu::sendLamp(qint16 kind, const QString& table)
+{
+    if (m_lamp && params().lampControl)
+        m_lamp->SendDAta(kind, table);
+}
+
+int Form_menu::currentBoardRow()
+{
+    // The row is always the current table's own, whatever set the table box.
+    const int row = m_board.rowOfTable(int(leadingNumber(currentTable())));
+    if (row > 0)
+        m_txths->setText(QString::number(row));
+    return int(leadingNumber(m_txths->text()));
+}
+
+bool Form_menu::currentTableInUse()
+{
+    QSqlError error;
+    const bool inUse = TableInUse(currentTable(), &error);
+    if (error.isValid())
+        ShowDbError(error);
+    return inUse;
+}
+
+void Form_menu::jsTable()
+{
+    const QString table = currentTable();
+    const OpenTableResult r = TableCommands::openTable(OpenTableRequest::current(
+        table, m_txtkhao->text(), m_txtpassword->text(), m_txttx->text(), m_txtyj->text()));
+    if (r.status == TableCommandResult::Status::Nothing)
+        return;
+    if (!r.message.isEmpty())
+        showMessage(r.message, r.messageIcon);
+    if (!r.ok())
+        return;
+    m_txttx->setText(r.txttx);
+    if (r.txtzk)
+        m_txtzk->setText(*r.txtzk);
+    if (!r.cardKind.isEmpty())
+        cardKind = r.cardKind;
+    if (r.lampOn)
+        sendLamp(1, table);
+    RefreshBoardRow(currentBoardRow());
+}
+
+void Form_menu::jzTable()
+{
+    const QString table = currentTable();
+    const int row = currentBoardRow();
+    const TableCommands::SettleCommand c = TableCommands::settle(SettleRequest::current(
+        table, m_txtkhao->text(), m_txtpassword->text(), m_txtzk->text(), m_txtyj->text()));
+    if (c.discount.error.isValid()) {
+        ShowDbError(c.discount.error);
+        return;
+    }
+    if (!c.ran) {
+        if (!c.discount.message.isEmpty())
+            Messages::exclamation(c.discount.message);
+        return;
+    }
+    const SettleResult& res = c.settle;
+    using Status = SettleResult::Status;
+    switch (res.status) {
+    case Status::NotATable:
+        return;
+    case Status::NoOpenBill:
+        m_txtzk->setText(QStringLiteral("0"));
+        return;
+    case Status::DbError:
+        ShowDbError(res.error);
+        return;
+    case Status::CardRefused:
+    case Status::BalanceShort:
+        // The amount and the card's discount stay in their boxes; nothing is written.
+        if (res.txtmony)
+            m_txtmony->setText(*res.txtmony);
+        if (res.txtzk)
+            m_txtzk->setText(*res.txtzk);
+        showMessage(res.message, res.messageIcon);
+        return;
+    case Status::Settled:
+        break;
+    }
+
+    cardKind = res.cardKind;
+    m_txtmony->setText(res.txtmony.value_or(QString()));
+    // Goods of this table only; no goods leaves the goods box empty.
+    m_txtckv->setText(res.goods.isEmpty() ? QString() : res.txtCkvZc.value_or(QString()));
+    m_txthj->setText(res.txtHj.value_or(QString()));
+    m_txtzk->setText(res.discount);
+    if (res.lampOff) {
+        m_txtlx->setText(QStringLiteral("0"));
+        sendLamp(0, table);
+    }
+    setTextMatrix(row, ColEnd, res.boardEnd);
+    setTextMatrix(row, ColDuration, res.boardUsed);
+    setTextMatrix(row, ColAmount, res.boardCharge);
+
+    if (printOn()) {
+        BillData bill = BillData::fromSession();
+        bill.tableNo = table;
+        bill.cardNo = m_txtkhao->text();
+        bill.discount = m_txtzk->text();
+        bill.startText = textMatrix(row, ColStart);
+        if (bill.startText.isEmpty())
+            bill.startText = res.startText;
+        bill.endText = textMatrix(row, ColEnd);
+        bill.timeUsed = textMatrix(row, ColDuration);
+        bill.tableAmount = m_txtmony->text();
+        bill.goodsAmount = m_txtckv->text();
+        bill.total = m_txthj->text();
+        bill.deposit = m_txtyj->text();
+        for (const SettledGoodsLine& g : res.goods)
+            bill.goods << BillGoodsLine{g.name, g.count, g.price, g.amount};
+        // A failure is shown by the printing; the row and the discount box still follow.
+        printBill(bill, params().printerType);
+    }
+    RefreshBoardRow(row);
+    m_txtzk->setText(QStringLiteral("0"));
+}
+
+void Form_menu::ShowTransferPanel()
+{
+    const TransferPanel p = TableCommands::transferPanel(currentTable());
+    if (!p.show)
+        return;
+    m_fzt->findChild<QLineEdit*>(QStringLiteral("TextBox2"))->setText(p.table);
+    m_fzt->findChild<QLineEdit*>(QStringLiteral("TextBox1"))->setText(p.table);
+    auto* combo = m_fzt->findChild<QComboBox*>(QStringLiteral("Combozt"));
+    combo->clear();
+    combo->addItems(p.freeTables);
+    m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1"))->setText(kRelease);
+    m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton3"))->setEnabled(false);
+    m_fzt->show();
+}
+
+void Form_menu::transferRelease()
+{
+    auto* b1 = m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1"));
+    auto* b3 = m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton3"));
+    const QString table = m_fzt->findChild<QLineEdit*>(QStringLiteral("TextBox2"))->text();
+    if (b1->text() == kRelease) {
+        b3->setEnabled(true);
+        sendLamp(0, table);
+        b1->setText(kUndoRelease);
+    } else {
+        sendLamp(1, table);
+        b1->setText(kRelease);
+        b3->setEnabled(false);
+    }
+}
+
+void Form_menu::transferClose()
+{
+    // A released table whose guests stay gets its light back, as "取消转出" gives it.
+    if (m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1"))->text() == kUndoRelease)
+        transferRelease();
+    m_fzt->hide();
+}
+
+void Form_menu::transferConfirm()
+{
+    const QString from = m_fzt->findChild<QLineEdit*>(QStringLiteral("TextBox2"))->text();
+    const QString to = m_fzt->findChild<QComboBox*>(QStringLiteral("Combozt"))->currentText();
+    if (to.isEmpty())
+        return;
+    const MoveResult r = TableCommands::transferTable(from, to);
+    if (r.status == TableCommandResult::Status::DbError) {
+        ShowDbError(r.error);
+        return;
+    }
+    if (!r.message.isEmpty())
+        showMessage(r.message, r.messageIcon);
+    if (!r.ok())
+        return;
+    if (r.lampOnTable)
+        sendLamp(1, QString::number(r.lampOnTable));
+    // The panel is closed on a table that has moved: its light is the new table's now.
+    m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1"))->setText(kRelease);
+    m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton3"))->setEnabled(false);
+    usersubGridStar();
+    m_fzt->hide();
+}
+
+void Form_menu::showFrmTX()
+{
+    frmTX dialog(currentTable(), m_txttx->text(), this);
+    execDialog(&dialog);
+    if (dialog.saved())
+        usersubGridStar();
+}
+
+void Form_menu::showFrmYj()
+{
+    frmYj dialog(currentTable(), m_txtyj->text(), this);
+    execDialog(&dialog);
+    if (dialog.saved())
+        usersubGridStar();
+}
+
+void Form_menu::showFrmzt()
+{
+    frmzt dialog(currentTable(), this);
+    execDialog(&dialog);
+    if (dialog.confirmed())
+        usersubGridStar();
+}
+
+void Form_menu::FlGridClick(int row)
+{
+    if (!m_board.hasRow(row))
+        return;
+    const QString table = textMatrix(row, ColTable);
+    setCurrentTable(int(leadingNumber(table)));
+    m_txths->setText(QString::number(row));
+    m_txtckv->clear();
+    m_txthj->clear();
+    m_txtpassword->clear();
+    m_txtmony->clear();
+    QSqlError error;
+    if (TableInUse(table, &error)) {
+        ClsDQje amount;
+        amount.setDateStar(fromDbDateTime(textMatrix(row, ColStart)));
+        amount.setStrkh(m_txtkhao->text());
+        amount.setStrZh(table);
+        amount.GETJe();
+        m_txtmony->setText(vbCStr(amount.intzje()));
+        QSqlQuery q = execSql(QStringLiteral("SELECT fwfl FROM zhdy WHERE zhao=?"),
+                              {qint64(leadingNumber(table))});
+        if (q.next() && !q.value(0).isNull())
+            m_txtyj->setText(vbCStr(q.value(0).toDouble()));
+    } else if (error.isValid()) {
+        ShowDbError(error);
+    } else {
+        m_txtyj->setText(QString::number(params().memberDeposit));
+    }
+    m_txtkhao->setFocus();
+}
+
+} // namespace velk
