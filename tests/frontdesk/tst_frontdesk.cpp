@@ -7,7 +7,7 @@
 #include "foundation/Shell.h"
 #include "foundation/frm_syskey.h"
 #include "frontdesk/Form_menu.h"
-#include "support/TestSupport.h"
+#include "support/DeskFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,11 +33,6 @@ using namespace velk::test;
 
 namespace {
 
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 frm_syskey* openLogin()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -46,46 +41,7 @@ frm_syskey* openLogin()
     return nullptr;
 }
 
-// A fresh database, the frame, and the front desk reached the way the program reaches it.
-struct Desk {
-    TestDb db;
-    MessageRecorder messages;
-    EndRecorder ends;
-    FakeClock clock{dt("2026-03-02 10:00:00")};
-
-    Desk() { Form_menu::install(); }
-    ~Desk()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<frm_syskey*>(w))
-                delete w;
-        Frm_active::closeSplash();
-        Form_main::destroyInstance();
-        settle();
-        showFrontDeskHook() = nullptr;
-    }
-    Form_menu* open()
-    {
-        Form_main::instance();
-        return Form_menu::showFrontDesk();
-    }
-    Form_menu* login(const QString& password = QString())
-    {
-        Form_main::instance()->show();
-        frm_syskey* l = frm_syskey::showLogin();
-        l->findChild<QLineEdit*>("text")->setText(password);
-        l->findChild<QPushButton*>("Com_key_0")->click();
-        settle();
-        return Form_menu::instance();
-    }
-    void openBill(int zhao, const char* ksrc, const QVariant& khao = {}, double tx = 0)
-    {
-        db.exec("INSERT INTO waimxd(zhao, khao, ksrc, dj, dj1, czyname) VALUES(?, ?, ?, 20, 30, "
-                "'system')",
-                {zhao, khao, QString::fromLatin1(ksrc)});
-        db.exec("UPDATE zhdy SET sybj=-1, tx=? WHERE zhao=?", {tx, zhao});
-    }
-};
+using Desk = DeskFixture;
 
 // Every menu entry: name, caption, whether a right gates it.
 struct Entry {
@@ -460,7 +416,7 @@ private slots:
         QCOMPARE(desk->windowTitle(), app.strAppname);
 
         Form_main::destroyInstance();
-        settle();
+        flushDeletes();
         desk = d.open();
         desk->setCommand("gl_1", [] {});
         QVERIFY(desk->action("gl_1")->isEnabled());
@@ -477,7 +433,7 @@ private slots:
         QCOMPARE(desk->boardPictureCount(), 2);
         QVERIFY(!desk->boardPicture(1).isNull() && !desk->boardPicture(2).isNull());
         Form_main::destroyInstance();
-        settle();
+        flushDeletes();
 
         QImage blue(16, 16, QImage::Format_RGB32), yellow(16, 16, QImage::Format_RGB32);
         blue.fill(QColor(0, 0, 255));
@@ -753,7 +709,7 @@ private slots:
         Form_main::instance()->showSubWindow(other);
 
         desk->runCommand("mset_3");
-        settle();
+        flushDeletes();
         QVERIFY(!Form_menu::instance());
         QVERIFY(!Form_main::instance()->findSubWindow("Frm_czyrz"));
         frm_syskey* login = openLogin();
@@ -762,7 +718,7 @@ private slots:
         login->findChild<QComboBox*>("Comb")->setCurrentText("lily");
         login->findChild<QLineEdit*>("text")->setText("pw");
         login->findChild<QPushButton*>("Com_key_0")->click();
-        settle();
+        flushDeletes();
         desk = Form_menu::instance();
         QVERIFY(desk);
         QCOMPARE(session().czyName, QStringLiteral("lily"));
@@ -772,7 +728,7 @@ private slots:
 
         // Giving up a re-login ends the program.
         desk->runCommand("mset_3");
-        settle();
+        flushDeletes();
         openLogin()->findChild<QPushButton*>("Com_key_1")->click();
         QCOMPARE(EndRecorder::count(), 1);
     }
@@ -784,7 +740,7 @@ private slots:
         QVERIFY(desk);
         d.messages.answerNext(false);
         desk->runCommand("mset_exit");
-        settle();
+        flushDeletes();
         QCOMPARE(d.messages.texts(), QStringList{"是否退出Velkora？"});
         QVERIFY(Form_menu::instance() == desk);
         QCOMPARE(EndRecorder::count(), 0);

@@ -9,7 +9,7 @@
 #include "foundation/Shell.h"
 #include "foundation/frm_syskey.h"
 #include "frontdesk/Form_menu.h"
-#include "support/TestSupport.h"
+#include "support/DeskFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,35 +25,7 @@ using namespace velk::test;
 
 namespace {
 
-void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-struct Desk {
-    TestDb db;
-    MessageRecorder messages;
-    EndRecorder ends;
-    FakeClock clock{dt("2026-03-02 10:00:00")};
-    Desk() { Form_menu::install(); }
-    ~Desk()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<frm_syskey*>(w))
-                delete w;
-        Frm_active::closeSplash();
-        Form_main::destroyInstance();
-        flush();
-        showFrontDeskHook() = nullptr;
-    }
-    Form_menu* login(const QString& name = QStringLiteral("system"), const QString& password = {})
-    {
-        Form_main::instance()->show();
-        frm_syskey* l = frm_syskey::showLogin();
-        l->findChild<QComboBox*>("Comb")->setCurrentText(name);
-        l->findChild<QLineEdit*>("text")->setText(password);
-        l->findChild<QPushButton*>("Com_key_0")->click();
-        flush();
-        return Form_menu::instance();
-    }
-};
+using Desk = DeskFixture;
 
 } // namespace
 
@@ -164,8 +136,8 @@ private slots:
         // Nothing changes for the running session; the next login reads the rights.
         QVERIFY(desk->action("mset_4")->isEnabled());
         desk->action("mset_3")->trigger();
-        flush();
-        desk = d.login(QStringLiteral("李四"));
+        flushDeletes();
+        desk = d.login(QString(), QStringLiteral("李四"));
         QVERIFY(desk);
         QCOMPARE(session().czyName, QStringLiteral("李四"));
         QVERIFY(!Form_main::instance()->findSubWindow("Frm_czy_setup")); // closed at the change
