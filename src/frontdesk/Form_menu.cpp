@@ -590,22 +590,24 @@ void Form_menu::load()
         ensureOperatorDiscountColumn();
         return;
     }
-    readRights();
+    // Rights that cannot be read end the load here too: the caption goes without the path.
+    if (!readRights())
+        return;
     setWindowTitle(caption + QStringLiteral("   ") + session().dbPath);
 }
 
-void Form_menu::readRights()
+bool Form_menu::readRights()
 {
     QSqlQuery q =
         execSql(QStringLiteral("SELECT zk, zhda, fjda, zwcl, xtgl FROM czyzd WHERE czy_name=?"),
                 {session().czyName});
     if (q.lastError().isValid()) {
         ShowDbError(q.lastError());
-        return;
+        return false;
     }
     if (!q.next()) {
         m_txtzk->setReadOnly(true);
-        return;
+        return false;
     }
     const QVariant zk = q.value(0);
     m_txtzk->setReadOnly(zk.isNull() || !(zk.toDouble() > 0));
@@ -619,6 +621,7 @@ void Form_menu::readRights()
             m_granted.insert(e);
     }
     updateEnabled();
+    return true;
 }
 
 QStringList Form_menu::entriesForRights(const QString& field, const QString& letters)
@@ -793,9 +796,9 @@ bool Form_menu::onReminderDue(int /*row*/, int zhao)
 
     struct Boxes {
         int index;
-        QString row, card, password, discount;
+        QString row, card, password, discount, deposit;
     } before{m_dataCombo1->currentIndex(), m_txths->text(), m_txtkhao->text(),
-             m_txtpassword->text(), m_txtzk->text()};
+             m_txtpassword->text(), m_txtzk->text(), m_txtyj->text()};
 
     setCurrentTable(zhao);
     for (int i = 0; i < 4; ++i)
@@ -817,6 +820,7 @@ bool Form_menu::onReminderDue(int /*row*/, int zhao)
         m_txtkhao->setText(before.card);
         m_txtpassword->setText(before.password);
         m_txtzk->setText(before.discount);
+        m_txtyj->setText(before.deposit);
     }
     return true;
 }
@@ -830,10 +834,21 @@ void Form_menu::setCurrentTable(int zhao)
 {
     m_dataCombo1->setCurrentIndex(m_dataCombo1->findText(QString::number(zhao)));
     m_txths->setText(QString::number(m_board.rowOfTable(zhao)));
-    const std::optional<OpenBill> bill = readOpenBill(zhao);
+    QSqlError error;
+    const std::optional<OpenBill> bill = readOpenBill(zhao, &error);
     m_txtkhao->setText(bill ? bill->khao : QString());
     m_txtpassword->clear();
     m_txtzk->setText(QStringLiteral("0"));
+    if (error.isValid())
+        return;
+    // The deposit is the table's own too: a settle prints it and the change owed from it.
+    if (!bill) {
+        m_txtyj->setText(QString::number(params().memberDeposit));
+        return;
+    }
+    QSqlQuery q = execSql(QStringLiteral("SELECT fwfl FROM zhdy WHERE zhao=?"), {zhao});
+    if (q.next() && !q.value(0).isNull())
+        m_txtyj->setText(vbCStr(q.value(0).toDouble()));
 }
 
 QString Form_menu::textMatrix(int row, int col) const

@@ -98,7 +98,8 @@ public:
     // The current table: the text of DataCombo1.
     QString currentTable() const;
     // Makes zhao the current table: DataCombo1, its board row in TxtHs, the open bill's card in
-    // Txtkhao (empty when none), an empty password and no discount.
+    // Txtkhao (empty when none), an empty password, no discount, and in Txtyj the deposit
+    // recorded for a table in use (kept when none is) or the one proposed for a free table.
     void setCurrentTable(int zhao);
 
     // The board click on grid row row (1 for the first table): the row's table becomes the
@@ -145,7 +146,7 @@ private:
     void user_set();
     void user_setGRid();
     void FillBoardList();
-    void readRights();
+    bool readRights(); // false when the operator's row could not be read
     void updateEnabled();
     bool onReminderDue(int row, int zhao);
     void setTimersActive(bool active);

@@ -288,14 +288,8 @@ void Form_menu::FlGridClick(int row)
         amount.setStrZh(table);
         amount.GETJe();
         m_txtmony->setText(vbCStr(amount.intzje()));
-        QSqlQuery q = execSql(QStringLiteral("SELECT fwfl FROM zhdy WHERE zhao=?"),
-                              {qint64(leadingNumber(table))});
-        if (q.next() && !q.value(0).isNull())
-            m_txtyj->setText(vbCStr(q.value(0).toDouble()));
     } else if (error.isValid()) {
         ShowDbError(error);
-    } else {
-        m_txtyj->setText(QString::number(params().memberDeposit));
     }
     m_txtkhao->setFocus();
 }

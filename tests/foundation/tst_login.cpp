@@ -71,6 +71,9 @@ private slots:
         QCOMPARE(f.box<QLineEdit>("Txtdate")->text(), QStringLiteral("2026-03-02"));
         QCOMPARE(f.box<QLineEdit>("text")->maxLength(), 9);
         QCOMPARE(f.box<QLineEdit>("text")->echoMode(), QLineEdit::Password);
+        f.type("ab1");
+        QCOMPARE(f.box<QLineEdit>("text")->displayText(), QStringLiteral("***"));
+        f.type(QString());
         QCOMPARE(f.box<QPushButton>("Com_key_0")->text(), QStringLiteral("确定(&Y)"));
         QCOMPARE(f.box<QPushButton>("Com_key_1")->text(), QStringLiteral("放弃(&C)"));
 

@@ -396,6 +396,33 @@ private slots:
         QCOMPARE(desk->Txtzk()->text(), QStringLiteral("0"));
     }
 
+    void rightsNotReadLeaveThePathOff_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("errors");
+        QTest::newRow("operator not in the table")
+            << "UPDATE czyzd SET czy_name='gone' WHERE czy_name='system'" << 0;
+        QTest::newRow("rights unreadable") << "ALTER TABLE czyzd DROP COLUMN xtgl" << 1;
+    }
+
+    void rightsNotReadLeaveThePathOff()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, errors);
+        Desk d;
+        d.db.exec("UPDATE czyzd SET zk=8, zhda='A' WHERE czy_name='system'");
+        d.db.exec(change);
+        Form_menu* desk = d.open();
+        desk->setCommand("gl_1", [] {});
+        QCOMPARE(int(d.messages.messages.size()), errors);
+        QVERIFY(desk->grantedEntries().isEmpty());
+        QVERIFY(!desk->action("gl_1")->isEnabled());
+        QVERIFY(desk->Txtzk()->isReadOnly());
+        ClsAppname app;
+        app.GetAppInfo();
+        QCOMPARE(desk->windowTitle(), app.strAppname);
+    }
+
     void olderFileWithoutTheOperatorDiscount()
     {
         Desk d;
@@ -503,6 +530,8 @@ private slots:
         d.db.exec("INSERT INTO zhdy(zhao, mc, sybj) VALUES(12, '12号台', 0)");
         d.openBill(3, "2026-03-02 09:00:00", "00005555");
         d.openBill(12, "2026-03-02 09:30:00");
+        d.db.exec("UPDATE zhdy SET fwfl=100 WHERE zhao=3");
+        d.db.exec("UPDATE zhdy SET fwfl=NULL WHERE zhao=12");
         Form_menu* desk = d.open();
         QTreeWidget* list = desk->ListView1();
 
@@ -512,22 +541,27 @@ private slots:
         QCOMPARE(desk->TxtHs()->text(), QString::number(desk->board().rowOfTable(3)));
         QCOMPARE(desk->Txtkhao()->text(), QStringLiteral("00005555"));
         QCOMPARE(desk->Txtpassword()->text(), QString());
+        QCOMPARE(desk->Txtyj()->text(), QStringLiteral("100"));
 
-        // A cashless bill, and a free table, leave no card behind.
+        // A cashless bill, and a free table, leave no card behind; a table in use without a
+        // recorded deposit keeps the box, a free one is proposed the member deposit.
         emit list->itemClicked(list->findItems("12", Qt::MatchExactly).value(0), 0);
         QCOMPARE(desk->currentTable(), QStringLiteral("12"));
         QCOMPARE(desk->TxtHs()->text(), QStringLiteral("9"));
         QCOMPARE(desk->Txtkhao()->text(), QString());
+        QCOMPARE(desk->Txtyj()->text(), QStringLiteral("100"));
         desk->setCurrentTable(3);
         emit list->itemClicked(list->findItems("4", Qt::MatchExactly).value(0), 0);
         QCOMPARE(desk->TxtHs()->text(), QStringLiteral("4"));
         QCOMPARE(desk->Txtkhao()->text(), QString());
+        QCOMPARE(desk->Txtyj()->text(), QString::number(params().memberDeposit));
 
         // Picking from the table box does the same.
         desk->DataCombo1()->setCurrentIndex(desk->DataCombo1()->findText("3"));
         emit desk->DataCombo1()->activated(desk->DataCombo1()->currentIndex());
         QCOMPARE(desk->TxtHs()->text(), QStringLiteral("3"));
         QCOMPARE(desk->Txtkhao()->text(), QStringLiteral("00005555"));
+        QCOMPARE(desk->Txtyj()->text(), QStringLiteral("100"));
     }
 
     void reminderAsksAtEveryRefreshUntilSettled()
@@ -537,6 +571,8 @@ private slots:
         d.db.reloadParameters();
         d.openBill(3, "2026-03-02 10:00:00", "00009999", 60);
         d.openBill(6, "2026-03-02 10:30:00", "00006666");
+        d.db.exec("UPDATE zhdy SET fwfl=200 WHERE zhao=3");
+        d.db.exec("UPDATE zhdy SET fwfl=80 WHERE zhao=6");
         d.clock.set(dt("2026-03-02 10:59:00"));
         Form_menu* desk = d.open();
         int beeps = 0;
@@ -544,7 +580,7 @@ private slots:
         QStringList settled;
         desk->setCommand("jz", [&] {
             settled << desk->currentTable() + "/" + desk->TxtHs()->text() + "/" +
-                           desk->Txtkhao()->text();
+                           desk->Txtkhao()->text() + "/" + desk->Txtyj()->text();
         });
         QVERIFY(d.messages.messages.isEmpty());
         QCOMPARE(desk->textMatrix(3, 9), QStringLiteral("60"));
@@ -554,8 +590,8 @@ private slots:
         desk->Txtpassword()->setText("six");
         QString during;
         d.messages.onMessage = [&](const RecordedMessage&) {
-            during =
-                desk->currentTable() + "/" + desk->TxtHs()->text() + "/" + desk->Txtkhao()->text();
+            during = desk->currentTable() + "/" + desk->TxtHs()->text() + "/" +
+                     desk->Txtkhao()->text() + "/" + desk->Txtyj()->text();
         };
         d.clock.set(dt("2026-03-02 11:00:00"));
         d.messages.answerNext(false);
@@ -567,7 +603,7 @@ private slots:
         QCOMPARE(q.title, QStringLiteral("Velkora"));
         QCOMPARE(q.icon, MsgIcon::Exclamation);
         QCOMPARE(beeps, 4);
-        QCOMPARE(during, QStringLiteral("3/3/00009999"));
+        QCOMPARE(during, QStringLiteral("3/3/00009999/200"));
         QCOMPARE(desk->textMatrix(3, 9), QStringLiteral("60 分钟已到"));
         QVERIFY(settled.isEmpty());
         // No: table 6 stays the current one, with its boxes.
@@ -575,6 +611,7 @@ private slots:
         QCOMPARE(desk->TxtHs()->text(), QStringLiteral("6"));
         QCOMPARE(desk->Txtkhao()->text(), QStringLiteral("00006666"));
         QCOMPARE(desk->Txtpassword()->text(), QStringLiteral("six"));
+        QCOMPARE(desk->Txtyj()->text(), QStringLiteral("80"));
 
         // Asked again at the next refresh; Yes settles table 3 with its own card.
         d.clock.set(dt("2026-03-02 11:00:50"));
@@ -582,7 +619,7 @@ private slots:
         desk->onTimer3();
         QCOMPARE(d.messages.messages.size(), 2);
         QCOMPARE(beeps, 8);
-        QCOMPARE(settled, QStringList{"3/3/00009999"});
+        QCOMPARE(settled, QStringList{"3/3/00009999/200"});
     }
 
     void openReminderIsNotAskedTwice()
