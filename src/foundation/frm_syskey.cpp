@@ -48,7 +48,8 @@ frm_syskey::frm_syskey(QWidget* parent) : QDialog(parent)
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("text"));
     m_text->setEchoMode(QLineEdit::Password);
-    m_text->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // one "*" for each character
+    // One "*" for each character typed.
+    m_text->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     m_text->setMaxLength(kPasswordMaxLength);
     form->addRow(QStringLiteral("操作员口令:"), m_text);
 
