@@ -583,6 +583,10 @@ void Form_menu::load()
     wireCommands();
     updateEnabled();
     usersubGridStar();
+    // The first table is current from the start, with its own card and deposit: a settle
+    // pressed at once must not charge a member's bill without its card.
+    if (m_dataCombo1->count() > 0)
+        setCurrentTable(int(leadingNumber(m_dataCombo1->itemText(0))));
 
     // Rights: an older file without the operator's discount gets it now, and the rights are
     // applied from the next load on.

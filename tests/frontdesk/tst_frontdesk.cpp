@@ -524,6 +524,19 @@ private slots:
         QCOMPARE(desk->textMatrix(5, 3), QStringLiteral("0:50"));
     }
 
+    // At load the first table is current with its open bill's card and deposit.
+    void firstTableIsCurrentWithItsCardAtLoad()
+    {
+        Desk d;
+        d.openBill(1, "2026-03-02 09:00:00", QStringLiteral("0000000007"));
+        d.db.exec("UPDATE zhdy SET fwfl=80 WHERE zhao=1");
+        Form_menu* desk = d.open();
+        QCOMPARE(desk->currentTable(), QStringLiteral("1"));
+        QCOMPARE(desk->TxtHs()->text(), QStringLiteral("1"));
+        QCOMPARE(desk->Txtkhao()->text(), QStringLiteral("0000000007"));
+        QCOMPARE(desk->Txtyj()->text(), QStringLiteral("80"));
+    }
+
     void settingTheCurrentTableTakesItsRowAndCard()
     {
         Desk d;
