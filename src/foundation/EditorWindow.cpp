@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -212,7 +213,10 @@ bool FieldSet::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         } else if (event->type() == QEvent::FocusOut && !m_fields[i].box->isReadOnly()) {
-            runStep(i, true);
+            // The window going to the back (a message box, another program) is no leave.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                runStep(i, true);
         }
         break;
     }

@@ -118,7 +118,8 @@ public:
     void setLocked(int from, int to, bool locked);
 
     // Enter in box index: check (false keeps the focus there), then focus to next (-1: stay),
-    // then then(). With leaveActsAsEnter, leaving the box runs the check and the focus move too.
+    // then then(). With leaveActsAsEnter, leaving the box for another box of the window runs
+    // the check too; the focus stays where the operator put it unless the check fails.
     struct Step {
         std::function<bool()> check;
         int next = -1;

@@ -455,8 +455,8 @@ void Frm_czy_setup::onClearPassword()
         Messages::critical(QStringLiteral("不可以清除系统管理员的口令！"), kRightsTitle);
         return;
     }
-    if (!Messages::question(QStringLiteral("是否清除操作员'%1'的口令？").arg(r->name.trimmed()),
-                            kRightsTitle))
+    if (!Messages::questionDefaultNo(
+            QStringLiteral("是否清除操作员'%1'的口令？").arg(r->name.trimmed()), kRightsTitle))
         return;
     QSqlError error;
     if (!clearPassword(r->name, &error)) {
@@ -481,8 +481,8 @@ void Frm_czy_setup::czydele()
         Messages::critical(QStringLiteral("不可以删除系统管理员！"), kRightsTitle);
         return;
     }
-    if (!Messages::question(QStringLiteral("是否删除操作员'%1'？").arg(r->name.trimmed()),
-                            kRightsTitle))
+    if (!Messages::questionDefaultNo(QStringLiteral("是否删除操作员'%1'？").arg(r->name.trimmed()),
+                                     kRightsTitle))
         return;
     const QString name = r->name;
     QSqlError error;

@@ -33,9 +33,20 @@ public:
     }
     bool ask(const QString& text, const QString& title, MsgIcon icon) override
     {
+        return askWith(text, title, icon, QMessageBox::Yes);
+    }
+    bool askDefaultNo(const QString& text, const QString& title, MsgIcon icon) override
+    {
+        return askWith(text, title, icon, QMessageBox::No);
+    }
+
+private:
+    static bool askWith(const QString& text, const QString& title, MsgIcon icon,
+                        QMessageBox::StandardButton defaultButton)
+    {
         QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No,
                         QApplication::activeWindow());
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(defaultButton);
         return box.exec() == QMessageBox::Yes;
     }
 };
@@ -59,6 +70,10 @@ void info(const QString& text, const QString& title) { active().show(MsgIcon::In
 void exclamation(const QString& text, const QString& title) { active().show(MsgIcon::Exclamation, text, title); }
 void critical(const QString& text, const QString& title) { active().show(MsgIcon::Critical, text, title); }
 bool question(const QString& text, const QString& title, MsgIcon icon) { return active().ask(text, title, icon); }
+bool questionDefaultNo(const QString& text, const QString& title, MsgIcon icon)
+{
+    return active().askDefaultNo(text, title, icon);
+}
 void setSink(MessageSink* sink) { current() = sink; }
 MessageSink* sink() { return current(); }
 } // namespace Messages

@@ -14,6 +14,11 @@ public:
     virtual void show(MsgIcon icon, const QString& text, const QString& title) = 0;
     // A yes/no question; true for Yes.
     virtual bool ask(const QString& text, const QString& title, MsgIcon icon) = 0;
+    // As ask, with No as the default button; a sink without buttons answers as ask does.
+    virtual bool askDefaultNo(const QString& text, const QString& title, MsgIcon icon)
+    {
+        return ask(text, title, icon);
+    }
 };
 
 // The one way the program shows a message box or asks a question.
@@ -23,6 +28,9 @@ void exclamation(const QString& text, const QString& title = appTitle());
 void critical(const QString& text, const QString& title = appTitle());
 bool question(const QString& text, const QString& title = appTitle(),
               MsgIcon icon = MsgIcon::Question);
+// A question whose Yes destroys something: Enter alone answers No.
+bool questionDefaultNo(const QString& text, const QString& title = appTitle(),
+                       MsgIcon icon = MsgIcon::Question);
 
 // Installs a sink (nullptr: back to message boxes). The caller keeps ownership.
 void setSink(MessageSink* sink);

@@ -9,6 +9,7 @@
 #include "foundation/SubWindow.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -88,7 +89,11 @@ bool frm_czy_password::eventFilter(QObject* watched, QEvent* event)
         auto* edit = qobject_cast<QLineEdit*>(watched);
         if (edit)
             QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-        if (edit == m_new && !m_closed)
+        // The window coming back to the front (from a message box or another program) is no
+        // move into the box and must not count as another try.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (edit == m_new && !m_closed && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason)
             checkOldPassword();
     }
     return QWidget::eventFilter(watched, event);

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -268,6 +270,12 @@ private slots:
         e.name->setFocus(); // leaving runs the same check once
         QCOMPARE(msgs.messages.size(), 2);
         QVERIFY(e.key->hasFocus());
+        // The window going to the back (a message box, another program) is no leave.
+        for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+            QFocusEvent away(QEvent::FocusOut, reason);
+            QCoreApplication::sendEvent(e.key, &away);
+        }
+        QCOMPARE(msgs.messages.size(), 2);
         e.key->setText("1");
         QTest::keyClick(e.key, Qt::Key_Return);
         QVERIFY(e.name->hasFocus());

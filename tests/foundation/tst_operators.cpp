@@ -9,13 +9,16 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace velk;
@@ -54,9 +57,9 @@ void click(QWidget* w, const char* button)
     b->click();
 }
 
-void focusIn(QWidget* w)
+void focusIn(QWidget* w, Qt::FocusReason reason = Qt::TabFocusReason)
 {
-    QFocusEvent e(QEvent::FocusIn);
+    QFocusEvent e(QEvent::FocusIn, reason);
     QCoreApplication::sendEvent(w, &e);
 }
 
@@ -271,6 +274,50 @@ private slots:
         QCOMPARE(w.currentOperator(), QStringLiteral("system"));
     }
 
+    // With the real message box, Enter alone answers No to the questions that destroy.
+    void destroyingQuestionsDefaultToNo_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("clear password") << "password"
+                                        << "是否清除操作员'张三'的口令？";
+        QTest::newRow("delete") << "dele"
+                                << "是否删除操作员'张三'？";
+    }
+    void destroyingQuestionsDefaultToNo()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, question);
+        TestDb db;
+        addRow(db, "张三", "123", {" ", Null, Null, Null, Null});
+        Frm_czy_setup w;
+        w.clickNode(w.operatorNode("张三"));
+        QString text, title;
+        bool noIsDefault = false;
+        std::function<void(int)> pressEnter = [&](int tries) {
+            QMessageBox* box = nullptr;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<QMessageBox*>(t); b && b->isVisible())
+                    box = b;
+            if (!box) {
+                if (tries > 0)
+                    QTimer::singleShot(10, [&, tries] { pressEnter(tries - 1); });
+                return;
+            }
+            text = box->text();
+            title = box->windowTitle();
+            noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        QTimer::singleShot(0, [&] { pressEnter(200); });
+        trigger(&w, qPrintable(action));
+        QCOMPARE(text, question);
+        QCOMPARE(title, QStringLiteral("权限设置"));
+        QVERIFY(noIsDefault);
+        QCOMPARE(field("张三", "czy_pass").toString(), QStringLiteral("123"));
+        QCOMPARE(operatorCount(), 2);
+    }
+
     // The add dialog stores trimmed names and refuses blanks and duplicates.
     void addOperatorDialog()
     {
@@ -383,7 +430,12 @@ private slots:
         focusIn(newBox);
         QCOMPARE(w.failures(), 1);
         QVERIFY(!w.closedOut());
-        focusIn(newBox);
+        // Coming back to the window with the focus still in the new box is no new try.
+        focusIn(newBox, Qt::ActiveWindowFocusReason);
+        focusIn(newBox, Qt::PopupFocusReason);
+        QCOMPARE(w.failures(), 1);
+        QCOMPARE(msgs.messages.size(), 1);
+        focusIn(newBox, Qt::MouseFocusReason);
         w.findChild<QLineEdit*>("txtConfirm")->setText("x");
         newBox->setText("x");
         w.onConfirm();
