@@ -66,6 +66,11 @@ Form_whdy::Form_whdy(QWidget* parent) : QWidget(parent)
     hooks.store = [](const QSqlRecord& r, const QSqlRecord& old, QString* error) {
         return storeHallTable(r, old, error);
     };
+    hooks.deleteRefusal = [](const QSqlRecord& r) {
+        if (tableHasOpenBill(r.value(QStringLiteral("zhao")).toInt()))
+            return QStringLiteral("该台位正在使用（有未结帐的台费），不能删除！");
+        return QString();
+    };
     hooks.remove = [](const QSqlRecord& r, QString* error) {
         return deleteHallTable(r.value(QStringLiteral("zhao")).toInt(), error);
     };

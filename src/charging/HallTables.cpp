@@ -77,6 +77,13 @@ bool storeHallTable(const QSqlRecord& row, const QSqlRecord& old, QString* error
     return ok;
 }
 
+bool tableHasOpenBill(int zhao)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM waimxd WHERE zhao=? AND jsrc IS NULL"),
+                  {zhao})
+               .toInt() > 0;
+}
+
 bool deleteHallTable(int zhao, QString* error)
 {
     QSqlError err;

@@ -17,6 +17,8 @@ QString checkHallTable(const QSqlRecord& row, const QSqlRecord& old);
 // Writes the row; on failure the database's reason goes to *error.
 bool storeHallTable(const QSqlRecord& row, const QSqlRecord& old, QString* error);
 
+// True when the table has a bill that is not settled.
+bool tableHasOpenBill(int zhao);
 bool deleteHallTable(int zhao, QString* error);
 
 } // namespace velk

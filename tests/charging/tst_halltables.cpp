@@ -244,23 +244,25 @@ private slots:
         QVERIFY(msgs.messages.isEmpty());
     }
 
-    void deleteAsksFirst()
+    void deleteAsksAndRefusesATableInUse()
     {
         TestDb db;
         MessageRecorder msgs;
-        // A table in use is not protected: only the question stands before the delete.
-        db.exec("INSERT INTO waimxd(zhao,ksrc) VALUES(7,'2026-03-01 08:00:00')");
+        db.exec("INSERT INTO waimxd(zhao,ksrc) VALUES(8,'2026-03-01 08:00:00')");
         Form_whdy w;
+        key(w, "Dele");
+        QVERIFY(msgs.lastText().contains(QStringLiteral("不能删除")));
+        QCOMPARE(count(), 8);
+
         w.findChild<QAbstractButton*>("CmdMove_1")->click(); // table 7
         QCOMPARE(box(&w, 0)->text(), QStringLiteral("7"));
         msgs.answerNext(false);
         key(w, "Dele");
-        QCOMPARE(msgs.texts(), QStringList{QStringLiteral("确认删除当前记录")});
+        QCOMPARE(msgs.lastText(), QStringLiteral("确认删除当前记录"));
         QCOMPARE(msgs.messages.last().icon, MsgIcon::Question);
         QCOMPARE(count(), 8);
         msgs.answerNext(true);
         key(w, "Dele");
-        QCOMPARE(msgs.messages.size(), 2);
         QCOMPARE(count("zhao=7"), 0);
         QCOMPARE(box(&w, 0)->text(), QStringLiteral("1")); // the first row afterwards
     }
