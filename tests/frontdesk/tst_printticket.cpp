@@ -74,6 +74,9 @@ private slots:
         // Characters GBK lacks print as "?", a single-byte character.
         QTest::newRow("not in GBK")
             << QStringLiteral("可乐ก😀茶") << hex("1c26bfc9c0d61c2e3f3f1c26b2e8");
+        // A lone surrogate half is one "?", and what follows it prints as itself.
+        QTest::newRow("lone surrogate")
+            << QString(QChar(0xD83D)) + QStringLiteral("A茶") << hex("1c2e3f411c26b2e8");
     }
     void lineBytes()
     {

@@ -58,7 +58,8 @@ QString deviceForCode(const QString& strlx)
 // The GBK bytes of one character (one code point); "?" where GBK has none.
 QByteArray gbkChar(QStringView ch)
 {
-    static QStringEncoder encoder("GBK");
+    // Stateless: a lone surrogate half must not be carried into the next character.
+    static QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
     if (!encoder.isValid()) {
         if (ch.size() == 1 && ch[0].unicode() < 128)
             return QByteArray(1, char(ch[0].unicode()));
