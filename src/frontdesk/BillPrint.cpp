@@ -131,7 +131,8 @@ BandReport billReport(const BillData& bill, const QDateTime& now)
     r.headerFields = {{QStringLiteral("台位号"), bill.tableNo},
                       {QStringLiteral("营业员"), bill.operatorName},
                       {QStringLiteral("会员卡号"), bill.cardNo},
-                      {QStringLiteral("台位费："), QString()}};
+                      {QStringLiteral("台位费："), QString()},
+                      {QStringLiteral("名称"), QString()}};
     r.headerLines << QStringLiteral("开始时间 ") + dayAndTime(bill.startText) + QLatin1Char('\r') +
                          QStringLiteral("结束时间 ") + dayAndTime(bill.endText) +
                          QLatin1Char('\r') + QStringLiteral("所用时间 ") + bill.timeUsed +

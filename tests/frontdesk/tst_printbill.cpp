@@ -205,6 +205,11 @@ private slots:
               "地址:文一路8号", "16:00:05 2026-12-12"})
             QVERIFY2(all.contains(QString::fromUtf8(want)),
                      qPrintable(QString::fromUtf8(want) + " in:\n" + all));
+        QStringList captions;
+        for (const ReportField& f : billReport(sampleBill(), dt("2026-12-12 16:00:05")).headerFields)
+            captions << f.caption;
+        QCOMPARE(captions, (QStringList{"台位号", "营业员", "会员卡号", "台位费：", "名称"}));
+        QVERIFY2(lines.contains("台位费： 名称"), qPrintable(all));
         // The goods come in their order, under the column heads.
         QVERIFY(all.indexOf("商品名称") < all.indexOf("可乐"));
         QVERIFY(all.indexOf("可乐") < all.indexOf("矿泉水"));

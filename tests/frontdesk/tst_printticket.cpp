@@ -5,13 +5,17 @@
 #include "support/TestSupport.h"
 #include "support/TicketWire.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <pty.h>
+#include <thread>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(velk::BillData)
@@ -70,6 +74,9 @@ private slots:
         // Characters GBK lacks print as "?", a single-byte character.
         QTest::newRow("not in GBK")
             << QStringLiteral("可乐ก😀茶") << hex("1c26bfc9c0d61c2e3f3f1c26b2e8");
+        // A lone surrogate half is one "?", and what follows it prints as itself.
+        QTest::newRow("lone surrogate")
+            << QString(QChar(0xD83D)) + QStringLiteral("A茶") << hex("1c2e3f411c26b2e8");
     }
     void lineBytes()
     {
@@ -188,6 +195,54 @@ private slots:
         QVERIFY(failed);
         p.ClosePort();
         ::close(master);
+    }
+
+    // A printer that is slow to take the bytes still gets every line, in order.
+    void slowPrinterGetsEveryLine()
+    {
+        int master = -1, slave = -1;
+        char name[256] = {};
+        QVERIFY(::openpty(&master, &slave, name, nullptr, nullptr) == 0);
+        ::close(slave);
+        setDeviceOverride("COM1", QString::fromLocal8Bit(name));
+        ClsPrint p;
+        QVERIFY(p.OpenPort("3"));
+
+        // Far more than the line holds, so the printer's pauses show.
+        QByteArray expected = hex("1b63010d0a");
+        QStringList lines;
+        for (int i = 0; i < 300; ++i) {
+            lines << QString(1000, QLatin1Char('a' + i % 26));
+            expected += hex("1c2e") + lines.last().toLatin1() + "\r\n";
+        }
+        QByteArray got;
+        std::atomic<bool> allSent{false};
+        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+        std::thread printer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            char buf[4096];
+            int quietAfterAll = 0; // reads without bytes once everything was sent
+            while (quietAfterAll < 10) {
+                const bool sent = allSent;
+                const ssize_t n = ::read(master, buf, sizeof buf);
+                if (n > 0) {
+                    got.append(buf, n);
+                    continue;
+                }
+                quietAfterAll = sent ? quietAfterAll + 1 : 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        bool allWritten = true;
+        for (const QString& l : lines)
+            allWritten = p.PrintStr(l) && allWritten;
+        allSent = true;
+        printer.join();
+        p.ClosePort();
+        ::close(master);
+        QVERIFY(allWritten);
+        QCOMPARE(got.size(), expected.size());
+        QVERIFY(got == expected);
     }
 
     void sjzh()

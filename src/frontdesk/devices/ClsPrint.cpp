@@ -2,10 +2,12 @@
 
 #include "frontdesk/devices/DeviceMap.h"
 
+#include <QElapsedTimer>
 #include <QStringEncoder>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,6 +23,26 @@ bool& channelBusy()
 }
 
 const QByteArray crlf("\r\n", 2);
+
+// How long a printer may take no byte before the rest of the ticket is given up.
+constexpr qint64 kStallMs = 3000;
+
+// Waits a moment for the device to take more; false once it has taken nothing for too long or
+// has gone away. The port is non-blocking, so a busy printer answers a write with EAGAIN (a USB
+// printer does so while its previous write is still on the way).
+bool waitWritable(int fd, const QElapsedTimer& idle)
+{
+    const qint64 left = kStallMs - idle.elapsed();
+    if (left <= 0)
+        return false;
+    pollfd p{fd, POLLOUT, 0};
+    const int r = ::poll(&p, 1, int(qMin<qint64>(left, 100)));
+    if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+        return false;
+    if (r > 0)
+        ::usleep(1000); // a parallel port has no poll and always says ready: do not spin
+    return true;
+}
 const QByteArray toSingleByte("\x1c\x2e", 2);
 const QByteArray toDoubleByte("\x1c\x26", 2);
 
@@ -36,7 +58,8 @@ QString deviceForCode(const QString& strlx)
 // The GBK bytes of one character (one code point); "?" where GBK has none.
 QByteArray gbkChar(QStringView ch)
 {
-    static QStringEncoder encoder("GBK");
+    // Stateless: a lone surrogate half must not be carried into the next character.
+    static QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
     if (!encoder.isValid()) {
         if (ch.size() == 1 && ch[0].unicode() < 128)
             return QByteArray(1, char(ch[0].unicode()));
@@ -122,6 +145,7 @@ bool ClsPrint::OpenPort(const QString& strlx)
         }
     }
     m_fd = fd;
+    m_stalled = false;
     channelBusy() = true;
     if (!writeLine(QByteArray("\x1b\x63\x01", 3))) {
         ClosePort();
@@ -161,17 +185,26 @@ bool ClsPrint::PrintStr(const QString& strnr)
 
 bool ClsPrint::writeLine(const QByteArray& bytes)
 {
-    if (m_fd < 0)
+    if (m_fd < 0 || m_stalled)
         return false;
     const QByteArray all = bytes + crlf;
     qsizetype done = 0;
+    QElapsedTimer idle;
+    idle.start();
     while (done < all.size()) {
         const ssize_t n = ::write(m_fd, all.constData() + done, size_t(all.size() - done));
+        if (n > 0) {
+            done += n;
+            idle.restart();
+            continue;
+        }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) // EAGAIN: the device takes nothing more; never wait for it
-            return false;
-        done += n;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitWritable(m_fd, idle))
+            continue;
+        // A printer that stopped taking bytes is not waited for again on the next lines.
+        m_stalled = true;
+        return false;
     }
     return true;
 }

@@ -20,7 +20,8 @@ public:
     // ESC "1" n.
     void RowSpace(int introwspace);
     // "1" LPT1, "2" LPT2, "3" COM1, "4" COM2 (upper-cased, no trim). Opens the existing device,
-    // never creates one, never waits for a printer that does not answer, and sends ESC "c" 1.
+    // never creates one, and sends ESC "c" 1. A busy printer is given time to take each line;
+    // one that takes nothing for a few seconds is not waited for again.
     // False on any failure, with nothing written; also while another instance has a port open.
     bool OpenPort(const QString& strlx);
     void ClosePort();
@@ -38,6 +39,7 @@ public:
 private:
     bool writeLine(const QByteArray& bytes);
     int m_fd = -1;
+    bool m_stalled = false;
     QString m_path;
 };
 
