@@ -1,5 +1,6 @@
 #include "foundation/Form_kl.h"
 
+#include "foundation/DialogLayout.h"
 #include "foundation/Dialogs.h"
 #include "foundation/Session.h"
 
@@ -30,16 +31,7 @@ Form_kl::Form_kl(QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* row = new QHBoxLayout;
-    row->addWidget(label);
-    row->addWidget(m_text);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(quit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addLayout(buttons);
+    layOutFieldsOverButtons(this, {{label, 0}, {m_text, 0}}, {ok, quit});
     adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/DbError.h"
+#include "foundation/DialogLayout.h"
 #include "foundation/EditorWindow.h"
 #include "foundation/Maintenance.h"
 #include "foundation/Messages.h"
@@ -35,16 +36,9 @@ FrmClearData::FrmClearData(QWidget* parent) : QWidget(parent)
     auto* quit = new QPushButton(QStringLiteral("退出"), this);
     quit->setObjectName(QStringLiteral("Cmddate_1"));
 
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("清除此日期以前的数据:"), this));
-    row->addWidget(m_date);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(quit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addLayout(buttons);
+    layOutFieldsOverButtons(
+        this, {{new QLabel(QStringLiteral("清除此日期以前的数据:"), this), 0}, {m_date, 0}},
+        {ok, quit});
 
     connect(ok, &QPushButton::clicked, this, &FrmClearData::onOk);
     connect(quit, &QPushButton::clicked, this, &FrmClearData::onExit);

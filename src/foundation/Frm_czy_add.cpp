@@ -1,6 +1,7 @@
 #include "foundation/Frm_czy_add.h"
 
 #include "foundation/DbError.h"
+#include "foundation/DialogLayout.h"
 #include "foundation/Form_main.h"
 #include "foundation/Frm_czy_setup.h"
 #include "foundation/Messages.h"
@@ -30,16 +31,7 @@ Frm_czy_add::Frm_czy_add(Frm_czy_setup* editor, QWidget* parent) : QDialog(paren
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     cancel->setAutoDefault(false);
 
-    auto* row = new QHBoxLayout;
-    row->addWidget(label);
-    row->addWidget(m_name);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addLayout(buttons);
+    layOutFieldsOverButtons(this, {{label, 0}, {m_name, 0}}, {ok, cancel});
 
     connect(ok, &QPushButton::clicked, this, &Frm_czy_add::onOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

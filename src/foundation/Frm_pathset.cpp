@@ -1,5 +1,6 @@
 #include "foundation/Frm_pathset.h"
 
+#include "foundation/DialogLayout.h"
 #include "foundation/Dialogs.h"
 #include "foundation/Form_main.h"
 #include "foundation/Maintenance.h"
@@ -49,17 +50,7 @@ Frm_pathset::Frm_pathset(QWidget* parent) : QDialog(parent)
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     cancel->setAutoDefault(false);
 
-    auto* row = new QHBoxLayout;
-    row->addWidget(label);
-    row->addWidget(m_text, 1);
-    row->addWidget(browse);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addLayout(buttons);
+    layOutFieldsOverButtons(this, {{label, 0}, {m_text, 1}, {browse, 0}}, {ok, cancel});
     resize(460, sizeHint().height());
 
     connect(browse, &QPushButton::clicked, this, &Frm_pathset::onBrowse);
