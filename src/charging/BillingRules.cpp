@@ -85,23 +85,14 @@ bool rulesOnSecondSpan(int mode) { return mode == 0 || mode == 2; }
 
 int wholeRate(double rate) { return static_cast<int>(roundHalfEven(rate, 0)); }
 
-namespace {
-bool tableNumber(const QString& text, int& zhao)
-{
-    bool ok = false;
-    zhao = text.trimmed().toInt(&ok);
-    return ok;
-}
-} // namespace
-
 bool ClsZdxf::GetZdxf(const QString& strZh)
 {
-    int zhao = 0;
-    if (!tableNumber(strZh, zhao)) {
+    const std::optional<int> zhao = wholeNumber(strZh);
+    if (!zhao) {
         m_rules = TableRules{}; // no such table
         return true;
     }
-    return loadTableRules(zhao, m_rules, &m_error);
+    return loadTableRules(*zhao, m_rules, &m_error);
 }
 
 qint64 ClsZdxf::getZDjffz(qint64 minutes, const QString& strZh)

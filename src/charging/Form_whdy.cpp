@@ -30,11 +30,6 @@ namespace velk
 
 namespace
 {
-int twips(int t)
-{
-    return t / 15;
-}
-
 bool zhdyRuleColumnsPresent()
 {
     for (const char* c : {"ktkh", "zxjffz", "zdxffz"})

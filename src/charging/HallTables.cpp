@@ -20,13 +20,6 @@ QString proposeTableNumber(const QString& shown, bool listEmpty)
 
 namespace
 {
-bool wholeNumber(const QString& text, int* value)
-{
-    bool ok = false;
-    *value = text.trimmed().toInt(&ok);
-    return ok;
-}
-
 QString text(const QSqlRecord& r, const char* column)
 {
     return r.value(QString::fromLatin1(column)).toString();
@@ -39,9 +32,10 @@ QString checkHallTable(const QSqlRecord& row, const QSqlRecord& old)
         return QStringLiteral("位号不能为空");
     if (text(row, "mc").isEmpty())
         return QStringLiteral("名称不能为空");
-    int zhao = 0;
-    if (!wholeNumber(text(row, "zhao"), &zhao))
+    const std::optional<int> number = wholeNumber(text(row, "zhao"));
+    if (!number)
         return QStringLiteral("位号必须是整数，请重新输入！");
+    const int zhao = *number;
     const bool sameKey = !old.isEmpty() && old.value(QStringLiteral("zhao")).toInt() == zhao;
     if (!sameKey &&
         scalar(QStringLiteral("SELECT count(*) FROM zhdy WHERE zhao=?"), {zhao}).toInt() > 0)
@@ -51,8 +45,7 @@ QString checkHallTable(const QSqlRecord& row, const QSqlRecord& old)
 
 bool storeHallTable(const QSqlRecord& row, const QSqlRecord& old, QString* error)
 {
-    int zhao = 0;
-    wholeNumber(text(row, "zhao"), &zhao);
+    const int zhao = wholeNumber(text(row, "zhao")).value_or(0);
     const QString card = text(row, "ktkh").trimmed();
     const QVariantList values{zhao,
                               text(row, "mc"),

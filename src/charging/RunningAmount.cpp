@@ -37,10 +37,10 @@ QString ClsDQje::getKlx(bool& ok)
 bool ClsDQje::compute()
 {
     const QDateTime now = Clock::now();
-    bool isNumber = false;
-    const int zhao = m_strZh.trimmed().toInt(&isNumber);
-    if (!isNumber)
+    const std::optional<int> table = wholeNumber(m_strZh);
+    if (!table)
         return true; // no such table: no open bill
+    const int zhao = *table;
 
     QSqlQuery q = execSql(QStringLiteral("SELECT ksrc FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1"),
                           {zhao});

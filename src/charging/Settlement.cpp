@@ -135,12 +135,12 @@ SettleResult settleTable(const SettleRequest& req)
     SettleResult res;
     res.deposit = req.deposit;
 
-    bool isNumber = false;
-    const int zhao = req.table.trimmed().toInt(&isNumber);
-    if (!isNumber) {
+    const std::optional<int> table = wholeNumber(req.table);
+    if (!table) {
         res.status = Status::NotATable;
         return res;
     }
+    const int zhao = *table;
     const QString zhaoText = QString::number(zhao);
 
     auto failed = [&res](const QSqlError& e) {

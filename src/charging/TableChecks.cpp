@@ -11,11 +11,10 @@ namespace velk {
 
 bool TableInUse(const QString& table, QSqlError* error)
 {
-    bool isNumber = false;
-    const int zhao = table.trimmed().toInt(&isNumber);
-    if (!isNumber)
+    const std::optional<int> zhao = wholeNumber(table);
+    if (!zhao)
         return false;
-    QSqlQuery q = execSql(QStringLiteral("SELECT 1 FROM waimxd WHERE jsrc IS NULL AND zhao=? LIMIT 1"), {zhao});
+    QSqlQuery q = execSql(QStringLiteral("SELECT 1 FROM waimxd WHERE jsrc IS NULL AND zhao=? LIMIT 1"), {*zhao});
     if (q.lastError().isValid()) {
         if (error)
             *error = q.lastError();

@@ -23,8 +23,6 @@ QPointer<Form_main>& theFrame()
     static QPointer<Form_main> f;
     return f;
 }
-// Twips to pixels at the usual 15 twips per pixel.
-int twips(int t) { return t / 15; }
 } // namespace
 
 Form_main* Form_main::instance()

@@ -52,6 +52,9 @@ private:
     bool m_ending = false;
 };
 
+// Pixels of a length given in twips (15 twips a pixel).
+constexpr int twips(int t) { return t / 15; }
+
 // Centres w inside the main frame.
 void CenterInMainWindow(QWidget* w);
 

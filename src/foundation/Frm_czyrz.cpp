@@ -22,10 +22,6 @@ namespace velk
 
 namespace
 {
-int twips(int t)
-{
-    return t / 15;
-}
 } // namespace
 
 Frm_czyrz::Frm_czyrz(QWidget* parent) : QWidget(parent)

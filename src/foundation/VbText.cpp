@@ -114,6 +114,13 @@ QString trimBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+std::optional<int> wholeNumber(const QString& text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
 bool isNumeric(const QString& text)
 {
     bool ok = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 namespace velk {
 
@@ -21,6 +22,8 @@ double roundHalfEven(double value, int decimals = 0);
 double roundHalfUp(double value, int decimals = 0);
 // Trim(): blanks only (tabs and other white space stay).
 QString trimBlanks(const QString& text);
+// The whole number a text holds, blanks around it allowed (a table number typed or stored).
+std::optional<int> wholeNumber(const QString& text);
 // True when text is a whole or decimal number (IsNumeric for plain figures).
 bool isNumeric(const QString& text);
 

@@ -19,9 +19,9 @@ using Status = TableCommandResult::Status;
 
 bool tableNumber(const QString& text, int& zhao)
 {
-    bool ok = false;
-    zhao = text.trimmed().toInt(&ok);
-    return ok;
+    const std::optional<int> n = wholeNumber(text);
+    zhao = n.value_or(0);
+    return n.has_value();
 }
 
 // The toolbar's form of an error: description, two blanks, number.

@@ -76,6 +76,24 @@ private slots:
         QCOMPARE(roundHalfUp(value, decimals), up);
     }
 
+    void wholeNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("number"); // -1: none
+        QTest::newRow("plain") << "7" << 7;
+        QTest::newRow("blanks around") << " 12 " << 12;
+        QTest::newRow("letters") << "7a" << -1;
+        QTest::newRow("a fraction") << "1.5" << -1;
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("a quote") << "1'" << -1;
+    }
+    void wholeNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, number);
+        QCOMPARE(wholeNumber(text).value_or(-1), number);
+    }
+
     void trim_data()
     {
         QTest::addColumn<QString>("text");
