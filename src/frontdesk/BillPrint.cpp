@@ -1,5 +1,6 @@
 #include "frontdesk/BillPrint.h"
 
+#include "charging/BillingRules.h"
 #include "foundation/Clock.h"
 #include "foundation/Messages.h"
 #include "foundation/Parameters.h"
@@ -52,8 +53,7 @@ QString billChange(const BillData& bill)
 {
     // The goods amount reaches the printing as a single-precision figure and is read back
     // from its text.
-    const float goods = float(vbVal(bill.goodsAmount));
-    const double goodsBack = vbVal(QString::number(double(goods), 'g', 7));
+    const double goodsBack = toSingle(vbVal(bill.goodsAmount));
     const qint64 change = tenThousandths(vbVal(bill.deposit)) - tenThousandths(goodsBack) -
                           tenThousandths(vbVal(bill.tableAmount));
     return vbStr(double(change) / 10000.0);
