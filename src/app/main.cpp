@@ -1,6 +1,7 @@
-#include "foundation/Form_main.h"
+#include "app/Form_main.h"
 #include "foundation/Startup.h"
-#include "foundation/frm_syskey.h"
+#include "foundation/ui/MessageBoxes.h"
+#include "foundation/ui/frm_syskey.h"
 #include "frontdesk/Form_menu.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkora"));
+    velk::installMessageBoxes();
+    velk::Form_main::registerHost();
     if (!velk::startUp(QCoreApplication::applicationDirPath()))
         return 1;
     velk::Form_menu::install();

@@ -1,6 +1,6 @@
 #include "charging/TariffPlans.h"
 
-#include "charging/PeriodGrid.h"
+#include "foundation/VbText.h"
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
 

@@ -1,7 +1,6 @@
 #include "foundation/Messages.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QDebug>
 
 namespace velk {
 
@@ -9,58 +8,39 @@ QString appTitle() { return QStringLiteral("Velkora"); }
 
 namespace {
 
-QMessageBox::Icon boxIcon(MsgIcon icon)
-{
-    switch (icon) {
-    case MsgIcon::Information:
-        return QMessageBox::Information;
-    case MsgIcon::Exclamation:
-        return QMessageBox::Warning;
-    case MsgIcon::Critical:
-        return QMessageBox::Critical;
-    case MsgIcon::Question:
-        return QMessageBox::Question;
-    }
-    return QMessageBox::NoIcon;
-}
-
-class BoxSink : public MessageSink {
-public:
-    void show(MsgIcon icon, const QString& text, const QString& title) override
-    {
-        QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
-        box.exec();
-    }
-    bool ask(const QString& text, const QString& title, MsgIcon icon) override
-    {
-        return askWith(text, title, icon, QMessageBox::Yes);
-    }
-    bool askDefaultNo(const QString& text, const QString& title, MsgIcon icon) override
-    {
-        return askWith(text, title, icon, QMessageBox::No);
-    }
-
-private:
-    static bool askWith(const QString& text, const QString& title, MsgIcon icon,
-                        QMessageBox::StandardButton defaultButton)
-    {
-        QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No,
-                        QApplication::activeWindow());
-        box.setDefaultButton(defaultButton);
-        return box.exec() == QMessageBox::Yes;
-    }
-};
-
 MessageSink*& current()
 {
     static MessageSink* s = nullptr;
     return s;
 }
 
+MessageSink*& fallback()
+{
+    static MessageSink* s = nullptr;
+    return s;
+}
+
+// Without a window layer (a tool, a test that installed nothing) a message is logged and a
+// question answered No, so nothing destructive happens unasked.
+class LogSink : public MessageSink {
+public:
+    void show(MsgIcon, const QString& text, const QString& title) override
+    {
+        qWarning().noquote() << title << ":" << text;
+    }
+    bool ask(const QString& text, const QString& title, MsgIcon) override
+    {
+        qWarning().noquote() << title << "?" << text << "-> No";
+        return false;
+    }
+};
+
 MessageSink& active()
 {
-    static BoxSink boxes;
-    return current() ? *current() : boxes;
+    static LogSink log;
+    if (current())
+        return *current();
+    return fallback() ? *fallback() : log;
 }
 
 } // namespace
@@ -75,6 +55,7 @@ bool questionDefaultNo(const QString& text, const QString& title, MsgIcon icon)
     return active().askDefaultNo(text, title, icon);
 }
 void setSink(MessageSink* sink) { current() = sink; }
+void setDefaultSink(MessageSink* sink) { fallback() = sink; }
 MessageSink* sink() { return current(); }
 } // namespace Messages
 

@@ -34,6 +34,8 @@ bool questionDefaultNo(const QString& text, const QString& title = appTitle(),
 
 // Installs a sink (nullptr: back to message boxes). The caller keeps ownership.
 void setSink(MessageSink* sink);
+// The sink used while none is installed: the window layer's message boxes.
+void setDefaultSink(MessageSink* sink);
 MessageSink* sink();
 } // namespace Messages
 

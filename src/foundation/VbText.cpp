@@ -1,6 +1,7 @@
 #include "foundation/VbText.h"
 
 #include <QLocale>
+#include <QTime>
 #include <cmath>
 
 namespace velk {
@@ -126,6 +127,17 @@ bool isNumeric(const QString& text)
     bool ok = false;
     text.trimmed().toDouble(&ok);
     return ok;
+}
+
+QString normalTime(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const char* f : {"H:m:s", "H:m"}) {
+        const QTime time = QTime::fromString(t, QString::fromLatin1(f));
+        if (time.isValid())
+            return time.toString(QStringLiteral("HH:mm:ss"));
+    }
+    return {};
 }
 
 } // namespace velk

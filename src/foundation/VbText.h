@@ -26,5 +26,7 @@ QString trimBlanks(const QString& text);
 std::optional<int> wholeNumber(const QString& text);
 // True when text is a whole or decimal number (IsNumeric for plain figures).
 bool isNumeric(const QString& text);
+// A time of day as typed ("8:00", "08:00:00") in its stored form, or empty when unreadable.
+QString normalTime(const QString& text);
 
 } // namespace velk

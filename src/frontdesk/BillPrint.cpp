@@ -6,7 +6,7 @@
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/VbText.h"
-#include "frontdesk/devices/ClsPrint.h"
+#include "devices/ClsPrint.h"
 
 #include <QPrinter>
 #include <cmath>

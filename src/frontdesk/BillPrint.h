@@ -1,5 +1,5 @@
 #pragma once
-#include "frontdesk/devices/BandReport.h"
+#include "printing/BandReport.h"
 
 #include <QDateTime>
 #include <QList>

@@ -4,15 +4,15 @@
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
-#include "foundation/Form_main.h"
+#include "foundation/ui/WindowHost.h"
 #include "foundation/Messages.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/Shell.h"
 #include "foundation/Upgrades.h"
 #include "foundation/VbText.h"
-#include "foundation/frm_syskey.h"
-#include "frontdesk/devices/LampController.h"
+#include "foundation/ui/frm_syskey.h"
+#include "devices/LampController.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -507,8 +507,8 @@ void Form_menu::buildMenus()
     addEntry(help, QStringLiteral("help_about"), QStringLiteral("关于") + appTitle());
 
     // The menus the operator sees are the front desk's, in the frame's menu bar.
-    if (Form_main::exists()) {
-        QMenuBar* bar = Form_main::instance()->menuBar();
+    if (WindowHost::exists()) {
+        QMenuBar* bar = WindowHost::instance()->frameMenuBar();
         for (QMenu* m : m_menus)
             bar->addMenu(m);
     }
@@ -899,8 +899,8 @@ void Form_menu::updateActivation()
     if (!active || !active->isVisible() || qobject_cast<frm_syskey*>(active))
         return;
     bool mine = false;
-    if (Form_main::exists() && active == Form_main::instance()) {
-        QMdiArea* area = Form_main::instance()->mdiArea();
+    if (WindowHost::exists() && active == WindowHost::instance()->frameWidget()) {
+        QMdiArea* area = WindowHost::instance()->mdiArea();
         mine = area->currentSubWindow() && area->currentSubWindow() == parentWidget();
     }
     setTimersActive(mine);
@@ -938,21 +938,21 @@ void Form_menu::relogin()
 {
     frm_syskey::showLogin();
     // Every window of the previous operator closes with the front desk.
-    if (Form_main::exists())
-        Form_main::instance()->closeSubWindowsExcept(nullptr);
+    if (WindowHost::exists())
+        WindowHost::instance()->closeSubWindowsExcept(nullptr);
     else
         close();
 }
 
 void Form_menu::exitSystem()
 {
-    if (Form_main::exists())
-        Form_main::instance()->close();
+    if (WindowHost::exists())
+        WindowHost::instance()->closeFrame();
 }
 
 Form_menu* Form_menu::showFrontDesk()
 {
-    Form_main* frame = Form_main::instance();
+    WindowHost* frame = WindowHost::instance();
     auto* desk = new Form_menu;
     QWidget* shown = frame->showSubWindow(desk);
     auto* result = qobject_cast<Form_menu*>(shown);
@@ -968,10 +968,10 @@ Form_menu* Form_menu::showFrontDesk()
 
 Form_menu* Form_menu::instance()
 {
-    if (!Form_main::exists())
+    if (!WindowHost::exists())
         return nullptr;
     return qobject_cast<Form_menu*>(
-        Form_main::instance()->findSubWindow(QStringLiteral("Form_menu")));
+        WindowHost::instance()->findSubWindow(QStringLiteral("Form_menu")));
 }
 
 void Form_menu::install()

@@ -18,8 +18,8 @@
 // A modeless window opens through its one instance: openSubWindow<FrmstcsSET>("FrmstcsSET");
 // a modal one through execDialog.
 
-#include "foundation/Form_main.h"
-#include "foundation/SubWindow.h"
+#include "foundation/ui/WindowHost.h"
+#include "foundation/ui/SubWindow.h"
 #include "frontdesk/Board.h"
 
 #include <QHash>

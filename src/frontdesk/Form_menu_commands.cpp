@@ -4,17 +4,17 @@
 
 #include "frontdesk/Form_menu.h"
 
-#include "charging/Form_whdy.h"
-#include "charging/FrmsFbz.h"
-#include "charging/FrmsFbzFA.h"
-#include "foundation/FrmClearData.h"
-#include "foundation/Frm_czy_setup.h"
-#include "foundation/Frm_czyrz.h"
-#include "foundation/Frm_pathset.h"
-#include "foundation/FrmstcsSET.h"
+#include "charging/ui/Form_whdy.h"
+#include "charging/ui/FrmsFbz.h"
+#include "charging/ui/FrmsFbzFA.h"
+#include "foundation/ui/FrmClearData.h"
+#include "foundation/ui/Frm_czy_setup.h"
+#include "foundation/ui/Frm_czyrz.h"
+#include "foundation/ui/Frm_pathset.h"
+#include "foundation/ui/FrmstcsSET.h"
 #include "foundation/Maintenance.h"
-#include "foundation/frmAbout.h"
-#include "foundation/frm_czy_password.h"
+#include "foundation/ui/frmAbout.h"
+#include "foundation/ui/frm_czy_password.h"
 
 namespace velk {
 

@@ -1,6 +1,6 @@
 // A hall set up only through its windows, then charged by the rate lookups.
-#include "charging/Form_whdy.h"
-#include "charging/FrmsFbzFA.h"
+#include "charging/ui/Form_whdy.h"
+#include "charging/ui/FrmsFbzFA.h"
 #include "charging/Rates.h"
 #include "charging/Settlement.h"
 #include "foundation/Database.h"

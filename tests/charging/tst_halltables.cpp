@@ -1,7 +1,7 @@
-#include "charging/Form_whdy.h"
+#include "charging/ui/Form_whdy.h"
 #include "charging/HallTables.h"
 #include "foundation/Database.h"
-#include "foundation/Form_main.h"
+#include "app/Form_main.h"
 #include "foundation/Session.h"
 #include "support/TestSupport.h"
 

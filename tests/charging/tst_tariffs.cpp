@@ -1,9 +1,9 @@
-#include "charging/FrmsFbz.h"
-#include "charging/FrmsFbzFA.h"
-#include "charging/PeriodGrid.h"
+#include "charging/ui/FrmsFbz.h"
+#include "charging/ui/FrmsFbzFA.h"
+#include "charging/ui/PeriodGrid.h"
 #include "charging/TariffPlans.h"
 #include "foundation/Database.h"
-#include "foundation/Form_main.h"
+#include "app/Form_main.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>

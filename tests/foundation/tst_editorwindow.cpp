@@ -1,5 +1,5 @@
 #include "foundation/Database.h"
-#include "foundation/EditorWindow.h"
+#include "foundation/ui/EditorWindow.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>

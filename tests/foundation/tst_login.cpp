@@ -1,12 +1,12 @@
 #include "foundation/AppInfo.h"
 #include "foundation/Database.h"
-#include "foundation/Form_main.h"
-#include "foundation/Frm_active.h"
+#include "app/Form_main.h"
+#include "foundation/ui/Frm_active.h"
 #include "foundation/Login.h"
 #include "foundation/Session.h"
 #include "foundation/Shell.h"
 #include "foundation/Startup.h"
-#include "foundation/frm_syskey.h"
+#include "foundation/ui/frm_syskey.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "foundation/Database.h"
-#include "foundation/FrmClearData.h"
-#include "foundation/Frm_pathset.h"
+#include "foundation/ui/FrmClearData.h"
+#include "foundation/ui/Frm_pathset.h"
 #include "foundation/IncomeLedger.h"
 #include "foundation/Maintenance.h"
 #include "foundation/Session.h"

@@ -1,5 +1,5 @@
 #include "foundation/Database.h"
-#include "foundation/Frm_czyrz.h"
+#include "foundation/ui/Frm_czyrz.h"
 #include "foundation/OperatorLog.h"
 #include "foundation/Session.h"
 #include "support/TestSupport.h"

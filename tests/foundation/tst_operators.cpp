@@ -1,11 +1,11 @@
 #include "foundation/Database.h"
-#include "foundation/Form_kl.h"
-#include "foundation/Form_main.h"
-#include "foundation/Frm_czy_add.h"
-#include "foundation/Frm_czy_setup.h"
+#include "foundation/ui/Form_kl.h"
+#include "app/Form_main.h"
+#include "foundation/ui/Frm_czy_add.h"
+#include "foundation/ui/Frm_czy_setup.h"
 #include "foundation/Operators.h"
 #include "foundation/Session.h"
-#include "foundation/frm_czy_password.h"
+#include "foundation/ui/frm_czy_password.h"
 #include "support/TestSupport.h"
 
 #include <QAction>

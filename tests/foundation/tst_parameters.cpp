@@ -1,6 +1,6 @@
 #include "foundation/Database.h"
-#include "foundation/Form_main.h"
-#include "foundation/FrmstcsSET.h"
+#include "app/Form_main.h"
+#include "foundation/ui/FrmstcsSET.h"
 #include "foundation/Parameters.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/Parameters.h"
-#include "frontdesk/devices/DeviceMap.h"
-#include "frontdesk/devices/LampController.h"
+#include "devices/DeviceMap.h"
+#include "devices/LampController.h"
 #include "support/PtyPair.h"
 #include "support/TestSupport.h"
 

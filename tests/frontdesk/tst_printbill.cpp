@@ -1,7 +1,7 @@
 #include "foundation/Parameters.h"
 #include "frontdesk/BillPrint.h"
-#include "frontdesk/devices/BandReport.h"
-#include "frontdesk/devices/DeviceMap.h"
+#include "printing/BandReport.h"
+#include "devices/DeviceMap.h"
 #include "support/TestSupport.h"
 
 #include <QDialog>

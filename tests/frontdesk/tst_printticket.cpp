@@ -1,7 +1,7 @@
 #include "foundation/Parameters.h"
 #include "frontdesk/BillPrint.h"
-#include "frontdesk/devices/ClsPrint.h"
-#include "frontdesk/devices/DeviceMap.h"
+#include "devices/ClsPrint.h"
+#include "devices/DeviceMap.h"
 #include "support/TestSupport.h"
 #include "support/TicketWire.h"
 

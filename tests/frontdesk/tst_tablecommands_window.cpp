@@ -1,13 +1,13 @@
 // The table commands as the cashier runs them from the front desk: boxes typed, toolbar keys
 // pressed, and the boxes, the board, the database, the lamps and the ticket checked.
 #include "charging/HallFixture.h"
-#include "foundation/Form_main.h"
+#include "app/Form_main.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "frontdesk/Form_menu.h"
-#include "frontdesk/devices/BandReport.h"
-#include "frontdesk/devices/DeviceMap.h"
-#include "frontdesk/devices/LampController.h"
+#include "printing/BandReport.h"
+#include "devices/DeviceMap.h"
+#include "devices/LampController.h"
 #include "support/PtyPair.h"
 #include "support/TicketWire.h"
 

@@ -3,10 +3,10 @@
 // and the front desk, with messages recorded, the end of the program recorded and the clock
 // fixed.
 
-#include "foundation/Form_main.h"
-#include "foundation/Frm_active.h"
+#include "app/Form_main.h"
+#include "foundation/ui/Frm_active.h"
 #include "foundation/Shell.h"
-#include "foundation/frm_syskey.h"
+#include "foundation/ui/frm_syskey.h"
 #include "frontdesk/Form_menu.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,10 @@
 #include "support/TestSupport.h"
 
+#include "app/Form_main.h"
+#include "foundation/ui/MessageBoxes.h"
+
 #include "foundation/Database.h"
-#include "foundation/Dialogs.h"
+#include "foundation/ui/Dialogs.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/Startup.h"
@@ -13,6 +16,8 @@ namespace velk::test {
 
 TestDb::TestDb(bool seed)
 {
+    Form_main::registerHost();
+    installMessageBoxes();
     m_path = m_dir.filePath(QStringLiteral("velk-test.db"));
     QString error;
     if (seed) {

@@ -1,0 +1,183 @@
+#include "app/Form_main.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Maintenance.h"
+#include "foundation/Messages.h"
+#include "foundation/Parameters.h"
+#include "foundation/Startup.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace velk {
+
+namespace {
+QPointer<Form_main>& theFrame()
+{
+    static QPointer<Form_main> f;
+    return f;
+}
+} // namespace
+
+Form_main* Form_main::instance()
+{
+    if (!theFrame())
+        theFrame() = new Form_main;
+    return theFrame();
+}
+
+bool Form_main::exists() { return !theFrame().isNull(); }
+
+void Form_main::registerHost()
+{
+    WindowHost::setFactory([]() -> WindowHost* { return Form_main::instance(); });
+}
+
+Form_main::~Form_main()
+{
+    if (WindowHost::exists() && WindowHost::instance() == this)
+        WindowHost::setCurrent(nullptr);
+}
+
+void Form_main::destroyInstance()
+{
+    if (theFrame()) {
+        theFrame()->m_ending = true;
+        delete theFrame();
+    }
+}
+
+Form_main::Form_main(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form_main"));
+    WindowHost::setCurrent(this);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(appTitle());
+    resize(1280, 800);
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setBackground(QColor(0x2f, 0x4f, 0x4f));
+    setCentralWidget(m_mdi);
+
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    const int widths[5] = {2540, 2540, 2540, 2540, 3422};
+    for (int i = 0; i < 5; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setObjectName(QStringLiteral("panel%1").arg(i + 1));
+        m_panels[i]->setMinimumWidth(twips(widths[i]));
+        m_panels[i]->setFrameShape(QFrame::StyledPanel);
+        bar->addPermanentWidget(m_panels[i], i == 4 ? 1 : 0);
+    }
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(1000);
+    m_timer1->setSingleShot(true);
+    connect(m_timer1, &QTimer::timeout, this, &Form_main::onTimer1);
+    m_timer1->start();
+
+    m_clock = new QTimer(this);
+    m_clock->setObjectName(QStringLiteral("clockTimer"));
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &Form_main::refreshClock);
+    m_clock->start();
+    refreshClock();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void Form_main::onTimer1()
+{
+    m_timer1->stop();
+    if (closeSplash)
+        closeSplash();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void Form_main::refreshClock()
+{
+    const QDateTime now = Clock::now();
+    m_panels[0]->setText(now.date().toString(shortDatePattern()));
+    m_panels[1]->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void Form_main::setPanelText(int panel, const QString& text)
+{
+    if (panel >= 1 && panel <= 5)
+        m_panels[panel - 1]->setText(text);
+}
+
+QString Form_main::panelText(int panel) const
+{
+    return panel >= 1 && panel <= 5 ? m_panels[panel - 1]->text() : QString();
+}
+
+QWidget* Form_main::findSubWindow(const QString& objectName) const
+{
+    for (QMdiSubWindow* sw : m_mdi->subWindowList())
+        if (sw->widget() && sw->widget()->objectName() == objectName)
+            return sw->widget();
+    return nullptr;
+}
+
+QWidget* Form_main::showSubWindow(QWidget* w)
+{
+    if (QWidget* open = findSubWindow(w->objectName()); open && open != w) {
+        w->deleteLater();
+        m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(open->parentWidget()));
+        open->parentWidget()->show();
+        return open;
+    }
+    QMdiSubWindow* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    if (!sw) {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        sw = m_mdi->addSubWindow(w);
+        sw->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    sw->show();
+    m_mdi->setActiveSubWindow(sw);
+    return w;
+}
+
+void Form_main::closeSubWindowsExcept(QWidget* keep)
+{
+    for (QMdiSubWindow* sw : m_mdi->subWindowList())
+        if (sw->widget() != keep)
+            sw->close();
+}
+
+bool Form_main::confirmExit()
+{
+    // Asked before anything closes: on No everything stays as it was.
+    if (!Messages::question(QStringLiteral("是否退出") + appTitle() + QStringLiteral("？")))
+        return false;
+    m_ending = true;
+    m_mdi->closeAllSubWindows();
+    if (params().autoBackup)
+        BackupDatabase(); // shows its own message, also when it fails
+    endProgram();
+    return true;
+}
+
+void Form_main::closeEvent(QCloseEvent* e)
+{
+    if (m_ending) {
+        e->accept();
+        return;
+    }
+    if (confirmExit())
+        e->accept();
+    else
+        e->ignore();
+}
+
+} // namespace velk

@@ -1,0 +1,139 @@
+#include "charging/ui/PeriodEditor.h"
+
+#include "foundation/Database.h"
+#include "foundation/DbError.h"
+#include "foundation/ui/EditorWindow.h"
+#include "foundation/Messages.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace velk
+{
+
+PeriodEditor::PeriodEditor(QWidget* parent) : QWidget(parent) {}
+
+void PeriodEditor::setUpEditor(QTableWidget* table, QList<GridColumn> columns, Storage storage,
+                               const QString& addCaption)
+{
+    m_table = table;
+    m_storage = std::move(storage);
+    m_grid = new PeriodGrid(m_table, std::move(columns), m_storage.keyColumn, this);
+
+    auto button = [this](const QString& name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        return b;
+    };
+    m_zj = button(QStringLiteral("cmdzj"), addCaption);
+    m_xg = button(QStringLiteral("cmdxg"), QStringLiteral("修改"));
+    m_bc = button(QStringLiteral("cmdbc"), QStringLiteral("保存"));
+    m_qx = button(QStringLiteral("cmdqx"), QStringLiteral("取消"));
+    m_sc = button(QStringLiteral("cmdsc"), QStringLiteral("删除"));
+    m_tc = button(QStringLiteral("cmdtc"), QStringLiteral("退出"));
+    connect(m_zj, &QPushButton::clicked, this, [this] { add(); });
+    connect(m_xg, &QPushButton::clicked, this, [this] { change(); });
+    connect(m_bc, &QPushButton::clicked, this, &PeriodEditor::save);
+    connect(m_qx, &QPushButton::clicked, this, &PeriodEditor::cancel);
+    connect(m_sc, &QPushButton::clicked, this, &PeriodEditor::remove);
+    connect(m_tc, &QPushButton::clicked, this, [this] { closeOwnWindow(this); });
+
+    const char* arrows[] = {"|<", "<", ">", ">|"};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = button(QStringLiteral("cmdmove%1").arg(i + 1), QString::fromLatin1(arrows[i]));
+        connect(b, &QPushButton::clicked, this, [this, i] { move(i); });
+        m_moves << b;
+    }
+}
+
+bool PeriodEditor::save()
+{
+    QString refusal;
+    const QList<PeriodGrid::Change> changes = m_grid->changes(&refusal);
+    if (!refusal.isEmpty()) {
+        Messages::critical(refusal);
+        return false;
+    }
+    const Storage& s = m_storage;
+    QStringList sets;
+    for (const QString& f : s.fields)
+        sets << f + QStringLiteral("=?");
+    const QStringList inserted = s.fields + s.newRowFields;
+    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+                               .arg(s.table, sets.join(QLatin1Char(',')), s.keyColumn);
+    const QString insert =
+        QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+            .arg(s.table, inserted.join(QLatin1Char(',')),
+                 QStringList(inserted.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+
+    Transaction t;
+    QSqlError err = t.lastError();
+    bool ok = t.ok();
+    for (const PeriodGrid::Change& c : changes) {
+        if (!ok)
+            break;
+        QVariantList values;
+        for (const QString& f : s.fields)
+            values << c.values.value(f);
+        if (c.key.isValid()) {
+            ok = runSql(update, values << c.key, &err);
+        } else {
+            for (const QString& f : s.newRowFields)
+                values << c.values.value(f);
+            ok = runSql(insert, values, &err);
+        }
+    }
+    if (ok && !t.commit()) {
+        ok = false;
+        err = t.lastError();
+    }
+    if (!ok) {
+        t.rollback();
+        ShowDbError(err);
+        return false;
+    }
+    reloadKeepingRow();
+    m_tc->setEnabled(true);
+    return true;
+}
+
+void PeriodEditor::cancel()
+{
+    reloadKeepingRow();
+    for (QPushButton* b : {m_tc, m_zj, m_xg, m_sc})
+        b->setEnabled(true);
+}
+
+void PeriodEditor::remove()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0)
+        return;
+    if (!Messages::question(QStringLiteral("是否真的删除此条记录？")))
+        return;
+    const QVariant key = m_grid->key(row);
+    if (key.isValid()) {
+        QSqlError err;
+        if (!runSql(QStringLiteral("DELETE FROM %1 WHERE %2=?")
+                        .arg(m_storage.table, m_storage.keyColumn),
+                    {key}, &err)) {
+            ShowDbError(err);
+            return;
+        }
+    }
+    m_grid->removeRow(row);
+}
+
+void PeriodEditor::move(int index)
+{
+    m_grid->move(index);
+}
+
+void PeriodEditor::reloadKeepingRow()
+{
+    const int row = m_grid->currentRow();
+    reload();
+    m_grid->setCurrentRow(row);
+}
+
+} // namespace velk

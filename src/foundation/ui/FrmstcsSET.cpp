@@ -1,0 +1,122 @@
+#include "foundation/ui/FrmstcsSET.h"
+
+#include "foundation/DbError.h"
+#include "foundation/ui/EditorWindow.h"
+#include "foundation/Messages.h"
+#include "foundation/ui/SubWindow.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace velk {
+
+FrmstcsSET::FrmstcsSET(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmstcsSET"));
+    setWindowTitle(QStringLiteral("参数设置"));
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scrollArea"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setMinimumSize(760, 420);
+    m_scroll->verticalScrollBar()->setObjectName(QStringLiteral("VScroll1"));
+    m_picture = new QWidget;
+    m_picture->setObjectName(QStringLiteral("Picture1"));
+    m_grid = new QGridLayout(m_picture);
+    m_grid->setColumnStretch(2, 1);
+    m_scroll->setWidget(m_picture);
+
+    auto* notice = new QLabel(QStringLiteral("系统参数设置所做的改变，只有在下次进入时生效。"), this);
+    notice->setObjectName(QStringLiteral("Label1"));
+
+    auto* save = new QPushButton(QStringLiteral("保存设置的参数"), this);
+    save->setObjectName(QStringLiteral("Cmduser"));
+    connect(save, &QPushButton::clicked, this, &FrmstcsSET::saveValues);
+    auto* close = new QPushButton(QStringLiteral("关 闭"), this);
+    close->setObjectName(QStringLiteral("Command1"));
+    connect(close, &QPushButton::clicked, this, &FrmstcsSET::closeWindow);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(notice, 1);
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_scroll, 1);
+    layout->addLayout(buttons);
+
+    // Older databases lack some rows; they are added before the rows are listed.
+    AddMissingParameterRows();
+    btset();
+}
+
+FrmstcsSET* FrmstcsSET::open()
+{
+    return openSubWindow<FrmstcsSET>(QStringLiteral("FrmstcsSET"));
+}
+
+void FrmstcsSET::btset()
+{
+    m_rows = readParameterRows();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const ParameterRow& row = m_rows[i];
+        auto* key = new QLabel(row.sm, m_picture);
+        key->setObjectName(QStringLiteral("Labspzd_%1").arg(i));
+        auto* value = new QLineEdit(row.valuenr, m_picture);
+        value->setObjectName(QStringLiteral("Txtspzd_%1").arg(i));
+        value->setMinimumWidth(180);
+        auto* help = new QLabel(m_picture);
+        help->setObjectName(QStringLiteral("Labsm_%1").arg(i));
+        if (row.tooltiptext.isNull()) {
+            help->hide();
+        } else {
+            help->setText(row.tooltiptext.toString());
+            value->setToolTip(row.tooltiptext.toString());
+        }
+        m_grid->addWidget(key, i, 0);
+        m_grid->addWidget(value, i, 1);
+        m_grid->addWidget(help, i, 2);
+        m_keys << key;
+        m_values << value;
+        m_help << help;
+    }
+    m_grid->setRowStretch(static_cast<int>(m_rows.size()), 1);
+}
+
+void FrmstcsSET::saveValues()
+{
+    QList<ParameterValue> values;
+    for (int i = 0; i < m_values.size(); ++i) {
+        const ParameterRow& row = m_rows[i];
+        const QString text = trimBlanks(m_values[i]->text());
+        if (text.isEmpty()) {
+            Messages::exclamation(m_keys[i]->text() + QStringLiteral("参数不能为空！"));
+            continue;
+        }
+        // A value the loader could not read would silently give way to the default at the
+        // next start; it is refused here instead, and the stored value stays.
+        if (!isParameterValueValid(row.lx, row.sm, text)) {
+            Messages::exclamation(m_keys[i]->text() + QStringLiteral("参数不正确！"));
+            continue;
+        }
+        values << ParameterValue{row.id, text};
+    }
+    QSqlError error;
+    if (!writeParameterValues(values, &error)) {
+        ShowDbError(error);
+        return;
+    }
+    Messages::exclamation(QStringLiteral("正确参数保存完成！"));
+}
+
+void FrmstcsSET::closeWindow()
+{
+    closeOwnWindow(this);
+}
+
+} // namespace velk

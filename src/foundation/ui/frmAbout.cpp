@@ -1,0 +1,52 @@
+#include "foundation/ui/frmAbout.h"
+
+#include "foundation/AppInfo.h"
+#include "foundation/ui/Dialogs.h"
+#include "foundation/Messages.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velk {
+
+frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("关于") + appTitle());
+    ClsAppname info;
+    info.GetAppInfo();
+
+    auto* layout = new QVBoxLayout(this);
+    auto label = [&](const char* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        layout->addWidget(l);
+        return l;
+    };
+    QLabel* title = label("lblTitle", info.strAppname);
+    QFont f = title->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    title->setFont(f);
+    label("lblVersion", QStringLiteral("版本 ") + info.strVersion);
+    label("lblCompany", info.strCo);
+    if (!info.strTel.isEmpty())
+        label("lblTel", info.strTel);
+    if (!info.strWeb.isEmpty())
+        label("lblWeb", info.strWeb);
+
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+}
+
+void frmAbout::showModal(QWidget* parent)
+{
+    frmAbout about(parent);
+    execDialog(&about);
+}
+
+} // namespace velk
