@@ -184,6 +184,8 @@ void Form_menu::ShowTransferPanel()
     const TransferPanel p = TableCommands::transferPanel(currentTable());
     if (!p.show)
         return;
+    // The panel starts afresh: a table released on it before keeps its guests' light.
+    relightPendingRelease();
     m_fzt->findChild<QLineEdit*>(QStringLiteral("TextBox2"))->setText(p.table);
     m_fzt->findChild<QLineEdit*>(QStringLiteral("TextBox1"))->setText(p.table);
     auto* combo = m_fzt->findChild<QComboBox*>(QStringLiteral("Combozt"));
@@ -192,6 +194,20 @@ void Form_menu::ShowTransferPanel()
     m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1"))->setText(kRelease);
     m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton3"))->setEnabled(false);
     m_fzt->show();
+}
+
+void Form_menu::relightPendingRelease()
+{
+    auto* b1 = m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1"));
+    if (b1->text() != kUndoRelease)
+        return;
+    const QString table = m_fzt->findChild<QLineEdit*>(QStringLiteral("TextBox2"))->text();
+    b1->setText(kRelease);
+    m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton3"))->setEnabled(false);
+    // A table settled meanwhile has no guests left to light.
+    QSqlError error;
+    if (TableInUse(table, &error))
+        sendLamp(1, table);
 }
 
 void Form_menu::transferRelease()
@@ -213,8 +229,7 @@ void Form_menu::transferRelease()
 void Form_menu::transferClose()
 {
     // A released table whose guests stay gets its light back, as "取消转出" gives it.
-    if (m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1"))->text() == kUndoRelease)
-        transferRelease();
+    relightPendingRelease();
     m_fzt->hide();
 }
 
