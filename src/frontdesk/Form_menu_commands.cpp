@@ -15,6 +15,7 @@
 #include "foundation/Maintenance.h"
 #include "foundation/ui/frmAbout.h"
 #include "foundation/ui/frm_czy_password.h"
+#include "membersgoods/ui/Form_spgl.h"
 
 namespace velk {
 
@@ -30,6 +31,7 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("zhuantai"), [this] { ShowTransferPanel(); });
 
     // Toolbar "Xs": spgl_mode "zc", then the goods voucher window Form_spgl.
+    setCommand(QStringLiteral("Xs"), [this] { Form_spgl::openSale(currentTable()); });
 
     // Toolbar "Sd": the lock screen Formstop.
 
@@ -97,8 +99,10 @@ void Form_menu::wireCommands()
     // spgl_1 "&1.商品类别设置" (fjda A): Form_spbmdy.
 
     // spgl_2 "&2.商品进货" (fjda B): spgl_mode "sr", then Form_spgl.
+    setCommand(QStringLiteral("spgl_2"), [] { Form_spgl::open(QStringLiteral("sr")); });
 
     // spgl_3 "&3.商品销售" (fjda C): spgl_mode "zc", then Form_spgl.
+    setCommand(QStringLiteral("spgl_3"), [] { Form_spgl::open(QStringLiteral("zc")); });
 
     // spgl_4 "&4.商品盘点": Form_sfjcJs.
 
