@@ -5,6 +5,7 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,6 +19,7 @@ Form_datecz::Form_datecz(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("日期"));
     m_calendar = new QCalendarWidget(this);
     m_calendar->setObjectName(QStringLiteral("monthdate"));
+    m_calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     m_calendar->setSelectedDate(Clock::today());
     m_calendar->setGridVisible(true);
 

@@ -220,15 +220,22 @@ void Form_spgl::buildUi()
     m_nav = new NavButtons(this);
     connect(m_nav, &NavButtons::moveRequested, this, &Form_spgl::move);
 
+    // The voucher keeps its form's width when the window is maximised in the frame.
+    auto* form = new QWidget(this);
+    form->setMaximumWidth(640);
+    auto* formLay = new QVBoxLayout(form);
+    formLay->setContentsMargins(0, 0, 0, 0);
+    formLay->addWidget(m_label1);
+    formLay->addSpacing(6);
+    formLay->addLayout(grid);
+    formLay->addSpacing(6);
+    formLay->addWidget(m_nav, 0, Qt::AlignLeft);
+
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(m_toolbar);
-    lay->addWidget(m_label1);
-    lay->addSpacing(6);
-    lay->addLayout(grid);
-    lay->addSpacing(6);
-    lay->addWidget(m_nav, 0, Qt::AlignLeft);
+    lay->addWidget(form, 0, Qt::AlignHCenter);
     lay->addStretch();
-    resize(620, 400);
+    resize(660, 400);
 
     // Enter walks the boxes from the date to the operator.
     for (int i = 1; i <= 7; ++i)
