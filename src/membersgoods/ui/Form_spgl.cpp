@@ -12,13 +12,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -465,7 +463,7 @@ void Form_spgl::runKey(const QString& key)
     } else if (key == QStringLiteral("Dele")) {
         dj_del();
     } else if (key == QStringLiteral("Calc")) {
-        QProcess::startDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/calc"));
+        startCalculator();
     } else if (key == QStringLiteral("Quit")) {
         closeOwnWindow(this);
     }
