@@ -9,6 +9,7 @@
 #include "membersgoods/ui/Form_spgl.h"
 #include "printing/BandReport.h"
 #include "support/DeskFixture.h"
+#include "support/PdfText.h"
 #include "support/TicketWire.h"
 
 #include <QAction>
@@ -21,7 +22,6 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -31,27 +31,6 @@ using namespace velk;
 using namespace velk::test;
 
 namespace {
-
-QStringList pdfLines(const QString& pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {"<pdftotext failed>"};
-    // The PDF's text map names some ideographs by the radical sharing their glyph: read those
-    // back as the ideographs.
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i].unicode() >= 0x2E80 && text[i].unicode() <= 0x2FDF)
-            text.replace(i, 1, QString(text[i]).normalized(QString::NormalizationForm_KC));
-    QStringList out;
-    for (QString l : text.split('\n')) {
-        l = l.simplified();
-        if (!l.isEmpty())
-            out << l;
-    }
-    return out;
-}
 
 QStringList rows(const QString& sql, const QVariantList& values = {})
 {
