@@ -28,7 +28,6 @@ Form_datecz::Form_datecz(QWidget* parent) : QDialog(parent)
     auto* no = new QPushButton(QStringLiteral("取消"), this);
     no->setObjectName(QStringLiteral("Cmddate_1"));
     connect(m_calendar, &QCalendarWidget::clicked, this, [this] { m_ok->setFocus(); });
-    connect(m_calendar, &QCalendarWidget::activated, this, &Form_datecz::ok);
     connect(m_ok, &QPushButton::clicked, this, &Form_datecz::ok);
     connect(no, &QPushButton::clicked, this, &Form_datecz::cancel);
 
