@@ -215,6 +215,15 @@ private slots:
         db.exec("INSERT INTO spzd(headcode, name, spdj) VALUES('002', '瓜子', 13.5)");
         Form_spgl w(VoucherMode::StockIn);
 
+        // Leaving the goods box: a miss keeps the text and says so; an empty box looks up nothing.
+        typeGoods(&w, "");
+        QVERIFY(messages.messages.isEmpty());
+        typeGoods(&w, "雪碧");
+        QCOMPARE(messages.texts(), QStringList{"商品输入错误，请重新输入!"});
+        QCOMPARE(messages.messages.last().icon, MsgIcon::Information);
+        QCOMPARE(w.Txtzzd(2)->text(), QStringLiteral("雪碧"));
+        messages.clear();
+
         QStringList listed;
         DialogAnswerer answers([&](QDialog* d) {
             auto* list = d->findChild<QListWidget*>("Listly");
