@@ -108,8 +108,8 @@ void Form_hyzl::buildUi()
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    const int widths[MemberListModel::kColumns] = {80, 46, 86, 86, 100, 76, 70,
-                                                   50, 46, 84, 64, 110, 70, 76};
+    const int widths[MemberListModel::kColumns] = {80, 46, 82, 82, 92, 76, 64,
+                                                   50, 46, 80, 64, 80, 64, 76};
     for (int c = 0; c < MemberListModel::kColumns; ++c)
         m_grid->setColumnWidth(c, widths[c]);
 

@@ -78,6 +78,8 @@ Form_hyzl_add::Form_hyzl_add(const QString& khao, QWidget* parent)
         showForm(newMemberCardForm(true));
         m_fields->setLocked(0, BoxKlx, false);
     }
+    // Locked boxes look locked.
+    setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: palette(window); }"));
     setButtons(true, true, false);
     m_box[BoxKhao]->setFocus();
 }
