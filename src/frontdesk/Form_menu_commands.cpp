@@ -82,7 +82,7 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("mset_9"), [this] { Frm_pathset::open(this); });
 
     // mset_A "&A.数 据 库 备 份": BackupDatabase.
-    setCommand(QStringLiteral("mset_A"), [] { BackupDatabase(); });
+    setCommand(QStringLiteral("mset_A"), [] { showOutcome(BackupDatabase()); });
 
     // mset_exit "退出系统": closes the main frame, which asks first.
     setCommand(QStringLiteral("mset_exit"), [this] { exitSystem(); });

@@ -29,6 +29,14 @@ using Desk = DeskFixture;
 
 } // namespace
 
+// The discount check as the settle command runs it: its refusal shown.
+static bool discountShown(const QString& op, double rate)
+{
+    const DiscountCheck c = checkDiscount(op, rate);
+    showOutcome(c.outcome());
+    return c.allowed;
+}
+
 class TestMenuWiring : public QObject {
     Q_OBJECT
 private slots:
@@ -150,9 +158,9 @@ private slots:
         QCOMPARE(enabled, (QStringList{"czygl_3", "mset_2", "mset_8"}));
 
         d.messages.clear();
-        QVERIFY(DiscountAllowed(QStringLiteral("李四"), 8));
-        QVERIFY(DiscountAllowed(QStringLiteral("李四"), 9));
-        QVERIFY(!DiscountAllowed(QStringLiteral("李四"), 7));
+        QVERIFY(discountShown(QStringLiteral("李四"), 8));
+        QVERIFY(discountShown(QStringLiteral("李四"), 9));
+        QVERIFY(!discountShown(QStringLiteral("李四"), 7));
         QCOMPARE(d.messages.messages.size(), 1);
     }
 };
