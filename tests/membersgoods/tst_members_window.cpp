@@ -6,6 +6,7 @@
 #include "foundation/Money.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
+#include "foundation/ui/EditorWindow.h"
 #include "frontdesk/Form_menu.h"
 #include "membersgoods/MemberListModel.h"
 #include "membersgoods/ui/Form_hyzl.h"
@@ -21,7 +22,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velk;
@@ -469,11 +469,9 @@ private slots:
     {
         Members m;
         QVERIFY(m.openList());
-        QTemporaryDir empty;
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", empty.path().toUtf8());
+        setCalculatorCandidates({"no-such-calculator"});
         m.press("Calc");
-        qputenv("PATH", path);
+        setCalculatorCandidates({});
         QCOMPARE(m.messages.texts(), QStringList{"没有找到计算器程序。"});
     }
 };

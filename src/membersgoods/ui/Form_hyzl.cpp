@@ -9,7 +9,6 @@
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/Form_kl.h"
 #include "foundation/ui/SubWindow.h"
-#include "membersgoods/Calculator.h"
 #include "membersgoods/MemberAccounts.h"
 #include "membersgoods/MemberListModel.h"
 #include "membersgoods/ui/Form_hyzl_add.h"
@@ -174,10 +173,9 @@ void Form_hyzl::runKey(const QString& key)
         deleteCard();
     else if (key == QLatin1String("AddMoney"))
         addMoney();
-    else if (key == QLatin1String("Calc")) {
-        if (!startCalculator())
-            Messages::exclamation(QStringLiteral("没有找到计算器程序。"));
-    } else if (key == QLatin1String("Quit"))
+    else if (key == QLatin1String("Calc"))
+        startCalculator();
+    else if (key == QLatin1String("Quit"))
         closeOwnWindow(this);
     // "Prinview", "Print", "Find" and "Help" do nothing.
 }
