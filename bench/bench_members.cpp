@@ -35,12 +35,20 @@ void report(const char* what, const std::vector<double>& v)
                 *std::max_element(v.begin(), v.end()));
 }
 
+// The headless platform's notice about size hints, printed for every window shown.
+void quietHandler(QtMsgType, const QMessageLogContext&, const QString& msg)
+{
+    if (!msg.contains(QLatin1String("propagateSizeHints")))
+        std::fprintf(stderr, "%s\n", qPrintable(msg));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));
@@ -70,7 +78,8 @@ int main(int argc, char* argv[])
             return 1;
     }
     runSql(QStringLiteral("ANALYZE"));
-    std::printf("%d cards made in %.1f s\n", scalar(QStringLiteral("SELECT count(*) FROM user_lb")).toInt(),
+    std::printf("%d cards made in %.1f s\n",
+                scalar(QStringLiteral("SELECT count(*) FROM user_lb")).toInt(),
                 build.elapsed() / 1000.0);
 
     // The window made, its list read, shown on its last card and painted.
