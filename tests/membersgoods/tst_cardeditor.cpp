@@ -250,6 +250,18 @@ private slots:
                  (QStringList{"C1|1", "c2|55"}));
     }
 
+    // A card deleted while it is being edited is not brought back by the save.
+    void editOfADeletedCard()
+    {
+        Editing t;
+        Form_hyzl_add e("C1");
+        t.db.exec("DELETE FROM user_lb WHERE khao='C1'");
+        e.findChild<QPushButton*>("Command2")->click();
+        QCOMPARE(t.messages.texts(), QStringList{"会员卡不存在，请重新选择！"});
+        QCOMPARE(rows("SELECT khao FROM user_lb"), QStringList{"C2"});
+        QCOMPARE(rows("SELECT count(*) FROM srmx"), QStringList{"0"});
+    }
+
     // A database error between the card row and its income row leaves neither.
     void failedSaveLeavesNothing_data()
     {

@@ -447,6 +447,22 @@ private slots:
         QCOMPARE(income(), QStringList());
     }
 
+    // A card deleted while its top-up window was open gets nothing, and nothing is booked.
+    void topUpOfADeletedCard()
+    {
+        Members m;
+        addCard(m.db, "C1", "甲", 10);
+        Form_hyzl_addmoney w("C1", "甲");
+        m.db.exec("DELETE FROM user_lb");
+        w.findChild<QLineEdit*>("Txtje")->setText("100");
+        w.findChild<QLineEdit*>("TxtSFje")->setText("100");
+        w.setResult(-1);
+        click(&w, "Com_key_0");
+        QCOMPARE(m.messages.texts(), QStringList{"会员卡不存在，请重新选择！"});
+        QVERIFY(w.result() != QDialog::Accepted);
+        QCOMPARE(income(), QStringList());
+    }
+
     // A database error in the middle of a top-up leaves the balance and the ledger as they were.
     void topUpFailureChangesNothing()
     {

@@ -205,7 +205,6 @@ void Form_hyzl_add::buildUi()
         return b;
     };
     m_save = button("Command2", "保存(S)");
-    m_save->setShortcut(QKeySequence(QStringLiteral("Alt+S")));
     m_cancel = button("Command3", "取消(&E)");
     m_new = button("Command4", "增加(&A)");
     m_quit = button("Command5", "退出(&Q)");
