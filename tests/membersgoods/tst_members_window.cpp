@@ -258,6 +258,11 @@ private slots:
         QCOMPARE(m.list->model()->rowOf("9999"), -1);
         QCOMPARE(rows("SELECT czyname, czyxm FROM czyrzh WHERE last_time IS NULL"),
                  QStringList{"system|会员管理"});
+        m.press("Quit");
+        flushDeletes();
+        QVERIFY(!Form_main::instance()->findSubWindow("Form_hyzl"));
+        QCOMPARE(rows("SELECT count(*) FROM czyrzh WHERE czyxm='会员管理' AND last_time IS NULL"),
+                 QStringList{"0"});
     }
 
     // "Edit" opens the editor modeless in the frame on the selected card; the list reads itself
