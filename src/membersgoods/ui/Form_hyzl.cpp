@@ -107,8 +107,8 @@ void Form_hyzl::buildUi()
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    const int widths[MemberListModel::kColumns] = {80, 46, 82, 82, 92, 76, 64,
-                                                   50, 46, 80, 64, 80, 64, 76};
+    const int widths[MemberListModel::kColumns] = {80, 46, 86, 86, 100, 76, 70,
+                                                   50, 46, 84, 64, 110, 70, 76};
     for (int c = 0; c < MemberListModel::kColumns; ++c)
         m_grid->setColumnWidth(c, widths[c]);
 
@@ -174,7 +174,7 @@ void Form_hyzl::runKey(const QString& key)
     else if (key == QLatin1String("AddMoney"))
         addMoney();
     else if (key == QLatin1String("Calc"))
-        startCalculator();
+        startCalculator(); // says so itself when there is none
     else if (key == QLatin1String("Quit"))
         closeOwnWindow(this);
     // "Prinview", "Print", "Find" and "Help" do nothing.
