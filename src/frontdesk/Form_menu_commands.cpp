@@ -15,6 +15,7 @@
 #include "foundation/Maintenance.h"
 #include "foundation/ui/frmAbout.h"
 #include "foundation/ui/frm_czy_password.h"
+#include "membersgoods/ui/Form_hyzl.h"
 
 namespace velk {
 
@@ -87,6 +88,7 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("mset_exit"), [this] { exitSystem(); });
 
     // gl_1 "&1.会员登记" (zhda A): Form_hyzl.
+    setCommand(QStringLiteral("gl_1"), [] { Form_hyzl::open(); });
 
     // menu_yygl_7 "&7.客人提醒": frmTX (modal), whether the table is in use or not.
     setCommand(QStringLiteral("menu_yygl_7"), [this] { showFrmTX(); });

@@ -4,7 +4,6 @@
 #include "charging/RunningAmount.h"
 #include "charging/TableChecks.h"
 #include "foundation/Clock.h"
-#include "foundation/Database.h"
 #include "foundation/DbError.h"
 #include "foundation/ui/Dialogs.h"
 #include "foundation/Messages.h"
@@ -12,6 +11,7 @@
 #include "foundation/Parameters.h"
 #include "foundation/VbText.h"
 #include "frontdesk/BillPrint.h"
+#include "frontdesk/BoardView.h"
 #include "frontdesk/Form_menu.h"
 #include "frontdesk/TableCommands.h"
 #include "devices/LampController.h"
@@ -23,8 +23,6 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QTableView>
 
 namespace velk {
 
@@ -52,8 +50,7 @@ void showMessage(const QString& text, MsgIcon icon)
 
 void Form_menu::connectTableControls()
 {
-    connect(m_grid, &QTableView::clicked, this,
-            [this](const QModelIndex& index) { FlGridClick(index.row() + 1); });
+    connect(m_boardView, &BoardView::rowClicked, this, &Form_menu::FlGridClick);
     connect(m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1")), &QPushButton::clicked,
             this, &Form_menu::transferRelease);
     connect(m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton2")), &QPushButton::clicked,

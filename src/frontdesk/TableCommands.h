@@ -12,7 +12,7 @@
 namespace velk {
 
 // Outcome of a table command. The window shows message (when not empty) with messageIcon;
-// a DbError is shown as the Part's form for the command (see each command).
+// a DbError is shown in the form each command gives for it (see each command).
 struct TableCommandResult {
     enum class Status {
         Done,     // written and committed

@@ -51,6 +51,7 @@ private slots:
         QTest::newRow("purge") << "mset_6" << "FrmClearData";
         QTest::newRow("tariff plans") << "mset_8" << "FrmsFbzFA";
         QTest::newRow("operators") << "czygl_1" << "Frm_czy_setup";
+        QTest::newRow("members") << "gl_1" << "Form_hyzl";
         QTest::newRow("password change") << "czygl_2" << "frm_czy_password";
         QTest::newRow("operator log") << "czygl_3" << "Frm_czyrz";
     }
