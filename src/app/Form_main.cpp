@@ -173,10 +173,15 @@ QWidget* Form_main::showSubWindow(QWidget* w)
         w->setAttribute(Qt::WA_DeleteOnClose);
         sw = m_mdi->addSubWindow(w);
         sw->setAttribute(Qt::WA_DeleteOnClose);
-        // At its own size, within the work area, in its middle.
+        // At the size the window asked for (its natural size when it asked for none), within
+        // the work area, in its middle.
         const QSize area = m_mdi->viewport()->size();
+        QSize size = sw->size();
+        if (w->testAttribute(Qt::WA_Resized))
+            size = w->size() + (sw->sizeHint() - w->sizeHint());
         if (m_mdi->isVisible())
-            sw->resize(sw->size().boundedTo(area));
+            size = size.boundedTo(area);
+        sw->resize(size);
         sw->move(std::max(0, (area.width() - sw->width()) / 2),
                  std::max(0, (area.height() - sw->height()) / 2));
     }

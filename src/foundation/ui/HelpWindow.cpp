@@ -23,7 +23,6 @@ frmHelp::frmHelp(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
-    resize(640, 520);
 }
 
 frmHelp* showHelp(const QString& anchor)

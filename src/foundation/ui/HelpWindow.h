@@ -12,6 +12,8 @@ class frmHelp : public QWidget {
 public:
     explicit frmHelp(QWidget* parent = nullptr);
     QTextBrowser* browser() const { return m_browser; }
+    // Room for a section of the manual at a readable width.
+    QSize sizeHint() const override { return {640, 520}; }
 
 private:
     QTextBrowser* m_browser;
