@@ -7,7 +7,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QAction>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -349,6 +351,11 @@ void previewBandReport(const BandReport& report)
                          if (painter.isActive())
                              paintBandReport(report, *p, painter);
                      });
+    // At page width, which is readable; the whole page in the window is not.
+    if (auto* fitWidth = dialog.findChild<QAction*>(QStringLiteral("fitWidthAction")))
+        fitWidth->trigger();
+    else if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
+        preview->fitToWidth();
     execDialog(&dialog);
 }
 
