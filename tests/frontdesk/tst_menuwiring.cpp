@@ -45,6 +45,7 @@ private slots:
         QTest::newRow("operators") << "czygl_1" << "Frm_czy_setup";
         QTest::newRow("password change") << "czygl_2" << "frm_czy_password";
         QTest::newRow("operator log") << "czygl_3" << "Frm_czyrz";
+        QTest::newRow("goods catalogue") << "spgl_1" << "Form_spbmdy";
     }
     void entryOpensItsWindow()
     {
