@@ -163,10 +163,10 @@ private slots:
         const SettleResult guest = settleTable(SettleRequest::current("2", "", "", "0", ""));
         QVERIFY(member.ok() && guest.ok());
         QCOMPARE(member.goods.size(), 2);
-        QCOMPARE(member.goods[0].amount, 18.0);
-        QCOMPARE(member.goods[1].amount, 11.0);
+        QCOMPARE(member.goods[0].amount, Money::yuan(18));
+        QCOMPARE(member.goods[1].amount, Money::yuan(11));
         QCOMPARE(guest.goods.size(), 1);
-        QCOMPARE(guest.goods[0].amount, 4.5);
+        QCOMPARE(guest.goods[0].amount, Money::fromUnits(45000));
     }
 
     // The window's refusals: the message, and the typed row kept in edit state, nothing stored.
