@@ -78,7 +78,8 @@ CodeCheck checkCatalogueCode(const QString& typed, const CodeLevels& levels, qin
 
 std::optional<QString> warehouseName(const QString& code)
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT name FROM bmzd WHERE bmcode=? LIMIT 1"), {code});
+    QSqlQuery q = execSql(
+        QStringLiteral("SELECT name FROM bmzd WHERE bmcode=? COLLATE NOCASE LIMIT 1"), {code});
     if (!q.next())
         return std::nullopt;
     return q.value(0).isNull() ? QString() : q.value(0).toString();
@@ -268,7 +269,7 @@ QString GoodsSearch::condition(QVariantList* values) const
     const struct {
         const QString* text;
         const char* term;
-    } parts[] = {{&warehouse, "bm_sort=?"},
+    } parts[] = {{&warehouse, "bm_sort=? COLLATE NOCASE"},
                  {&codeFrom, "headcode>=?"},
                  {&codeTo, "headcode<=?"},
                  {&name, "name=?"}};

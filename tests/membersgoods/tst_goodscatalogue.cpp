@@ -187,6 +187,7 @@ private slots:
         const Case cases[] = {
             {"short code on Enter", "enter0", {"12"}, "商品长度应为3", critical},
             {"long code on Enter", "enter0", {"1234"}, "编码长度超过定义总长度3", critical},
+            {"short code on leaving the box", "leave0", {"12"}, "商品长度应为3", critical},
             {"taken code on Enter", "enter0", {"001"}, "商品编码重复！", critical},
             {"short code at save", "save", {"12", "茶", "", "壶"}, "商品长度应为3", critical},
             {"grown proposal at save", "save", {"0010", "茶", "", "壶"}, "编码长度超过定义总长度3", critical},
@@ -220,10 +221,15 @@ private slots:
         Catalogue c;
         c.press("Add");
         c.fill(values);
-        if (how == "save")
+        if (how == "save") {
             c.press("Save");
-        else
+        } else if (how == "leave0") {
+            c.box(0)->setFocus();
+            c.box(1)->setFocus(); // by mouse or Tab: checked as Enter does
+            how = "enter0";
+        } else {
             c.enter(how.mid(5).toInt());
+        }
         QCOMPARE(msgs.messages.size(), 1);
         QTEST(msgs.lastText(), "message");
         QTEST(int(msgs.messages.last().icon), "icon");
@@ -312,14 +318,25 @@ private slots:
         QVERIFY(!c.box(1)->isReadOnly()); // the name stays editable
         c.press("Cancel");
         QCOMPARE(c.key("Dele")->isEnabled(), free); // browse again: the guard still holds
-        // Deleting anyway (the button is off for the operator) is refused by the window itself.
-        c.w.controller()->remove();
         if (free) {
+            // A free row may be re-coded, to a code no other row holds.
+            c.press("Edit");
+            c.box(0)->setText("200");
+            c.press("Save");
+            QCOMPARE(msgs.lastText(), QStringLiteral("编码重复请重新输入！"));
+            c.box(0)->setText("401");
+            c.press("Save");
+            QVERIFY(c.w.controller()->browsing());
+            QCOMPARE(c.box(1)->text(), QStringLiteral("茶"));
+            code = "401";
+            c.w.controller()->remove();
             QCOMPARE(msgs.lastText(), QStringLiteral("是否删除当前记录"));
             QCOMPARE(msgs.messages.last().icon, MsgIcon::Exclamation);
             QCOMPARE(scalar("SELECT count(*) FROM spzd WHERE headcode=?", {code}).toInt(), 0);
             QCOMPARE(c.w.cursor()->pos(), 0);
         } else {
+            // Deleting anyway (the button is off for the operator) is refused by the window.
+            c.w.controller()->remove();
             QCOMPARE(msgs.lastText(), refusal);
             QCOMPARE(scalar("SELECT count(*) FROM spzd WHERE headcode=?", {code}).toInt(), 1);
         }
@@ -400,7 +417,9 @@ private slots:
         const QString pdf = dir.filePath("catalogue.pdf");
         setSystemPrinterPdfTarget(pdf);
         c.press("print");
+        c.press("PrintView");
         setSystemPrinterPdfTarget({});
+        QCOMPARE(answers.seen.mid(1), (QStringList{"QPrintDialog", "QPrintPreviewDialog"}));
         QStringList lines = pdfLines(pdf);
         // Captions spaced out for paper read back without their blanks.
         for (QString& l : lines)
@@ -438,7 +457,8 @@ private slots:
         d.findChild<QLineEdit*>("Txtdate_0")->setText("02");
         d.findChild<QPushButton*>("CmdYes")->click();
         QVariantList values;
-        QCOMPARE(d.find_where().condition(&values), QStringLiteral("bm_sort=? and headcode<=?"));
+        QCOMPARE(d.find_where().condition(&values),
+                 QStringLiteral("bm_sort=? COLLATE NOCASE and headcode<=?"));
         d.findChild<QPushButton*>("CmdNo")->click();
         QVERIFY(d.find_where().isEmpty());
         d.findChild<QPushButton*>("CmdYes")->click();

@@ -138,11 +138,11 @@ private slots:
         QTest::newRow("code up to 005") << QStringList{"", "", "005", ""} << "headcode<=?"
                                         << QVariantList{"005"};
         QTest::newRow("warehouse and name")
-            << QStringList{"02", "", "", "可乐"} << "bm_sort=? and name=?"
+            << QStringList{"02", "", "", "可乐"} << "bm_sort=? COLLATE NOCASE and name=?"
             << QVariantList{"02", "可乐"};
         QTest::newRow("all, in order, as typed")
             << QStringList{"1", " 001", "009 ", "a'b%"}
-            << "bm_sort=? and headcode>=? and headcode<=? and name=?"
+            << "bm_sort=? COLLATE NOCASE and headcode>=? and headcode<=? and name=?"
             << QVariantList{"1", " 001", "009 ", "a'b%"};
     }
     void search()
