@@ -134,7 +134,10 @@ QWidget* Form_spbmdy::buildDefinitionTab()
     warehouse->addWidget(m_text[4]);
     warehouse->addWidget(m_cmdName);
     boxes->addLayout(warehouse, 4, 2);
-    boxes->setColumnStretch(1, 1);
+    // Boxes of a readable width; a wide window gives its room to the list.
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 15})
+        m_text[i]->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 16);
+    boxes->setColumnStretch(3, 1);
 
     m_nav = new NavButtons(page);
 
