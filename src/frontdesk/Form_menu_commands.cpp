@@ -16,6 +16,7 @@
 #include "foundation/ui/frmAbout.h"
 #include "foundation/ui/frm_czy_password.h"
 #include "membersgoods/ui/Form_hyzl.h"
+#include "membersgoods/ui/Form_spbmdy.h"
 #include "membersgoods/ui/Form_spgl.h"
 
 namespace velk {
@@ -99,6 +100,7 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("menu_yygl_8"), [this] { showFrmYj(); });
 
     // spgl_1 "&1.商品类别设置" (fjda A): Form_spbmdy.
+    setCommand(QStringLiteral("spgl_1"), [] { Form_spbmdy::open(); });
 
     // spgl_2 "&2.商品进货" (fjda B): spgl_mode "sr", then Form_spgl.
     setCommand(QStringLiteral("spgl_2"), [] { Form_spgl::open(QStringLiteral("sr")); });

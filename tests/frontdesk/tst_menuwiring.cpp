@@ -54,6 +54,7 @@ private slots:
         QTest::newRow("members") << "gl_1" << "Form_hyzl";
         QTest::newRow("password change") << "czygl_2" << "frm_czy_password";
         QTest::newRow("operator log") << "czygl_3" << "Frm_czyrz";
+        QTest::newRow("goods catalogue") << "spgl_1" << "Form_spbmdy";
     }
     void entryOpensItsWindow()
     {
