@@ -15,6 +15,8 @@
 #include "foundation/Maintenance.h"
 #include "foundation/ui/frmAbout.h"
 #include "foundation/ui/frm_czy_password.h"
+#include "reports/ui/Form_dtrb.h"
+#include "reports/ui/Form_rb.h"
 
 namespace velk {
 
@@ -103,8 +105,10 @@ void Form_menu::wireCommands()
     // spgl_4 "&4.商品盘点": Form_sfjcJs.
 
     // find_1 "&1.当前班次营业报告" (xtgl A): Form_dtrb.
+    setCommand(QStringLiteral("find_1"), [] { Form_dtrb::open(); });
 
     // find_2 "&2.当日营业报告" (xtgl B): Form_rb.
+    setCommand(QStringLiteral("find_2"), [] { Form_rb::open(); });
 
     // find_3 "&3.营业收入统计" (xtgl C): Form_yyfx.
 

@@ -45,6 +45,8 @@ private slots:
         QTest::newRow("operators") << "czygl_1" << "Frm_czy_setup";
         QTest::newRow("password change") << "czygl_2" << "frm_czy_password";
         QTest::newRow("operator log") << "czygl_3" << "Frm_czyrz";
+        QTest::newRow("shift statement") << "find_1" << "Form_dtrb";
+        QTest::newRow("daily report") << "find_2" << "Form_rb";
     }
     void entryOpensItsWindow()
     {
