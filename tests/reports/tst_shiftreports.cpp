@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QLineEdit>
@@ -502,6 +503,120 @@ private slots:
         QCOMPARE(int(d.messages.messages[0].icon), int(MsgIcon::Critical));
         QCOMPARE(grid(w), QString());
         QCOMPARE(boxes(w), QStringLiteral("||"));
+    }
+
+    // A day at the front desk by two operators: tables opened and settled with goods, a counter
+    // sale; each operator's statement and the daily report add up what the desk showed at each
+    // settlement, on screen, on the ticket and on paper, and the closes set the marks.
+    void dayOfTwoOperators()
+    {
+        DeskFixture d;
+        session().yyDate = kDay;
+        params().coName = QStringLiteral("星光");
+        d.db.exec("INSERT INTO czyzd(czy_name, czy_pass, sys_tag, zk, xtgl) VALUES('li', NULL, 0, 0, 'AB')");
+        Form_menu* desk = d.open();
+        if (desk->printOn())
+            desk->action("menu_yygl_6")->trigger();
+        struct Settled {
+            QString op;
+            int zhao;
+            QString fee, goods;
+        };
+        QList<Settled> settled;
+        auto play = [&](const char* op, int zhao, const char* start, const char* end,
+                        double goodsAmount) {
+            session().czyName = QString::fromLatin1(op);
+            d.clock.set(dt(start));
+            QComboBox* c = desk->DataCombo1();
+            c->setCurrentIndex(c->findText(QString::number(zhao)));
+            emit c->activated(c->currentIndex());
+            desk->Txtkhao()->clear();
+            desk->Txtyj()->setText("100");
+            desk->Txttx()->setText("0");
+            desk->action("js")->trigger();
+            if (goodsAmount != 0)
+                execSql("INSERT INTO ckv_zc(dj_id, rc, wlcode, \"count\", price, amount, czyname, "
+                        "fkfs, zhao, jzbj) VALUES(1, '2026-03-02', '可乐', 2, ?, ?, 'system', '刷卡', "
+                        "?, 0)",
+                        {goodsAmount / 2, goodsAmount, QString::number(zhao)});
+            d.clock.set(dt(end));
+            desk->action("jz")->trigger();
+            settled << Settled{session().czyName, zhao, desk->Txtmony()->text(),
+                               desk->TxtCkv_zc()->text()};
+        };
+        play("system", 1, "2026-03-02 10:00:00", "2026-03-02 11:30:00", 10);
+        play("system", 3, "2026-03-02 14:00:00", "2026-03-02 14:40:00", 0);
+        play("li", 2, "2026-03-02 12:00:00", "2026-03-02 13:15:00", 7.5);
+        // Li's counter sale.
+        goods("矿泉水", 3, 2.5, 7.5, "li");
+        QVERIFY2(d.messages.messages.isEmpty(), qPrintable(d.messages.lastText()));
+
+        auto sumOf = [&](const QString& op, bool goodsToo) {
+            Money m;
+            for (const Settled& s : settled)
+                if (op.isEmpty() || s.op == op)
+                    m += *Money::parse(goodsToo ? (s.goods.isEmpty() ? "0" : s.goods) : s.fee);
+            return m;
+        };
+        const Money sysFee = sumOf("system", false), liFee = sumOf("li", false);
+        const Money sysGoods = sumOf("system", true);
+        const Money liGoods = sumOf("li", true) + *Money::parse("7.5"); // with the counter sale
+        QVERIFY(!sysFee.isZero() && !liFee.isZero());
+
+        // Li's statement, and its ticket.
+        desk->action("find_1")->trigger();
+        auto* w = Form_main::instance()->findSubWindow("Form_dtrb");
+        QVERIFY(w);
+        QCOMPARE(boxes(w), liFee.toText() + "|" + liGoods.toText() + "|" + (liFee + liGoods).toText());
+        QCOMPARE(child<QTableWidget>(w, "MSGrid")->rowCount(), 3); // one bill, two goods lines
+        QTemporaryDir dir;
+        const QString lp = dir.filePath("lp0");
+        QFile(lp).open(QIODevice::WriteOnly);
+        setDeviceOverride("LPT1", lp);
+        d.clock.set(dt("2026-03-02 22:00:00"));
+        child<QAction>(w, "print")->trigger();
+        const QByteArray ticket = readAll(lp);
+        QVERIFY(ticket.contains(wireLine("操作员： li")));
+        QVERIFY(ticket.contains(wireLine("合  计：      " + (liFee + liGoods).toText() + " 元")));
+        QVERIFY(ticket.contains(wireLine("矿泉水     3.00   2.5   7.5")));
+        child<QAction>(w, "Add")->trigger();
+        child<QAction>(w, "Quit")->trigger();
+        flushDeletes();
+
+        // System's statement.
+        session().czyName = "system";
+        desk->action("find_1")->trigger();
+        w = Form_main::instance()->findSubWindow("Form_dtrb");
+        QCOMPARE(boxes(w), sysFee.toText() + "|" + sysGoods.toText() + "|" +
+                               (sysFee + sysGoods).toText());
+        QCOMPARE(child<QTableWidget>(w, "MSGrid")->rowCount(), 3); // two bills, one goods line
+
+        // The day: on screen and on paper.
+        desk->action("find_2")->trigger();
+        auto* day = Form_main::instance()->findSubWindow("Form_rb");
+        QVERIFY(day);
+        const Money fee = sysFee + liFee, other = sysGoods + liGoods;
+        QCOMPARE(boxes(day), fee.toText() + "|" + other.toText() + "|" + (fee + other).toText());
+        QCOMPARE(child<QTableWidget>(day, "MSGrid")->rowCount(), 6);
+        const QString pdf = dir.filePath("day.pdf");
+        setSystemPrinterPdfTarget(pdf);
+        DialogAnswerer ok([](QDialog*) { return int(QDialog::Accepted); });
+        child<QCheckBox>(day, "Check1")->setChecked(false);
+        child<QAction>(day, "print")->trigger();
+        const QString text = simplified(pdfText(pdf));
+        QVERIFY2(text.contains("台位费用 " + fee.toText() + " 其他消费 " + other.toText() +
+                               " 合计金额 " + (fee + other).toText()),
+                 qPrintable(text));
+
+        // Li closed the shift, system did not: the day close takes li's rows only.
+        d.messages.clear();
+        child<QAction>(day, "Add")->trigger();
+        QCOMPARE(d.messages.texts(), QStringList{"当前营业日，账务已结清，可以下班了!"});
+        QCOMPARE(scalar("SELECT group_concat(czyname || dzbj, ' ') FROM (SELECT czyname, dzbj FROM "
+                        "waimxd WHERE jsrc IS NOT NULL UNION ALL SELECT czyname, dzbj FROM ckv_zc "
+                        "ORDER BY 1, 2)")
+                     .toString(),
+                 QStringLiteral("li3 li3 li3 system1 system1 system1"));
     }
 };
 
