@@ -28,9 +28,16 @@ ReportTable statementTable()
     return t;
 }
 
+// A money column read as whole ten-thousandths, the way moneySumSql adds it: exact, and no
+// text parsing per value.
+QString unitsOf(const char* column)
+{
+    return QStringLiteral("CAST(ROUND(%1 * 10000) AS INTEGER)").arg(QLatin1String(column));
+}
+
 QVariant units(const QVariant& v)
 {
-    return v.isNull() ? QVariant() : QVariant(Money::fromVariant(v).units());
+    return v.isNull() ? QVariant() : QVariant(v.toLongLong());
 }
 
 // A hall table number as its decimal text, whatever the stored type.
@@ -63,7 +70,7 @@ bool addBillLines(ReportTable& t, const QString& sql, const QVariantList& values
                     units(q.value(3)), units(q.value(4)), q.value(5).toString()};
         t.rows << r;
         if (sum)
-            *sum += Money::fromVariant(q.value(4));
+            *sum += Money::fromUnits(q.value(4).toLongLong());
     }
     return true;
 }
@@ -72,8 +79,9 @@ bool addGoodsLines(ReportTable& t, const QString& where, const QVariantList& val
                    QSqlError* error)
 {
     // printf rounds the decimal value half away from zero, as the quantity's format always did.
-    QSqlQuery q = execSql(QStringLiteral("SELECT rc, wlcode, printf('%.2f', \"count\"), price, "
-                                         "amount FROM ckv_zcall WHERE ") +
+    QSqlQuery q = execSql(QStringLiteral("SELECT rc, wlcode, printf('%.2f', \"count\"), %1, %2 "
+                                         "FROM ckv_zcall WHERE ")
+                                  .arg(unitsOf("price"), unitsOf("amount")) +
                               where + QStringLiteral(" ORDER BY id"),
                           values);
     if (q.lastError().isValid()) {
@@ -122,7 +130,8 @@ void setFooter(Statement& s)
                            QStringLiteral("    合计金额 ") + s.totalText()};
 }
 
-const QString kBillSelect = QStringLiteral("SELECT rc, zhao, sc1, dj, je, id FROM waimxd WHERE ");
+const QString kBillSelect = QStringLiteral("SELECT rc, zhao, sc1, %1, %2, id FROM waimxd WHERE ")
+                                .arg(unitsOf("dj"), unitsOf("je"));
 
 } // namespace
 
