@@ -214,6 +214,8 @@ int main(int argc, char** argv)
                        {lastBill, lastGoods})
                     .toLongLong(),
                 dayClose);
+    const double idle = median(runs, [] { return closeDay().kind != Outcome::Kind::DbError; });
+    std::printf("day close with nothing to mark: median %.2f ms\n", idle);
     // What any commit costs on this disk with synchronous=FULL, for comparison with the closes.
     const double commit = median(runs, [] {
         Transaction t;

@@ -83,6 +83,7 @@ StatementWindow::StatementWindow(StatementKind kind, const QString& title,
         picture->setPixmap(QPixmap(book).scaledToHeight(twips(600), Qt::SmoothTransformation));
 
     m_operator = box(this, "Text5");
+    m_operator->setMaximumWidth(twips(1800));
     m_operator->setText(session().czyName);
     m_ticket = new QCheckBox(QStringLiteral("使用专用打印机"), this);
     m_ticket->setObjectName(QStringLiteral("Check1"));
@@ -102,9 +103,15 @@ StatementWindow::StatementWindow(StatementKind kind, const QString& title,
         m_grid->setColumnWidth(c, twips(cols[c].width));
     }
 
+    m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+
     m_fee = box(this, "Text2");
     m_other = box(this, "Text1");
     m_total = box(this, "Text4");
+    for (QLineEdit* e : {m_fee, m_other, m_total}) {
+        e->setMaximumWidth(twips(1800));
+        e->setAlignment(Qt::AlignRight);
+    }
 
     auto* top = new QHBoxLayout;
     top->addWidget(picture);
@@ -125,6 +132,7 @@ StatementWindow::StatementWindow(StatementKind kind, const QString& title,
     totals->addSpacing(12);
     totals->addWidget(label(this, "Label4", QStringLiteral("合  计")));
     totals->addWidget(m_total);
+    totals->addStretch(1);
 
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(m_toolbar);
