@@ -163,7 +163,7 @@ bool Form_main::confirmExit()
     m_ending = true;
     m_mdi->closeAllSubWindows();
     if (params().autoBackup)
-        BackupDatabase(); // shows its own message, also when it fails
+        showOutcome(BackupDatabase()); // where it went, or why it failed
     endProgram();
     return true;
 }

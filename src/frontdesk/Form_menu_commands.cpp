@@ -15,6 +15,7 @@
 #include "foundation/Maintenance.h"
 #include "foundation/ui/frmAbout.h"
 #include "foundation/ui/frm_czy_password.h"
+#include "membersgoods/ui/Form_hyzl.h"
 #include "reports/ui/Form_dtrb.h"
 #include "reports/ui/Form_rb.h"
 
@@ -83,12 +84,13 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("mset_9"), [this] { Frm_pathset::open(this); });
 
     // mset_A "&A.数 据 库 备 份": BackupDatabase.
-    setCommand(QStringLiteral("mset_A"), [] { BackupDatabase(); });
+    setCommand(QStringLiteral("mset_A"), [] { showOutcome(BackupDatabase()); });
 
     // mset_exit "退出系统": closes the main frame, which asks first.
     setCommand(QStringLiteral("mset_exit"), [this] { exitSystem(); });
 
     // gl_1 "&1.会员登记" (zhda A): Form_hyzl.
+    setCommand(QStringLiteral("gl_1"), [] { Form_hyzl::open(); });
 
     // menu_yygl_7 "&7.客人提醒": frmTX (modal), whether the table is in use or not.
     setCommand(QStringLiteral("menu_yygl_7"), [this] { showFrmTX(); });

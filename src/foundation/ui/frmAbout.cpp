@@ -2,6 +2,7 @@
 
 #include "foundation/AppInfo.h"
 #include "foundation/ui/Dialogs.h"
+#include "foundation/ui/WindowKit.h"
 #include "foundation/Messages.h"
 
 #include <QLabel>
@@ -19,8 +20,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     auto label = [&](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
+        QLabel* l = kit::label(this, QLatin1String(name), text);
         layout->addWidget(l);
         return l;
     };
@@ -36,8 +36,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     if (!info.strWeb.isEmpty())
         label("lblWeb", info.strWeb);
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
+    QPushButton* ok = kit::button(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignRight);

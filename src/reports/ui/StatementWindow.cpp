@@ -16,8 +16,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -42,19 +40,6 @@ QLineEdit* box(QWidget* parent, const char* name)
 }
 
 } // namespace
-
-void startCalculator()
-{
-    QStringList candidates = {QCoreApplication::applicationDirPath() + QStringLiteral("/calc")};
-    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "mate-calc",
-                             "qalculate-gtk", "xcalc"})
-        candidates << QStandardPaths::findExecutable(QString::fromLatin1(name));
-    for (const QString& program : candidates)
-        if (!program.isEmpty() && QFileInfo(program).isExecutable() &&
-            QProcess::startDetached(program, {}))
-            return;
-    Messages::exclamation(QStringLiteral("没有找到计算器程序。"));
-}
 
 StatementWindow::StatementWindow(StatementKind kind, const QString& title,
                                  const QList<Button>& buttons, QWidget* parent)

@@ -56,7 +56,4 @@ private:
     QCheckBox* m_ticket;   // Check1
 };
 
-// Starts the first calculator program found here; says so when there is none.
-void startCalculator();
-
 } // namespace velk
