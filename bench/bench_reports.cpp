@@ -10,6 +10,7 @@
 #include "foundation/Database.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
+#include "reports/RevenueAnalysis.h"
 #include "reports/ShiftReports.h"
 
 #include "BenchHall.h"
@@ -190,6 +191,30 @@ int main(int argc, char** argv)
         return s.ok();
     });
     std::printf("shift statement, one operator (%d lines): median %.2f ms\n", lines, shift);
+
+    // The analyses of a year (the shift-closed marks counted, as with reportUseMark on).
+    const QDate y0(2025, 1, 1), y1(2025, 12, 31);
+    plan("year fees", "SELECT rc, " + moneySumSql("je") + " FROM waimxd WHERE (dzbj='2' OR "
+                      "dzbj='3') AND rc>=? AND rc<=? GROUP BY rc ORDER BY rc",
+         {QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31")});
+    plan("year goods", "SELECT wlcode, " + moneySumSql("amount") + " FROM ckv_zc WHERE jzbj<>0 "
+                       "AND (dzbj='2' OR dzbj='3') AND rc>=? AND rc<=? GROUP BY wlcode ORDER BY "
+                       "wlcode",
+         {QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31")});
+    const struct {
+        const char* what;
+        AnalysisKind kind;
+        AnalysisGrouping grouping;
+    } analyses[] = {{"table fees per date", AnalysisKind::TableFees, AnalysisGrouping::ByDate},
+                    {"table fees per table", AnalysisKind::TableFees, AnalysisGrouping::ByKey},
+                    {"goods per date", AnalysisKind::Goods, AnalysisGrouping::ByDate},
+                    {"goods per goods", AnalysisKind::Goods, AnalysisGrouping::ByKey}};
+    for (const auto& a : analyses) {
+        const double ms = median(std::min(runs, 11), [&] {
+            return revenueAnalysis(a.kind, a.grouping, y0, y1, true).ok();
+        });
+        std::printf("analysis of a year, %s: median %.2f ms\n", a.what, ms);
+    }
 
     // Each close on the day's rows, which are put back to their mark before every run.
     auto reset = [&](const char* mark) {

@@ -18,6 +18,7 @@
 #include "membersgoods/ui/Form_hyzl.h"
 #include "reports/ui/Form_dtrb.h"
 #include "reports/ui/Form_rb.h"
+#include "reports/ui/Form_yyfx.h"
 
 namespace velk {
 
@@ -113,8 +114,10 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("find_2"), [] { Form_rb::open(); });
 
     // find_3 "&3.营业收入统计" (xtgl C): Form_yyfx.
+    setCommand(QStringLiteral("find_3"), [] { Form_yyfx::open(); });
 
     // find_4 "&4.商品销售统计" (xtgl D): Form_yyfxsp.
+    setCommand(QStringLiteral("find_4"), [] { Form_yyfxsp::open(); });
 
     // find_5 "&5.会员消费明细": FrmHYxfFind.
 

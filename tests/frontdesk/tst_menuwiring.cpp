@@ -56,6 +56,8 @@ private slots:
         QTest::newRow("operator log") << "czygl_3" << "Frm_czyrz";
         QTest::newRow("shift statement") << "find_1" << "Form_dtrb";
         QTest::newRow("daily report") << "find_2" << "Form_rb";
+        QTest::newRow("table-fee analysis") << "find_3" << "Form_yyfx";
+        QTest::newRow("goods analysis") << "find_4" << "Form_yyfxsp";
     }
     void entryOpensItsWindow()
     {
