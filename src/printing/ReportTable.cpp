@@ -20,7 +20,8 @@ QString ReportTable::valueText(const QVariant& v, int column) const
     const ReportTableColumn& c = columns[column];
     switch (c.kind) {
     case ReportTableColumn::Kind::Money:
-        return Money::fromUnits(v.toLongLong()).toString(c.decimals);
+        return c.decimals < 0 ? Money::fromUnits(v.toLongLong()).toText()
+                              : Money::fromUnits(v.toLongLong()).toString(c.decimals);
     case ReportTableColumn::Kind::Number:
         return QString::number(v.toDouble(), 'f', c.decimals);
     case ReportTableColumn::Kind::Date:

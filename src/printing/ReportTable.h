@@ -19,7 +19,7 @@ struct ReportTableColumn {
     QString caption; // heading on screen and paper
     Kind kind = Kind::Text;
     int width = 1;   // relative width on paper
-    int decimals = 2; // Number and Money
+    int decimals = 2; // Number and Money; -1: a Money column's shortest text ("20", "12.5")
     Qt::Alignment align = Qt::AlignLeft;
     // A heading above several columns (the stock balance's two-level head); columns that share
     // it stand side by side.
