@@ -1,7 +1,6 @@
 #include "devices/LampController.h"
 
 #include "foundation/Database.h"
-#include "foundation/DbError.h"
 #include "foundation/Parameters.h"
 #include "foundation/VbText.h"
 #include "devices/DeviceMap.h"
@@ -75,7 +74,7 @@ void LampController::OpenLampPort()
     if (q.lastError().isValid()) {
         if (!m_failureShown) {
             m_failureShown = true;
-            ShowDbError(q.lastError());
+            emit failed(Outcome::dbError(q.lastError()));
         }
         return;
     }
@@ -198,7 +197,7 @@ void LampController::reportOnce(const SerialSetupError& error)
     if (m_failureShown)
         return;
     m_failureShown = true;
-    ShowDbError(error.number, QStringLiteral(" 灯光控制器") + error.description);
+    emit failed(Outcome::dbError(error.number, QStringLiteral(" 灯光控制器") + error.description));
 }
 
 } // namespace velk

@@ -16,6 +16,7 @@
 #include "foundation/VbText.h"
 #include "foundation/ui/frm_syskey.h"
 #include "devices/LampController.h"
+#include "foundation/Outcome.h"
 
 #include <QAction>
 #include <QApplication>
@@ -234,6 +235,7 @@ void Form_menu::load()
     // The lamp port (when lamp control is on) and the card reader port are opened here by the
     // device links.
     m_lamp = new LampController(this);
+    connect(m_lamp, &LampController::failed, this, [](const Outcome& o) { showOutcome(o); });
     m_lamp->OpenLampPort();
 
     ClsAppname app;
