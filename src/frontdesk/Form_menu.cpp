@@ -15,7 +15,9 @@
 #include "foundation/Upgrades.h"
 #include "foundation/VbText.h"
 #include "foundation/ui/frm_syskey.h"
+#include "devices/CardReader.h"
 #include "devices/LampController.h"
+#include "frontdesk/Formstop.h"
 #include "foundation/Outcome.h"
 
 #include <QAction>
@@ -237,6 +239,11 @@ void Form_menu::load()
     m_lamp = new LampController(this);
     connect(m_lamp, &LampController::failed, this, [](const Outcome& o) { showOutcome(o); });
     m_lamp->OpenLampPort();
+    m_cardReader = new CardReader(this);
+    m_cardReader->open();
+    connect(m_cardReader, &CardReader::textReceived, this, [this](const QString& text) {
+        m_txtkhao->setText(CardReader::appendToCard(m_txtkhao->text(), text, params().cardNoLen));
+    });
 
     ClsAppname app;
     app.GetAppInfo();
@@ -478,8 +485,26 @@ void Form_menu::setTimersActive(bool active)
     }
 }
 
+void Form_menu::lockDesk()
+{
+    const bool wasLocked = m_locked;
+    Formstop* lock = Formstop::lock();
+    m_locked = true;
+    setTimersActive(false);
+    if (wasLocked)
+        return;
+    connect(lock, &QObject::destroyed, this, [this] {
+        m_locked = false;
+        setTimersActive(true);
+        updateActivation();
+    });
+}
+
 void Form_menu::updateActivation()
 {
+    // The lock screen holds the timers until it is unlocked.
+    if (m_locked)
+        return;
     QWidget* active = QApplication::activeWindow();
     // Another program has the focus, or a window is closing, or the login that shows this front
     // desk is still on its way out: nothing changes.

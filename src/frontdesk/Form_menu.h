@@ -38,6 +38,7 @@ namespace velk {
 
 class BoardView;
 class DeskMenus;
+class CardReader;
 class LampController;
 
 class Form_menu : public QWidget
@@ -101,8 +102,16 @@ public:
     // The board click on grid row row (1 for the first table): the row's table becomes the
     // current one, with its running amount and its deposit.
     void FlGridClick(int row);
-    // The lamp controller link (made at load).
+    // The lamp controller and card reader links (made at load).
     LampController* lamp() const { return m_lamp; }
+    CardReader* cardReader() const { return m_cardReader; }
+
+    // Enter in Txtkhao: a table card opens or settles its table after a question; any other
+    // number is a member card, whose password comes next.
+    void cardEntered();
+    // The lock screen ("Sd", "&1.锁定计算机"); the timers pause while it is open.
+    void lockDesk();
+    bool locked() const { return m_locked; }
 
     // The board grid by row and column: row 0 is the header, row i the i-th table.
     QString textMatrix(int row, int col) const;
@@ -165,6 +174,8 @@ private:
     DeskMenus* m_menus = nullptr;
 
     LampController* m_lamp = nullptr;
+    CardReader* m_cardReader = nullptr;
+    bool m_locked = false;
     bool m_timersActive = true;
     bool m_reminderOpen = false;
 

@@ -38,7 +38,8 @@ void Form_menu::wireCommands()
     // Toolbar "Xs": spgl_mode "zc", then the goods voucher window Form_spgl.
     setCommand(QStringLiteral("Xs"), [this] { Form_spgl::openSale(currentTable()); });
 
-    // Toolbar "Sd": the lock screen Formstop.
+    // Toolbar "Sd": the lock screen Formstop (modeless; nothing else can be used meanwhile).
+    setCommand(QStringLiteral("Sd"), [this] { lockDesk(); });
 
     // Toolbar "Refh" (and "&4.刷新台位状态"): refresh the whole board.
     setCommand(QStringLiteral("Refh"), [this] { usersubGridStar(); });
@@ -65,6 +66,7 @@ void Form_menu::wireCommands()
     });
 
     // mset_1 "&1.锁定计算机": the lock screen Formstop.
+    setCommand(QStringLiteral("mset_1"), [this] { lockDesk(); });
 
     // mset_2 "&2.台位设置" (zhda B): Form_whdy.
     setCommand(QStringLiteral("mset_2"), [] { Form_whdy::open(); });

@@ -12,6 +12,7 @@
 #include "foundation/VbText.h"
 #include "frontdesk/BillPrint.h"
 #include "frontdesk/BoardView.h"
+#include "frontdesk/DeskQueries.h"
 #include "frontdesk/Form_menu.h"
 #include "frontdesk/TableCommands.h"
 #include "devices/LampController.h"
@@ -50,6 +51,7 @@ void showMessage(const QString& text, MsgIcon icon)
 
 void Form_menu::connectTableControls()
 {
+    connect(m_txtkhao, &QLineEdit::returnPressed, this, &Form_menu::cardEntered);
     connect(m_boardView, &BoardView::rowClicked, this, &Form_menu::FlGridClick);
     connect(m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1")), &QPushButton::clicked,
             this, &Form_menu::transferRelease);
@@ -261,6 +263,51 @@ void Form_menu::showFrmzt()
     execDialog(&dialog);
     if (dialog.confirmed())
         usersubGridStar();
+}
+
+void Form_menu::cardEntered()
+{
+    if (m_txtkhao->text().isEmpty())
+        return;
+    const QString card = m_txtkhao->text().left(qMax<int>(0, params().cardNoLen));
+    m_txtkhao->setText(card);
+    const TableCard t = findTableCard(card);
+    if (t.error.isValid()) {
+        ShowDbError(t.error);
+        return;
+    }
+    if (!t.found) {
+        // A member card: its password comes next.
+        m_txtpassword->setFocus();
+        return;
+    }
+
+    // The table becomes the current one with its own boxes: the card box then holds the open
+    // bill's card (empty for a free table), never the table card, so the command cannot take
+    // the table card for a member card.
+    setCurrentTable(t.zhao);
+    const QString table = QString::number(t.zhao);
+    QSqlError error;
+    const bool inUse = TableInUse(table, &error);
+    if (error.isValid()) {
+        ShowDbError(error);
+        return;
+    }
+    if (inUse) {
+        if (Messages::question(QStringLiteral("此为定位卡 台号为  ") + table + QStringLiteral(" ' ") +
+                                   t.mc + QStringLiteral(" 是否结帐？"),
+                               appTitle(), MsgIcon::Question))
+            runCommand(QStringLiteral("jz"));
+    } else {
+        if (Messages::question(QStringLiteral("此为定位卡 台号为  ") + table +
+                                   QStringLiteral("  ’名称为 ") + t.mc +
+                                   QStringLiteral(" 是否开台 ?"),
+                               appTitle(), MsgIcon::Question))
+            runCommand(QStringLiteral("js"));
+    }
+    usersubGridStar();
+    m_txtkhao->clear();
+    m_txtpassword->setFocus();
 }
 
 void Form_menu::FlGridClick(int row)
