@@ -76,6 +76,13 @@ bool hasVelkTables(QSqlDatabase db)
     return true;
 }
 
+// Set when a write failed for lack of space: the rollback then checkpoints the log.
+bool& diskFilled()
+{
+    static bool filled = false;
+    return filled;
+}
+
 QString uriFor(const QString& path) { return QStringLiteral("file:%1?mode=rw").arg(path); }
 
 } // namespace
@@ -214,7 +221,8 @@ QSqlQuery execSql(const QString& sql, const QVariantList& values)
         return q;
     for (const QVariant& v : values)
         q.addBindValue(v);
-    q.exec();
+    if (!q.exec() && isDiskFullError(q.lastError()))
+        diskFilled() = true;
     return q;
 }
 
@@ -252,12 +260,33 @@ bool columnExists(const QString& table, const QString& column)
     return rec.indexOf(column) >= 0;
 }
 
+bool isBusyError(const QSqlError& error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == 5 /* SQLITE_BUSY */ || code == 6 /* SQLITE_LOCKED */;
+}
+
+bool isDiskFullError(const QSqlError& error)
+{
+    return (error.nativeErrorCode().toInt() & 0xff) == 13; // SQLITE_FULL
+}
+
+bool checkpointAfterFullDisk()
+{
+    // The log holds what was committed before the disk filled; copying it into the file and
+    // truncating it frees the room the next commit needs.
+    QSqlQuery q(dbConn());
+    return q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && q.next() && q.value(0).toInt() == 0;
+}
+
 Transaction::Transaction()
 {
-    QSqlDatabase db = dbConn();
-    m_open = db.transaction();
+    // IMMEDIATE takes the write lock at the start: a transaction that read first could not
+    // wait for another desk and would fail at its first write.
+    QSqlQuery q(dbConn());
+    m_open = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
     if (!m_open)
-        m_error = db.lastError();
+        m_error = q.lastError();
 }
 
 Transaction::~Transaction()
@@ -270,9 +299,11 @@ bool Transaction::commit()
 {
     if (!m_open)
         return false;
-    QSqlDatabase db = dbConn();
-    if (!db.commit()) {
-        m_error = db.lastError();
+    QSqlQuery q(dbConn());
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        m_error = q.lastError();
+        if (isDiskFullError(m_error))
+            diskFilled() = true;
         rollback();
         return false;
     }
@@ -284,8 +315,13 @@ void Transaction::rollback()
 {
     if (!m_open)
         return;
-    dbConn().rollback();
+    QSqlQuery q(dbConn());
+    q.exec(QStringLiteral("ROLLBACK"));
     m_open = false;
+    if (diskFilled()) {
+        diskFilled() = false;
+        checkpointAfterFullDisk();
+    }
 }
 
 } // namespace velk
