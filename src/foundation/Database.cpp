@@ -1,5 +1,6 @@
 #include "foundation/Database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -85,6 +86,59 @@ bool& diskFilled()
 
 QString uriFor(const QString& path) { return QStringLiteral("file:%1?mode=rw").arg(path); }
 
+// Where the cashier finds a copy of the file: the newest backup beside it, if any.
+QString backupHint(const QFileInfo& file)
+{
+    const QFileInfoList backups = file.absoluteDir().entryInfoList({QStringLiteral("data*.bak")}, QDir::Files,
+                                                                   QDir::Time);
+    if (backups.isEmpty())
+        return QStringLiteral("请用这个数据库的备份文件（data*.bak）恢复。");
+    return QStringLiteral("请用这个数据库的备份恢复，最近的备份是：%1").arg(backups.first().absoluteFilePath());
+}
+
+QString foreignText(const QString& path) { return QStringLiteral("不是本系统的数据库：%1").arg(path); }
+
+QString damagedText(const QFileInfo& file)
+{
+    return QStringLiteral("数据库文件已损坏：%1\n%2").arg(file.filePath(), backupHint(file));
+}
+
+// A file SQLite cannot read as a database: damaged when it still begins like one.
+QString unreadableText(const QFileInfo& file)
+{
+    QFile f(file.filePath());
+    if (f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16))
+        return damagedText(file);
+    return foreignText(file.filePath());
+}
+
+// Opens the file of fi on db and checks it is a whole velk database; the cause in *error.
+bool checkDatabaseFile(QSqlDatabase& db, const QFileInfo& fi, QString* error)
+{
+    auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (!db.open())
+        return fail(unreadableText(fi) + QLatin1Char(' ') + db.lastError().text());
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+        const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
+        if (code == 26) // SQLITE_NOTADB
+            return fail(unreadableText(fi));
+        if (code == 11) // SQLITE_CORRUPT
+            return fail(damagedText(fi));
+        return fail(QStringLiteral("无法读取数据库：%1 %2").arg(fi.filePath(), q.lastError().text()));
+    }
+    if (!q.next() || q.value(0).toString() != QStringLiteral("ok"))
+        return fail(damagedText(fi));
+    q.finish();
+    if (!hasVelkTables(db))
+        return fail(foreignText(fi.filePath()));
+    return true;
+}
+
 } // namespace
 
 QString shippedSchema() { return readResource(QStringLiteral(":/db/schema.sql")); }
@@ -127,14 +181,18 @@ bool openDatabase(const QString& path, QString* error)
             *error = QStringLiteral("数据库文件不存在：%1").arg(path);
         return false;
     }
+    // The log beside the file needs the folder writable too.
+    if (!fi.isWritable() || !QFileInfo(fi.absolutePath()).isWritable()) {
+        if (error)
+            *error = QStringLiteral("数据库文件只读，无法写入：%1\n请让这个文件和它所在的文件夹可以写入。").arg(path);
+        return false;
+    }
     closeDatabase();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), dbConnectionName());
         db.setDatabaseName(uriFor(fi.absoluteFilePath()));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-        if (!db.open() || !hasVelkTables(db)) {
-            if (error)
-                *error = QStringLiteral("不是本系统的数据库：%1 %2").arg(path, db.lastError().text()).trimmed();
+        if (!checkDatabaseFile(db, QFileInfo(path), error)) {
             db.close();
         } else {
             applyPragmas(db);
@@ -205,9 +263,7 @@ bool isVelkDatabase(const QString& path, QString* error)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(QStringLiteral("file:%1?mode=ro").arg(fi.absoluteFilePath()));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
-        ok = db.open() && hasVelkTables(db);
-        if (!ok && error)
-            *error = QStringLiteral("不是本系统的数据库：%1").arg(path);
+        ok = checkDatabaseFile(db, QFileInfo(path), error);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
