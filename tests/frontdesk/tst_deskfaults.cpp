@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -308,6 +309,53 @@ private slots:
         QVERIFY(waited.elapsed() >= 80);
         releaser.join();
         other.join();
+    }
+
+    // The disk fills up while the desk works: the failed command says so plainly, the log is
+    // checkpointed into the file, and once there is room again the desk goes on.
+    void fullDiskIsSaidPlainlyAndCheckpointed()
+    {
+        TestDb db;
+        QVERIFY(db.ok());
+        MessageRecorder messages;
+        QVERIFY(runSql(QStringLiteral("PRAGMA wal_autocheckpoint=0")));
+        const qint64 pages = scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+        QVERIFY(runSql(QStringLiteral("PRAGMA max_page_count=%1").arg(pages + 2)));
+        const QString wal = db.path() + QStringLiteral("-wal");
+
+        QSqlError failure;
+        QString openMessage;
+        for (int round = 0; round < 2000 && !failure.isValid(); ++round) {
+            const QString t = QString::number(1 + round % 8);
+            const OpenTableResult opened =
+                TableCommands::openTable(OpenTableRequest::current(t, QString(), QString(), QString(), QString()));
+            if (opened.status == TableCommandResult::Status::DbError) {
+                failure = opened.error;
+                openMessage = opened.message;
+                break;
+            }
+            const SettleResult settled =
+                TableCommands::settle(SettleRequest::current(t, QString(), QString(), QString(), QString())).settle;
+            if (settled.status == SettleResult::Status::DbError)
+                failure = settled.error;
+        }
+        const QString full = QStringLiteral("磁盘已满，刚才的操作没有保存。请腾出磁盘空间后重试。");
+        QVERIFY(isDiskFullError(failure));
+        if (!openMessage.isEmpty())
+            QCOMPARE(openMessage, full);
+        ShowDbError(failure);
+        QCOMPARE(messages.lastText(), full);
+        QCOMPARE(QFileInfo(wal).size(), 0);
+        QCOMPARE(scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM waimxd WHERE jsrc IS NULL")),
+                 scalar(QStringLiteral("SELECT count(*) FROM zhdy WHERE sybj<>0")));
+
+        QVERIFY(runSql(QStringLiteral("PRAGMA max_page_count=1000000")));
+        for (const QString& t : {QStringLiteral("1"), QStringLiteral("2")}) {
+            TableCommands::openTable(OpenTableRequest::current(t, QString(), QString(), QString(), QString()));
+            QVERIFY(TableCommands::settle(SettleRequest::current(t, QString(), QString(), QString(), QString()))
+                        .settle.ok());
+        }
     }
 
     void twoDesksOnOneFile()
