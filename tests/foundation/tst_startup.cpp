@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(QDir(parent.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList{name});
 
-        QVERIFY(BackupDatabase());
+        QVERIFY(BackupDatabase().succeeded());
         QVERIFY(QFileInfo(program + QStringLiteral("/data20263221.bak")).isFile());
         QCOMPARE(QDir(parent.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList{name});
