@@ -2,6 +2,7 @@
 
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
+#include "foundation/Messages.h"
 #include "foundation/Parameters.h"
 #include "foundation/VbText.h"
 #include "devices/DeviceMap.h"
@@ -198,7 +199,9 @@ void LampController::reportOnce(const SerialSetupError& error)
     if (m_failureShown)
         return;
     m_failureShown = true;
-    ShowDbError(error.number, QStringLiteral(" 灯光控制器") + error.description);
+    // The desk works on without lamps, so the message does not say it ends.
+    Messages::critical(QStringLiteral("错误号 ") + QString::number(error.number) + QStringLiteral(" 灯光控制器") +
+                       error.description + lampsOffText());
 }
 
 } // namespace velk
