@@ -4,7 +4,6 @@
 #include "charging/Rates.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
-#include "foundation/DbError.h"
 #include "foundation/Parameters.h"
 #include "foundation/VbText.h"
 
@@ -16,10 +15,9 @@ namespace {
 QTime timeOfDay(const QDateTime& t) { return QTime(t.time().hour(), t.time().minute(), t.time().second()); }
 } // namespace
 
-void ClsDQje::GETJe()
+Outcome ClsDQje::GETJe()
 {
-    if (!compute())
-        ShowDbError(m_error);
+    return compute() ? Outcome::ok() : Outcome::dbError(m_error);
 }
 
 QString ClsDQje::getKlx(bool& ok)

@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/Outcome.h"
+
 #include <QDateTime>
 #include <QSqlError>
 #include <QString>
@@ -15,9 +17,9 @@ public:
     void setDateStar(const QDateTime& t) { m_dateStar = t; }
     void setDateFish(const QDateTime&) {}
 
-    // Computes the amounts of the table's open bill up to now. A database error is shown with
-    // ShowDbError (and kept in lastError()); the amounts then keep their values.
-    void GETJe();
+    // Computes the amounts of the table's open bill up to now. A database error comes back for
+    // the window to show (and stays in lastError()); the amounts then keep their values.
+    Outcome GETJe();
 
     double intzje() const { return m_intzje; }
     double intQdje() const { return m_intQdje; }

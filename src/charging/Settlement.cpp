@@ -5,6 +5,7 @@
 #include "charging/Rates.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
+#include "foundation/Money.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/VbText.h"
@@ -20,9 +21,6 @@ const QString kCash = QStringLiteral("现金");
 const QString kDiscountCard = QStringLiteral("优惠卡");
 const QString kCashCard = QStringLiteral("现金卡");
 const QString kCashDiscountCard = QStringLiteral("现金优惠卡");
-
-qint64 units(double money) { return std::llround(money * 10000.0); }
-double fromUnits(qint64 u) { return static_cast<double>(u) / 10000.0; }
 
 QSqlError nullError()
 {
@@ -67,6 +65,29 @@ struct OpenRow {
 };
 
 } // namespace
+
+Outcome SettleResult::outcome() const
+{
+    switch (status) {
+    case Status::CardRefused:
+    case Status::BalanceShort:
+        return Outcome::refused(message, messageIcon);
+    case Status::DbError:
+        return Outcome::dbError(error);
+    default:
+        return Outcome::ok();
+    }
+}
+
+std::optional<QString> SettleResult::chargeText() const
+{
+    if (!charge)
+        return std::nullopt;
+    return vbCStr(charge->toDouble());
+}
+
+QString SettleResult::goodsText() const { return vbCStr(goodsTotal.toDouble()); }
+QString SettleResult::totalText() const { return vbCStr(grandTotal.toDouble()); }
 
 SettleRequest SettleRequest::current(const QString& table, const QString& card, const QString& password,
                                      const QString& discount, const QString& deposit)
@@ -136,7 +157,7 @@ SettleResult settleTable(const SettleRequest& req)
 {
     using Status = SettleResult::Status;
     SettleResult res;
-    res.deposit = req.deposit;
+    res.card = req.card;
 
     const std::optional<int> table = wholeNumber(req.table);
     if (!table) {
@@ -144,6 +165,7 @@ SettleResult settleTable(const SettleRequest& req)
         return res;
     }
     const int zhao = *table;
+    res.table = zhao;
     const QString zhaoText = QString::number(zhao);
 
     auto failed = [&res](const QSqlError& e) {
@@ -186,7 +208,6 @@ SettleResult settleTable(const SettleRequest& req)
     }
     if (open.isEmpty()) {
         res.status = Status::NoOpenBill;
-        res.txtzk = QStringLiteral("0");
         return res;
     }
     const OpenRow& first = open.first();
@@ -210,7 +231,7 @@ SettleResult settleTable(const SettleRequest& req)
         res.cardKind = card.kind;
         if (card.discount) {
             discountText = *card.discount;
-            res.txtzk = discountText; // the box shows the card's discount until the settlement ends
+            res.cardDiscount = discountText;
         }
     }
     const bool noCard = req.card.isEmpty() && req.password.isEmpty();
@@ -264,8 +285,7 @@ SettleResult settleTable(const SettleRequest& req)
         }
     }
     const ChargeOutput charge = computeCharge(in);
-    res.amount = charge.total;
-    res.txtmony = vbCStr(charge.total);
+    res.charge = Money::fromDouble(charge.total);
 
     const QString nowText = toDbDateTime(req.now);
     const QString rcText = toDbDate(req.businessDate);
@@ -410,22 +430,23 @@ SettleResult settleTable(const SettleRequest& req)
         QSqlQuery q = execSql(QStringLiteral("SELECT yk FROM user_lb WHERE khao=?"), {req.card});
         if (q.lastError().isValid())
             return failed(q.lastError());
-        const double yk = q.next() ? q.value(0).toDouble() : 0.0;
-        const double due = vbVal(*res.txtmony);
-        if (units(yk) < units(due)) {
+        const Money yk = q.next() ? Money::fromVariant(q.value(0)) : Money();
+        const Money due = *res.charge;
+        if (yk < due) {
             res.status = Status::BalanceShort;
             res.message = QStringLiteral("金额不足，请先存款！");
             res.messageIcon = MsgIcon::Exclamation;
             return res;
         }
         res.storedValue = true;
-        res.balanceAfter = fromUnits(units(yk) - units(due));
-        if (!runSql(QStringLiteral("UPDATE user_lb SET yk=? WHERE khao=?"), {res.balanceAfter, req.card}, &err))
+        res.balanceAfter = yk - due;
+        if (!runSql(QStringLiteral("UPDATE user_lb SET yk=? WHERE khao=?"), {res.balanceAfter.toSql(), req.card},
+                    &err))
             return failed(err);
     }
 
     // Goods of the table, each lowered once by the member or non-member reduction.
-    qint64 goodsUnits = 0;
+    Money goodsTotal;
     {
         QSqlQuery q = execSql(QStringLiteral("SELECT id, wlcode, \"count\", price, amount FROM ckv_zc "
                                              "WHERE jzbj=0 AND zhao=? ORDER BY id"),
@@ -438,21 +459,29 @@ SettleResult settleTable(const SettleRequest& req)
             g.name = q.value(1).toString();
             g.count = q.value(2).toDouble();
             g.price = q.value(3).toDouble();
-            qint64 amountUnits = units(q.value(4).toDouble());
+            Money amount = Money::fromVariant(q.value(4));
             QSqlQuery c = execSql(QStringLiteral("SELECT sp_max, sp_mix FROM spzd WHERE name=? LIMIT 1"), {g.name});
             if (c.lastError().isValid())
                 return failed(c.lastError());
             if (c.next())
-                amountUnits -= units((req.card.isEmpty() ? c.value(1) : c.value(0)).toDouble());
-            g.amount = fromUnits(amountUnits);
-            goodsUnits += amountUnits;
+                amount -= Money::fromVariant(req.card.isEmpty() ? c.value(1) : c.value(0));
+            g.amount = amount;
+            goodsTotal += amount;
             if (!runSql(QStringLiteral("UPDATE ckv_zc SET amount=?, jzbj=1, czyname=?, dzbj='1' WHERE id=?"),
-                        {g.amount, req.operatorName, g.id}, &err))
+                        {amount.toSql(), req.operatorName, g.id}, &err))
                 return failed(err);
             res.goods << g;
         }
     }
 
+    // The deposit the table recorded, before the release clears it; the typed one without.
+    {
+        QSqlQuery q = execSql(QStringLiteral("SELECT fwfl FROM zhdy WHERE zhao=?"), {zhao});
+        if (q.lastError().isValid())
+            return failed(q.lastError());
+        res.deposit = q.next() && !q.value(0).isNull() ? Money::fromVariant(q.value(0))
+                                                        : Money::fromDouble(vbVal(req.deposit));
+    }
     if (!runSql(QStringLiteral("UPDATE zhdy SET sybj=0, fwfl=0, tx=0 WHERE zhao=?"), {zhao}, &err))
         return failed(err);
     if (!tx.commit())
@@ -460,15 +489,12 @@ SettleResult settleTable(const SettleRequest& req)
 
     res.status = Status::Settled;
     res.billId = first.id;
-    res.goodsTotal = fromUnits(goodsUnits);
-    res.txtCkvZc = vbCStr(res.goodsTotal);
-    res.grandTotal = fromUnits(goodsUnits + units(vbVal(*res.txtmony)));
-    res.txtHj = vbCStr(res.grandTotal);
-    res.txtzk = QStringLiteral("0");
-    res.startText = first.ksrcText;
+    res.goodsTotal = goodsTotal;
+    res.grandTotal = goodsTotal + *res.charge;
+    res.startText = toDbDateTime(first.ksrc);
     res.boardEnd = nowText;
     res.boardUsed = boardDuration(first.ksrc, req.now);
-    res.boardCharge = *res.txtmony;
+    res.boardCharge = *res.chargeText();
     res.lampOff = params().lampControl;
     res.discount = discountText;
     return res;

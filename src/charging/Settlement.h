@@ -1,5 +1,7 @@
 #pragma once
 #include "foundation/Messages.h"
+#include "foundation/Money.h"
+#include "foundation/Outcome.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,7 +20,7 @@ struct SettleRequest {
     QString card;         // Txtkhao; empty when no card
     QString password;     // Txtpassword
     QString discount;     // Txtzk, in tenths (8 = 80 % charged)
-    QString deposit;      // Txtyj; not used by the charge, handed back for the bill
+    QString deposit;      // Txtyj; the bill's deposit when the table has none recorded
     QString operatorName; // czyName
     QDate businessDate;   // yyDate
     QDateTime now;        // the clock, read once
@@ -37,7 +39,7 @@ struct SettledGoodsLine {
     QString name; // wlcode
     double count = 0;
     double price = 0;
-    double amount = 0;
+    Money amount;
 };
 
 // One bill row as written by the settlement.
@@ -55,14 +57,16 @@ struct SettledBillRow {
     QVariant fkfs; // Null when the card kind has no payment kind
 };
 
+// What a settlement did: its amounts, the board cells of the table, the goods lines and bill
+// rows it wrote, and what the front desk does next. The front desk's boxes are its own affair.
 struct SettleResult {
     enum class Status {
         Settled,
-        NoOpenBill,   // nothing written; Txtzk becomes "0"
+        NoOpenBill,   // nothing written
         NotATable,    // the table text is not a number: nothing happens
-        CardRefused,  // rolled back; show message (information)
-        BalanceShort, // rolled back; show message (exclamation)
-        DbError       // rolled back; show error with ShowDbError
+        CardRefused,  // rolled back; message (information)
+        BalanceShort, // rolled back; message (exclamation)
+        DbError       // rolled back; error for the database-error form
     };
     Status status = Status::NotATable;
     bool ok() const { return status == Status::Settled; }
@@ -71,31 +75,38 @@ struct SettleResult {
     QString message;                 // the refusal text, exactly as to be shown
     MsgIcon messageIcon = MsgIcon::Information;
     QSqlError error;                 // for DbError
+    // The refusal or error to show; ok for the other states.
+    Outcome outcome() const;
 
-    // Box texts; a box whose optional is empty keeps its text.
-    std::optional<QString> txtmony;  // time charge
-    std::optional<QString> txtCkvZc; // goods total
-    std::optional<QString> txtHj;    // goods + time
-    std::optional<QString> txtzk;    // discount box afterwards
-    double amount = 0;               // time charge
-    double goodsTotal = 0;
-    double grandTotal = 0;
+    int table = 0;                   // the settled table
+    QString card;                    // its card, "" without one
+    // The time charge, once computed (a refused stored-value debit has one too).
+    std::optional<Money> charge;
+    Money goodsTotal;                // the table's goods after their reductions
+    Money grandTotal;                // charge and goods
+    // The card's own discount when the card has one: it replaces the typed one.
+    std::optional<QString> cardDiscount;
+    QString discount;                // the discount the bill shows
+    Money deposit;                   // the settled table's deposit
 
     QString cardKind;                // "现金" without a card
     bool storedValue = false;        // a stored-value card was debited
-    double balanceAfter = 0;         // its yk after the debit
+    Money balanceAfter;              // its yk after the debit
 
-    // Board row of the table (FlGrid): column 2 end, column 3 time used, column 5 charge.
+    // Board row of the table (FlGrid): column 1 start, 2 end, 3 time used, 5 charge.
+    QString startText;
     QString boardEnd;
     QString boardUsed;
     QString boardCharge;
-    QString startText;               // ksrc of the bill's first row
 
     QList<SettledGoodsLine> goods;   // for printing
     QList<SettledBillRow> rows;      // bill rows written
     bool lampOff = false;            // send the lamp-off command for the table
-    QString discount;                // the discount the bill shows: the card's own when it has one
-    QString deposit;                 // the request's deposit, for the bill
+
+    // The text forms of the amounts, as the boxes, the board and the bill show them.
+    std::optional<QString> chargeText() const;
+    QString goodsText() const;
+    QString totalText() const;
 };
 
 // Settles the open bill of the request's table in one transaction: charge, bill rows, member

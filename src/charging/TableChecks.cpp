@@ -1,8 +1,6 @@
 #include "charging/TableChecks.h"
 
 #include "foundation/Database.h"
-#include "foundation/DbError.h"
-#include "foundation/Messages.h"
 #include "foundation/VbText.h"
 
 #include <QSqlQuery>
@@ -49,14 +47,13 @@ DiscountCheck checkDiscount(const QString& operatorName, double rate)
     return r;
 }
 
-bool DiscountAllowed(const QString& operatorName, double rate)
+Outcome DiscountCheck::outcome() const
 {
-    const DiscountCheck c = checkDiscount(operatorName, rate);
-    if (c.error.isValid())
-        ShowDbError(c.error);
-    else if (!c.message.isEmpty())
-        Messages::exclamation(c.message);
-    return c.allowed;
+    if (error.isValid())
+        return Outcome::dbError(error);
+    if (!message.isEmpty())
+        return Outcome::refused(message, MsgIcon::Exclamation);
+    return Outcome::ok();
 }
 
 } // namespace velk

@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/Outcome.h"
+
 #include <QSqlError>
 #include <QString>
 
@@ -13,10 +15,9 @@ struct DiscountCheck {
     bool allowed = false;
     QString message; // exclamation; empty when nothing is to be shown
     QSqlError error;
+    // The refusal or the database error to show; ok when there is nothing to show.
+    Outcome outcome() const;
 };
 DiscountCheck checkDiscount(const QString& operatorName, double rate);
-
-// checkDiscount, showing its refusal as an exclamation.
-bool DiscountAllowed(const QString& operatorName, double rate);
 
 } // namespace velk

@@ -1,8 +1,6 @@
 #include "devices/LampController.h"
 
 #include "foundation/Database.h"
-#include "foundation/DbError.h"
-#include "foundation/Messages.h"
 #include "foundation/Parameters.h"
 #include "foundation/VbText.h"
 #include "devices/DeviceMap.h"
@@ -76,7 +74,7 @@ void LampController::OpenLampPort()
     if (q.lastError().isValid()) {
         if (!m_failureShown) {
             m_failureShown = true;
-            ShowDbError(q.lastError());
+            emit failed(Outcome::dbError(q.lastError()));
         }
         return;
     }
@@ -200,8 +198,8 @@ void LampController::reportOnce(const SerialSetupError& error)
         return;
     m_failureShown = true;
     // The desk works on without lamps, so the message does not say it ends.
-    Messages::critical(QStringLiteral("错误号 ") + QString::number(error.number) + QStringLiteral(" 灯光控制器") +
-                       error.description + lampsOffText());
+    emit failed(Outcome::refused(QStringLiteral("错误号 ") + QString::number(error.number) +
+                                 QStringLiteral(" 灯光控制器") + error.description + lampsOffText()));
 }
 
 } // namespace velk

@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/Outcome.h"
+
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -12,8 +14,8 @@ struct SerialSetupError;
 // The lamp controller on its serial port: one command byte per table light, the controller's
 // echo of a command answered with 0x88, which it acknowledges with 0x88. A command is sent once
 // and never repeated. Nothing is opened or sent while the "灯光控制" parameter is off, and a
-// missing or failing port never stops the front desk: the failure is shown once and the lamps
-// are left alone.
+// missing or failing port never stops the front desk: the failure is reported once, through
+// failed(), for the window to show, and the lamps are left alone.
 //
 // The front desk owns one instance (as its child, so that the port closes with the window and a
 // new login can open it again), calls OpenLampPort() when it loads and SendDAta() wherever a
@@ -40,6 +42,10 @@ public:
     bool lampPortOpened() const { return m_portOpened; }
     bool isPortOpen() const;
     quint8 lampLastByte() const { return m_lastByte; }
+
+signals:
+    // A database or port failure, at most once per controller; the window shows it.
+    void failed(const velk::Outcome& outcome);
 
 private:
     void Send66H();

@@ -4,8 +4,8 @@
 
 namespace velk {
 
-// The number the original database reported for its general data error; SQL errors of the
-// database are shown under it.
+// The number shown for a general data error; SQL errors of the database are shown under it,
+// so the cashier and the log see the one familiar number.
 constexpr long long kGeneralDbError = -2147467259LL;
 
 // Shows an error the way every database path of the program reports it, and returns.

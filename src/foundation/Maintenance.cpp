@@ -2,7 +2,6 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
-#include "foundation/Messages.h"
 #include "foundation/Session.h"
 #include "foundation/Startup.h"
 
@@ -96,7 +95,7 @@ struct WaitCursor {
 };
 } // namespace
 
-bool BackupDatabase()
+Outcome BackupDatabase()
 {
     const QString target = backupTargetName(session().dbFolder, Clock::now());
     QString error;
@@ -105,13 +104,11 @@ bool BackupDatabase()
         WaitCursor wait;
         ok = backupDatabaseTo(target, &error);
     }
-    if (!ok) {
-        Messages::critical(QStringLiteral("数据备份失败!备份文件名称为： %1! %2").arg(target, error));
-        return false;
-    }
-    Messages::exclamation(QStringLiteral("数据备份完成!备份后的文件名称为： ") + target +
-                          QStringLiteral("!"));
-    return true;
+    if (!ok)
+        return Outcome::refused(
+            QStringLiteral("数据备份失败!备份文件名称为： %1! %2").arg(target, error));
+    return Outcome::notice(QStringLiteral("数据备份完成!备份后的文件名称为： ") + target +
+                           QStringLiteral("!"));
 }
 
 bool purgeSettledBills(const QDate& before, QSqlError* error, int* removed)

@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/Outcome.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlError>
@@ -15,9 +17,9 @@ QString backupTargetName(const QString& folder, const QDateTime& when);
 // replacing an older file of that name only once the new copy is complete.
 bool backupDatabaseTo(const QString& target, QString* error);
 
-// Backs the database up to the file named from the session's folder and the clock, and tells
-// the operator where it went, or why it failed. True when the copy was made.
-bool BackupDatabase();
+// Backs the database up to the file named from the session's folder and the clock. The outcome
+// tells the operator where it went (a notice), or why it failed (refused); both are shown.
+Outcome BackupDatabase();
 
 // Deletes the settled bill rows whose business date lies before the given date, in one
 // transaction. Goods rows are kept: the stock balance is computed from their whole history.

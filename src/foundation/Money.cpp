@@ -1,9 +1,8 @@
 #include "foundation/Money.h"
 
-#include <QRegularExpression>
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace velk {
 
@@ -18,10 +17,11 @@ constexpr qint64 pow10(int n)
 }
 
 // n / d rounded half to even, d > 0.
-qint64 divideHalfEven(qint64 n, qint64 d)
+template <typename Int>
+Int divideHalfEven(Int n, Int d)
 {
-    qint64 q = n / d;
-    qint64 r = n % d;
+    Int q = n / d;
+    Int r = n % d;
     if (r < 0) { // floor division
         r += d;
         --q;
@@ -31,17 +31,30 @@ qint64 divideHalfEven(qint64 n, qint64 d)
     return q;
 }
 
+// Whole digits kept at most: 10^14 yuan in ten-thousandths still fits 64 bits with room for
+// sums.
+constexpr int kMaxWholeDigits = 14;
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// The shortest decimal text of a double: the value it was written as (0.1, not
+// 0.1000000000000000055...).
+QString shortestText(double value)
+{
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
 } // namespace
 
 Money Money::fromDouble(double value)
 {
     if (!std::isfinite(value))
         return Money();
-    // The shortest decimal text of the double is the value it stands for (0.1 is 0.1, not
-    // 0.1000000000000000055...), so the rounding is done on that text.
-    if (auto m = parse(QString::number(value, 'f', 6)))
+    if (auto m = parse(shortestText(value)))
         return *m;
-    return Money(std::llround(value * double(kScale)));
+    // Beyond the range of 14 whole digits: no amount this program keeps.
+    return Money();
 }
 
 Money Money::fromVariant(const QVariant& value)
@@ -65,38 +78,57 @@ Money Money::fromVariant(const QVariant& value)
 
 std::optional<Money> Money::parse(const QString& text)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^\\s*([+-]?)\\s*(\\d*)(?:\\.(\\d*))?\\s*$"));
-    const auto m = form.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QString whole = m.captured(2);
-    QString frac = m.captured(3);
-    if (whole.isEmpty() && frac.isEmpty())
-        return std::nullopt;
-    if (whole.size() > 14)
-        return std::nullopt;
-    const qint64 w = whole.isEmpty() ? 0 : whole.toLongLong();
-    // Keep five decimals at most for the rounding; beyond that only "more than half" counts,
-    // which a sixth nonzero digit shows.
-    bool beyond = false;
-    if (frac.size() > 5) {
-        beyond = frac.mid(5).contains(QRegularExpression(QStringLiteral("[1-9]")));
-        frac.truncate(5);
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+        while (i < n && isBlank(text[i]))
+            ++i;
     }
-    const int digits = int(frac.size());
-    qint64 f = frac.isEmpty() ? 0 : frac.toLongLong();
-    qint64 units;
-    if (digits <= 4) {
-        units = w * kScale + f * pow10(4 - digits);
-    } else {
-        qint64 scaled = w * kScale * 10 + f; // fifths decimal kept
-        qint64 q = scaled / 10, r = scaled % 10;
-        if (r > 5 || (r == 5 && (beyond || (q & 1))))
-            ++q;
-        units = q;
+    qint64 whole = 0;
+    int wholeDigits = 0; // significant ones
+    bool hadWhole = false;
+    while (i < n && isDigit(text[i])) {
+        hadWhole = true;
+        if (wholeDigits > 0 || text[i] != QLatin1Char('0'))
+            ++wholeDigits;
+        if (wholeDigits > kMaxWholeDigits)
+            return std::nullopt;
+        whole = whole * 10 + (text[i].unicode() - '0');
+        ++i;
     }
-    return Money(m.captured(1) == QLatin1String("-") ? -units : units);
+    qint64 frac = 0; // the first four decimals
+    int fracDigits = 0;
+    int fifth = 0;       // the fifth decimal
+    bool beyond = false; // a nonzero decimal after the fifth
+    bool hadFrac = false;
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && isDigit(text[i])) {
+            const int d = text[i].unicode() - '0';
+            if (fracDigits < 4)
+                frac = frac * 10 + d;
+            else if (fracDigits == 4)
+                fifth = d;
+            else if (d != 0)
+                beyond = true;
+            ++fracDigits;
+            hadFrac = true;
+            ++i;
+        }
+    }
+    while (i < n && isBlank(text[i]))
+        ++i;
+    if (i != n || (!hadWhole && !hadFrac))
+        return std::nullopt;
+    qint64 units = whole * kScale + frac * pow10(4 - std::min(fracDigits, 4));
+    if (fifth > 5 || (fifth == 5 && (beyond || (units & 1))))
+        ++units;
+    return Money(negative ? -units : units);
 }
 
 Money Money::rounded(int decimals) const
@@ -108,14 +140,37 @@ Money Money::rounded(int decimals) const
 
 Money Money::times(double factor) const
 {
+    if (!std::isfinite(factor))
+        return Money();
+    // The factor as the decimal it was written as (0.9 is nine tenths), so that a product that
+    // lands on a half goes to the even neighbour as it would on paper.
+    const QString text = shortestText(factor);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(text.size() - point - 1);
+    if (decimals <= 18 && text.size() <= 20) {
+        bool ok = false;
+        const qint64 scaled = QString(text).remove(QLatin1Char('.')).toLongLong(&ok);
+        if (ok) {
+            const __int128 product = static_cast<__int128>(m_units) * scaled;
+            __int128 d = 1;
+            for (int k = 0; k < decimals; ++k)
+                d *= 10;
+            return Money(static_cast<qint64>(divideHalfEven<__int128>(product, d)));
+        }
+    }
     const long double exact = static_cast<long double>(m_units) * factor;
-    const long double fl = std::floor(exact);
-    const long double diff = exact - fl;
-    qint64 q = static_cast<qint64>(fl);
-    if (diff > 0.5L || (diff == 0.5L && (q & 1)))
-        ++q;
-    return Money(q);
+    if (std::fabs(exact) >= 9.2e18L)
+        return Money(); // beyond any amount this program keeps
+    return Money(static_cast<qint64>(std::llround(exact)));
 }
+
+double Money::singleFigure() const
+{
+    // A single holds about seven significant digits; its figure is read back at that length.
+    return QString::number(toSingle(), 'g', 7).toDouble();
+}
+
+Money Money::throughSingle() const { return fromDouble(singleFigure()); }
 
 QString Money::toString(int decimals) const
 {
@@ -146,5 +201,7 @@ QString moneySumSql(const QString& column)
 {
     return QStringLiteral("COALESCE(SUM(CAST(ROUND(%1 * 10000) AS INTEGER)), 0)").arg(column);
 }
+
+Money moneyFromSum(const QVariant& sum) { return Money::fromUnits(sum.toLongLong()); }
 
 } // namespace velk

@@ -17,21 +17,24 @@ public:
     constexpr Money() = default;
     static constexpr Money fromUnits(qint64 tenThousandths) { return Money(tenThousandths); }
     static constexpr Money yuan(qint64 whole) { return Money(whole * kScale); }
-    // The nearest ten-thousandth of the decimal value the double stands for.
+    // The nearest ten-thousandth (half to even) of the decimal the double stands for: 2.675
+    // is 2.675, not 2.67499999999999982236431605997495353221893310546875. 0 beyond the range.
     static Money fromDouble(double value);
     // A stored value: a number, a numeric text, or Null (0).
     static Money fromVariant(const QVariant& value);
-    // A typed amount: optional blanks, an optional sign, digits with at most one point, and
-    // nothing else; digits past the fourth decimal round half to even. Empty for anything else
-    // (letters, two points, an empty box, beyond the range).
+    // A typed amount: optional blanks, an optional sign, ASCII digits with at most one point,
+    // and nothing else; digits past the fourth decimal round half to even. Empty for anything
+    // else (letters, two points, an empty box, more than 14 whole digits).
     static std::optional<Money> parse(const QString& text);
 
     constexpr qint64 units() const { return m_units; }
     double toDouble() const { return double(m_units) / double(kScale); }
     // The single-precision value of the amount, as the bill's figures were held.
     float toSingle() const { return static_cast<float>(toDouble()); }
+    // That single's figure as it reads (seven significant digits: 12345.67 for 12345.675).
+    double singleFigure() const;
     // The amount after a round trip through single precision, back to ten-thousandths.
-    Money throughSingle() const { return fromDouble(double(toSingle())); }
+    Money throughSingle() const;
     QVariant toSql() const { return toDouble(); }
 
     // Half to even at 0..4 decimals.
@@ -63,5 +66,7 @@ private:
 // The SQL of an exact sum of a money column: whole ten-thousandths added as integers, read back
 // with Money::fromUnits. column comes from code, never from typed text.
 QString moneySumSql(const QString& column);
+// The amount a moneySumSql column holds.
+Money moneyFromSum(const QVariant& sum);
 
 } // namespace velk

@@ -10,7 +10,10 @@ void showOutcome(const Outcome& o)
     case Outcome::Kind::Ok:
         return;
     case Outcome::Kind::DbError:
-        ShowDbError(o.error);
+        if (o.errorNumber != 0)
+            ShowDbError(o.errorNumber, o.errorDescription);
+        else
+            ShowDbError(o.error);
         return;
     case Outcome::Kind::Message: {
         const QString title = o.title.isEmpty() ? appTitle() : o.title;

@@ -4,7 +4,8 @@
 
 namespace velk {
 
-// Number forms of the stored texts and printed figures, as the original wrote and read them.
+// Number forms of the stored texts and printed figures: the forms the stored data and the
+// printed tickets already hold, written and read the same way here.
 
 // Str(): a leading blank for a number that is not negative, no zero before the point (" .5"),
 // no trailing zeros.

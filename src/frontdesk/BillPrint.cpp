@@ -1,25 +1,20 @@
 #include "frontdesk/BillPrint.h"
 
-#include "charging/BillingRules.h"
 #include "foundation/Clock.h"
-#include "foundation/Messages.h"
+#include "foundation/Money.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/VbText.h"
 #include "devices/ClsPrint.h"
 
 #include <QPrinter>
-#include <cmath>
 
 namespace velk {
 
 namespace {
 
-
-qint64 tenThousandths(double v)
-{
-    return std::llround(v * 10000.0);
-}
+// A figure of the bill's texts as an amount.
+Money amountOf(const QString& text) { return Money::fromDouble(vbVal(text)); }
 
 // "开始时间 09日14:05:00": the day of the month, "日", the time of day.
 QString dayAndTime(const QString& dateTimeText)
@@ -32,9 +27,9 @@ bool depositGiven(const BillData& bill)
     return vbVal(bill.deposit) != 0;
 }
 
-void showPrintFailure(const QString& why)
+Outcome printFailure(const QString& why)
 {
-    Messages::critical(QStringLiteral("账单打印失败: ") + why);
+    return Outcome::refused(QStringLiteral("账单打印失败: ") + why);
 }
 
 } // namespace
@@ -49,14 +44,32 @@ BillData BillData::fromSession()
     return b;
 }
 
+BillData BillData::fromSettlement(const SettleResult& r)
+{
+    BillData b = fromSession();
+    b.tableNo = QString::number(r.table);
+    b.cardNo = r.card;
+    b.discount = r.discount;
+    b.startText = r.startText;
+    b.endText = r.boardEnd;
+    b.timeUsed = r.boardUsed;
+    b.tableAmount = r.chargeText().value_or(QString());
+    // No goods leaves the goods figure out of the bill.
+    b.goodsAmount = r.goods.isEmpty() ? QString() : r.goodsText();
+    b.total = r.totalText();
+    b.deposit = vbCStr(r.deposit.toDouble());
+    for (const SettledGoodsLine& g : r.goods)
+        b.goods << BillGoodsLine{g.name, g.count, g.price, g.amount.toDouble()};
+    return b;
+}
+
 QString billChange(const BillData& bill)
 {
     // The goods amount reaches the printing as a single-precision figure and is read back
     // from its text.
-    const double goodsBack = toSingle(vbVal(bill.goodsAmount));
-    const qint64 change = tenThousandths(vbVal(bill.deposit)) - tenThousandths(goodsBack) -
-                          tenThousandths(vbVal(bill.tableAmount));
-    return vbStr(double(change) / 10000.0);
+    const Money change = amountOf(bill.deposit) - amountOf(bill.goodsAmount).throughSingle() -
+                         amountOf(bill.tableAmount);
+    return vbStr(change.toDouble());
 }
 
 TicketJob ticketLayout(const BillData& bill, const QDateTime& now)
@@ -142,13 +155,13 @@ BandReport billReport(const BillData& bill, const QDateTime& now)
                  {QStringLiteral("数 量 "), 2, Qt::AlignRight},
                  {QStringLiteral("单价 "), 2, Qt::AlignRight},
                  {QStringLiteral("金额 "), 2, Qt::AlignRight}};
-    qint64 subtotal = 0;
+    Money subtotal;
     for (const BillGoodsLine& g : bill.goods) {
         r.rows << QStringList{g.name, vbCStr(g.count), vbCStr(g.price), vbCStr(g.amount)};
-        subtotal += tenThousandths(g.amount);
+        subtotal += Money::fromDouble(g.amount);
     }
     r.totals = {QStringLiteral("商品小计:"), QString(), QString(),
-                vbCStr(double(subtotal) / 10000.0)};
+                vbCStr(subtotal.toDouble())};
     if (depositGiven(bill))
         r.footerLines << QStringLiteral("总计:") + bill.total + QStringLiteral("押金:") +
                              bill.deposit + QStringLiteral(" 找零:") + billChange(bill);
@@ -161,30 +174,26 @@ BandReport billReport(const BillData& bill, const QDateTime& now)
     return r;
 }
 
-bool Zdprint(const BillData& bill)
+Outcome Zdprint(const BillData& bill)
 {
     const TicketJob job = ticketLayout(bill, Clock::now());
     ClsPrint printer;
-    if (!printer.OpenPort(job.port)) {
-        Messages::critical(
+    if (!printer.OpenPort(job.port))
+        return Outcome::refused(
             QStringLiteral("小票打印机(LPT1 %1)无法打开，小票未打印。").arg(printer.devicePath()));
-        return false;
-    }
     printer.FontSizeBig(job.fontSize);
     printer.RowSpace(job.rowSpace);
     bool allWritten = true;
     for (const QString& line : job.lines)
         allWritten = printer.PrintStr(line) && allWritten; // a failed line does not stop the rest
     printer.ClosePort();
-    if (!allWritten) {
-        Messages::critical(QStringLiteral("小票打印机(LPT1 %1)写入失败，小票未打印完整。")
-                               .arg(printer.devicePath()));
-        return false;
-    }
-    return true;
+    if (!allWritten)
+        return Outcome::refused(QStringLiteral("小票打印机(LPT1 %1)写入失败，小票未打印完整。")
+                                    .arg(printer.devicePath()));
+    return Outcome::ok();
 }
 
-bool ptprint40(const BillData& bill)
+Outcome ptprint40(const BillData& bill)
 {
     params().printer2FontSize = correctedPageFontSize(params().printer2FontSize);
     const PageJob job = pageLayout(bill, params().printer2FontSize);
@@ -192,26 +201,22 @@ bool ptprint40(const BillData& bill)
     QString why;
     // A negative size is kept as the parameter says; the printer cannot use it.
     const qreal size = job.fontSize > 0 ? job.fontSize : 8;
-    if (printLinePage(job.lines, size, *printer, &why) != PrintResult::Printed) {
-        showPrintFailure(why);
-        return false;
-    }
-    return true;
+    if (printLinePage(job.lines, size, *printer, &why) != PrintResult::Printed)
+        return printFailure(why);
+    return Outcome::ok();
 }
 
-bool ptprint(const BillData& bill)
+Outcome ptprint(const BillData& bill)
 {
     const BandReport report = billReport(bill, Clock::now());
     if (params().billPreview) {
         previewBandReport(report);
-        return true;
+        return Outcome::ok();
     }
     QString why;
-    if (printBandReport(report, params().choosePrinter, &why) == PrintResult::Failed) {
-        showPrintFailure(why);
-        return false;
-    }
-    return true;
+    if (printBandReport(report, params().choosePrinter, &why) == PrintResult::Failed)
+        return printFailure(why);
+    return Outcome::ok();
 }
 
 QList<BillLayout> billLayoutsFor(const QString& printerType)
@@ -225,21 +230,26 @@ QList<BillLayout> billLayoutsFor(const QString& printerType)
     return {BillLayout::Report};
 }
 
-bool printBill(const BillData& bill, const QString& printerType)
+bool printBill(const BillData& bill, const QString& printerType,
+               const std::function<void(const Outcome&)>& show)
 {
     bool ok = true;
     for (BillLayout layout : billLayoutsFor(printerType)) {
+        Outcome o;
         switch (layout) {
         case BillLayout::Ticket:
-            ok = Zdprint(bill) && ok;
+            o = Zdprint(bill);
             break;
         case BillLayout::Page:
-            ok = ptprint40(bill) && ok;
+            o = ptprint40(bill);
             break;
         case BillLayout::Report:
-            ok = ptprint(bill) && ok;
+            o = ptprint(bill);
             break;
         }
+        if (!o.isOk() && show)
+            show(o);
+        ok = o.succeeded() && ok;
     }
     return ok;
 }

@@ -1,10 +1,13 @@
 #pragma once
+#include "charging/Settlement.h"
+#include "foundation/Outcome.h"
 #include "printing/BandReport.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace velk {
 
@@ -16,8 +19,7 @@ struct BillGoodsLine {
     double amount = 0;
 };
 
-// What a settled table's bill shows. The texts are the front desk's boxes as the settlement
-// leaves them; they are printed as they are.
+// What a settled table's bill shows, as texts printed as they are.
 struct BillData {
     QString coName, coAddress, coTel; // fromSession() fills them
     QString operatorName;             // czyName
@@ -35,6 +37,8 @@ struct BillData {
 
     // A bill with the company lines of the parameters and the logged-in operator.
     static BillData fromSession();
+    // The bill of a settlement: its own table, card, times, amounts, goods and deposit.
+    static BillData fromSettlement(const SettleResult& settled);
 };
 
 // The change the guest gets: deposit less goods amount (as the single-precision figure the
@@ -60,23 +64,25 @@ PageJob pageLayout(const BillData& bill, qint16 fontSize);
 
 BandReport billReport(const BillData& bill, const QDateTime& now);
 
-// The ticket on the ticket printer (LPT1). False, with a message, when the port cannot be
+// The ticket on the ticket printer (LPT1). Refused, with the reason, when the port cannot be
 // opened or a line could not be written.
-bool Zdprint(const BillData& bill);
-// The page on the system printer in printer2FontSize (corrected and stored back). False, with a
-// message, when the printer fails.
-bool ptprint40(const BillData& bill);
+Outcome Zdprint(const BillData& bill);
+// The page on the system printer in printer2FontSize (corrected and stored back). Refused, with
+// the reason, when the printer fails.
+Outcome ptprint40(const BillData& bill);
 // The report layout: previewed when billPreview, else printed, with the printer dialog first
-// when choosePrinter. False, with a message, when the printer fails; a cancelled dialog is no
-// failure.
-bool ptprint(const BillData& bill);
+// when choosePrinter. Refused, with the reason, when the printer fails; a cancelled dialog is
+// no failure.
+Outcome ptprint(const BillData& bill);
 
 // Which layouts a printerType prints, in order (exact text: " 1" and "" are the report).
 enum class BillLayout { Ticket, Page, Report };
 QList<BillLayout> billLayoutsFor(const QString& printerType);
 
-// Prints the settled bill as printerType chooses. Every failure is shown and the next layout
-// still prints; true when nothing failed. Never touches the database.
-bool printBill(const BillData& bill, const QString& printerType);
+// Prints the settled bill as printerType chooses. Every failure goes to show (the window's
+// showOutcome) as it happens, and the next layout still prints; true when nothing failed.
+// Never touches the database.
+bool printBill(const BillData& bill, const QString& printerType,
+               const std::function<void(const Outcome&)>& show);
 
 } // namespace velk

@@ -81,7 +81,7 @@ std::optional<OpenBill> readOpenBill(int zhao, QSqlError* error)
     return std::nullopt;
 }
 
-// Hours and minutes truncate toward zero, as the original's integer division and Mod did.
+// Hours and minutes truncate toward zero (integer division and remainder).
 QString paddedDuration(qint64 minutes)
 {
     return QString::number(minutes / 60) + QLatin1Char(':') + twoDigits(minutes % 60);

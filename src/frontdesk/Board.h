@@ -39,7 +39,7 @@ struct BoardRow {
     QColor color() const;
 };
 
-QColor boardInUseColor(); // 0xC0C0FF as the original wrote it
+QColor boardInUseColor(); // light red (0xC0C0FF read blue-green-red)
 QColor boardFreeColor();  // 0xE3FBFD
 
 // The open bill of a table: its first row of waimxd without an end time.
@@ -61,7 +61,7 @@ std::optional<OpenBill> readOpenBill(int zhao, QSqlError* error = nullptr);
 // (65 minutes: "1:5"). Hours are not wrapped at a day.
 QString paddedDuration(qint64 minutes);
 QString plainDuration(qint64 minutes);
-// A single-precision figure as the original printed it: up to seven digits, no trailing zeros.
+// A single-precision figure as the board prints it: up to seven digits, no trailing zeros.
 QString singleText(double value);
 // The start time as the grid shows it.
 QString startText(const OpenBill& bill);

@@ -1,26 +1,19 @@
 #pragma once
-// The front desk: the table board, the boxes of the current table, the toolbar of table
-// commands and the seven menus from which every other window is opened.
+// The front desk: the boxes of the current table, the table board (BoardView), the toolbar of
+// table commands and the seven menus from which every other window is opened (DeskMenus).
 //
 // Commands. Every toolbar button and menu entry is a QAction, found with action(name) or by
-// objectName: a toolbar button by its key ("js", "jz", "zhuantai", "Xs", "Sd", "Refh", "Showtp",
-// "print", "tx", "yj", "hh"); a menu entry by its menu array and the character after "&" in its
-// caption: mset_1 mset_2 mset_3 mset_4 mset_5 mset_6 mset_8 mset_9 mset_A, gl_1,
-// menu_yygl_1 .. menu_yygl_9, spgl_1 .. spgl_4, find_1 .. find_6, czygl_1 .. czygl_3,
-// help_1 .. help_3; and mset_exit (退出系统) and help_about.
-// An entry is enabled when the operator's rights grant it (entries without a right always do)
-// AND it has a handler. Handlers are given with setCommand(name, handler); the program's list
-// is wireCommands() in Form_menu_commands.cpp, run at every load: wire a new window there, in
-// the block of its entry. Tests may give their own handlers with setCommand at any time.
-// The "营业管理" entries that name a toolbar key (menu_yygl_1 "js", _2 "jz", _3 "zhuantai",
-// _4 "Refh", _5 "Showtp", _9 "hh") run that button's command and are enabled with it;
-// menu_yygl_6 "&6.是否自动打印" is ticked together with the "print" button (printOn()).
-// A modeless window opens through its one instance: openSubWindow<FrmstcsSET>("FrmstcsSET");
-// a modal one through execDialog.
+// objectName (the names are listed in DeskMenus.h). An entry is enabled when the operator's
+// rights grant it AND it has a handler. Handlers are given with setCommand(name, handler); the
+// program's list is wireCommands() in Form_menu_commands.cpp, run at every load: wire a new
+// window there, in the block of its entry. Tests may give their own handlers with setCommand at
+// any time. A modeless window opens through its one instance:
+// openSubWindow<FrmstcsSET>("FrmstcsSET"); a modal one through execDialog.
 
 #include "foundation/ui/WindowHost.h"
 #include "foundation/ui/SubWindow.h"
 #include "frontdesk/Board.h"
+#include "frontdesk/DeskMenus.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -43,7 +36,8 @@ class QTreeWidgetItem;
 
 namespace velk {
 
-class BoardModel;
+class BoardView;
+class DeskMenus;
 class LampController;
 
 class Form_menu : public QWidget
@@ -63,7 +57,7 @@ public:
     // Commands (see the top of this file).
     QAction* action(const QString& name) const;
     void setCommand(const QString& name, std::function<void()> handler);
-    bool hasCommand(const QString& name) const { return m_handlers.contains(name); }
+    bool hasCommand(const QString& name) const;
     // Runs the toolbar button or menu entry as a click does (nothing when it is disabled).
     void runCommand(const QString& name);
     bool printOn() const; // the "print" button is down
@@ -82,8 +76,10 @@ public:
     QLineEdit* TxtLx() const { return m_txtlx; }
     QLineEdit* Text2() const { return m_text2; }
     QLineEdit* Text3() const { return m_text3; }
-    QTableView* FlGrid() const { return m_grid; }
-    QTreeWidget* ListView1() const { return m_list; }
+    QTableView* FlGrid() const;
+    QTreeWidget* ListView1() const;
+    BoardView* boardView() const { return m_boardView; }
+    DeskMenus* menus() const { return m_menus; }
     QToolBar* Toolbar1() const { return m_toolbar; }
     QFrame* FZt() const { return m_fzt; }
     QFrame* Picture1() const { return m_picture1; }
@@ -108,16 +104,16 @@ public:
     // The lamp controller link (made at load).
     LampController* lamp() const { return m_lamp; }
 
-    // The board grid as the original addressed it: row 0 is the header, row i the i-th table.
+    // The board grid by row and column: row 0 is the header, row i the i-th table.
     QString textMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
     Board& board() { return m_board; }
     // Board pictures: 1 free table, 2 table in use (a null pixmap when missing).
     QPixmap boardPicture(int index) const;
-    int boardPictureCount() const { return int(m_pictures.size()); }
+    int boardPictureCount() const;
 
     // Rights read at load: the gated entries they granted.
-    QSet<QString> grantedEntries() const { return m_granted; }
+    QSet<QString> grantedEntries() const;
     // Entries a rights field grants, by its letters ("zhda", "fjda", "zwcl", "xtgl").
     static QStringList entriesForRights(const QString& field, const QString& letters);
     // The gated entries (enabled only by a right).
@@ -138,16 +134,10 @@ public slots:
 
 private:
     void buildControls();
-    void buildMenus();
-    void buildToolbar();
     void load();
     void wireCommands(); // Form_menu_commands.cpp
-    void loadPictures();
     void user_set();
-    void user_setGRid();
-    void FillBoardList();
     bool readRights(); // false when the operator's row could not be read
-    void updateEnabled();
     bool onReminderDue(int row, int zhao);
     void setTimersActive(bool active);
     void openHelp();
@@ -168,17 +158,11 @@ private:
     int currentBoardRow(); // TxtHs, found from the current table
     void sendLamp(qint16 kind, const QString& table);
 
-    QAction* addEntry(QMenu* menu, const QString& name, const QString& caption);
-
     Board m_board;
-    BoardModel* m_model = nullptr;
-    QList<QPixmap> m_pictures; // ImageList1
+    BoardView* m_boardView = nullptr;
+    DeskMenus* m_menus = nullptr;
 
     LampController* m_lamp = nullptr;
-    QHash<QString, QAction*> m_actions;
-    QHash<QString, std::function<void()>> m_handlers;
-    QSet<QString> m_granted;
-    QList<QMenu*> m_menus;
     bool m_timersActive = true;
     bool m_reminderOpen = false;
 
@@ -197,8 +181,6 @@ private:
     QLineEdit* m_text1;
     QLineEdit* m_text2;
     QLineEdit* m_text3;
-    QTableView* m_grid;
-    QTreeWidget* m_list;
     QFrame* m_fzt;
     QFrame* m_picture1;
     QLabel* m_image1;

@@ -15,6 +15,12 @@
 #include "foundation/Maintenance.h"
 #include "foundation/ui/frmAbout.h"
 #include "foundation/ui/frm_czy_password.h"
+#include "membersgoods/ui/Form_hyzl.h"
+#include "membersgoods/ui/Form_spbmdy.h"
+#include "membersgoods/ui/Form_spgl.h"
+#include "reports/ui/Form_dtrb.h"
+#include "reports/ui/Form_rb.h"
+#include "reports/ui/Form_yyfx.h"
 
 namespace velk {
 
@@ -30,6 +36,7 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("zhuantai"), [this] { ShowTransferPanel(); });
 
     // Toolbar "Xs": spgl_mode "zc", then the goods voucher window Form_spgl.
+    setCommand(QStringLiteral("Xs"), [this] { Form_spgl::openSale(currentTable()); });
 
     // Toolbar "Sd": the lock screen Formstop.
 
@@ -81,12 +88,13 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("mset_9"), [this] { Frm_pathset::open(this); });
 
     // mset_A "&A.数 据 库 备 份": BackupDatabase.
-    setCommand(QStringLiteral("mset_A"), [] { BackupDatabase(); });
+    setCommand(QStringLiteral("mset_A"), [] { showOutcome(BackupDatabase()); });
 
     // mset_exit "退出系统": closes the main frame, which asks first.
     setCommand(QStringLiteral("mset_exit"), [this] { exitSystem(); });
 
     // gl_1 "&1.会员登记" (zhda A): Form_hyzl.
+    setCommand(QStringLiteral("gl_1"), [] { Form_hyzl::open(); });
 
     // menu_yygl_7 "&7.客人提醒": frmTX (modal), whether the table is in use or not.
     setCommand(QStringLiteral("menu_yygl_7"), [this] { showFrmTX(); });
@@ -95,20 +103,27 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("menu_yygl_8"), [this] { showFrmYj(); });
 
     // spgl_1 "&1.商品类别设置" (fjda A): Form_spbmdy.
+    setCommand(QStringLiteral("spgl_1"), [] { Form_spbmdy::open(); });
 
     // spgl_2 "&2.商品进货" (fjda B): spgl_mode "sr", then Form_spgl.
+    setCommand(QStringLiteral("spgl_2"), [] { Form_spgl::open(QStringLiteral("sr")); });
 
     // spgl_3 "&3.商品销售" (fjda C): spgl_mode "zc", then Form_spgl.
+    setCommand(QStringLiteral("spgl_3"), [] { Form_spgl::open(QStringLiteral("zc")); });
 
     // spgl_4 "&4.商品盘点": Form_sfjcJs.
 
     // find_1 "&1.当前班次营业报告" (xtgl A): Form_dtrb.
+    setCommand(QStringLiteral("find_1"), [] { Form_dtrb::open(); });
 
     // find_2 "&2.当日营业报告" (xtgl B): Form_rb.
+    setCommand(QStringLiteral("find_2"), [] { Form_rb::open(); });
 
     // find_3 "&3.营业收入统计" (xtgl C): Form_yyfx.
+    setCommand(QStringLiteral("find_3"), [] { Form_yyfx::open(); });
 
     // find_4 "&4.商品销售统计" (xtgl D): Form_yyfxsp.
+    setCommand(QStringLiteral("find_4"), [] { Form_yyfxsp::open(); });
 
     // find_5 "&5.会员消费明细": FrmHYxfFind.
 

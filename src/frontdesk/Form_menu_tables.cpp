@@ -4,13 +4,14 @@
 #include "charging/RunningAmount.h"
 #include "charging/TableChecks.h"
 #include "foundation/Clock.h"
-#include "foundation/Database.h"
 #include "foundation/DbError.h"
 #include "foundation/ui/Dialogs.h"
 #include "foundation/Messages.h"
+#include "foundation/Outcome.h"
 #include "foundation/Parameters.h"
 #include "foundation/VbText.h"
 #include "frontdesk/BillPrint.h"
+#include "frontdesk/BoardView.h"
 #include "frontdesk/Form_menu.h"
 #include "frontdesk/TableCommands.h"
 #include "devices/LampController.h"
@@ -22,8 +23,6 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QTableView>
 
 namespace velk {
 
@@ -51,8 +50,7 @@ void showMessage(const QString& text, MsgIcon icon)
 
 void Form_menu::connectTableControls()
 {
-    connect(m_grid, &QTableView::clicked, this,
-            [this](const QModelIndex& index) { FlGridClick(index.row() + 1); });
+    connect(m_boardView, &BoardView::rowClicked, this, &Form_menu::FlGridClick);
     connect(m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1")), &QPushButton::clicked,
             this, &Form_menu::transferRelease);
     connect(m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton2")), &QPushButton::clicked,
@@ -112,16 +110,12 @@ void Form_menu::jzTable()
     const int row = currentBoardRow();
     const TableCommands::SettleCommand c = TableCommands::settle(SettleRequest::current(
         table, m_txtkhao->text(), m_txtpassword->text(), m_txtzk->text(), m_txtyj->text()));
-    if (c.discount.error.isValid()) {
-        ShowDbError(c.discount.error);
-        return;
-    }
     if (!c.ran) {
-        if (!c.discount.message.isEmpty())
-            Messages::exclamation(c.discount.message);
+        showOutcome(c.discount.outcome());
         return;
     }
     const SettleResult& res = c.settle;
+    const TableCommands::SettleBoxes boxes = TableCommands::settleBoxes(res);
     using Status = SettleResult::Status;
     switch (res.status) {
     case Status::NotATable:
@@ -130,26 +124,26 @@ void Form_menu::jzTable()
         m_txtzk->setText(QStringLiteral("0"));
         return;
     case Status::DbError:
-        ShowDbError(res.error);
+        showOutcome(res.outcome());
         return;
     case Status::CardRefused:
     case Status::BalanceShort:
         // The amount and the card's discount stay in their boxes; nothing is written.
-        if (res.txtmony)
-            m_txtmony->setText(*res.txtmony);
-        if (res.txtzk)
-            m_txtzk->setText(*res.txtzk);
-        showMessage(res.message, res.messageIcon);
+        if (boxes.txtmony)
+            m_txtmony->setText(*boxes.txtmony);
+        if (boxes.txtzk)
+            m_txtzk->setText(*boxes.txtzk);
+        showOutcome(res.outcome());
         return;
     case Status::Settled:
         break;
     }
 
     cardKind = res.cardKind;
-    m_txtmony->setText(res.txtmony.value_or(QString()));
+    m_txtmony->setText(boxes.txtmony.value_or(QString()));
     // Goods of this table only; no goods leaves the goods box empty.
-    m_txtckv->setText(res.goods.isEmpty() ? QString() : res.txtCkvZc.value_or(QString()));
-    m_txthj->setText(res.txtHj.value_or(QString()));
+    m_txtckv->setText(res.goods.isEmpty() ? QString() : boxes.txtCkvZc.value_or(QString()));
+    m_txthj->setText(boxes.txtHj.value_or(QString()));
     m_txtzk->setText(res.discount);
     if (res.lampOff) {
         m_txtlx->setText(QStringLiteral("0"));
@@ -159,25 +153,10 @@ void Form_menu::jzTable()
     setTextMatrix(row, ColDuration, res.boardUsed);
     setTextMatrix(row, ColAmount, res.boardCharge);
 
-    if (printOn()) {
-        BillData bill = BillData::fromSession();
-        bill.tableNo = table;
-        bill.cardNo = m_txtkhao->text();
-        bill.discount = m_txtzk->text();
-        bill.startText = textMatrix(row, ColStart);
-        if (bill.startText.isEmpty())
-            bill.startText = res.startText;
-        bill.endText = textMatrix(row, ColEnd);
-        bill.timeUsed = textMatrix(row, ColDuration);
-        bill.tableAmount = m_txtmony->text();
-        bill.goodsAmount = m_txtckv->text();
-        bill.total = m_txthj->text();
-        bill.deposit = m_txtyj->text();
-        for (const SettledGoodsLine& g : res.goods)
-            bill.goods << BillGoodsLine{g.name, g.count, g.price, g.amount};
-        // A failure is shown by the printing; the row and the discount box still follow.
-        printBill(bill, params().printerType);
-    }
+    // The bill is the settlement's own: its table, times, amounts and deposit. A failure is
+    // shown by the printing; the row and the discount box still follow.
+    if (printOn())
+        printBill(BillData::fromSettlement(res), params().printerType, showOutcome);
     RefreshBoardRow(row);
     m_txtzk->setText(QStringLiteral("0"));
 }
@@ -286,7 +265,7 @@ void Form_menu::FlGridClick(int row)
         amount.setDateStar(fromDbDateTime(textMatrix(row, ColStart)));
         amount.setStrkh(m_txtkhao->text());
         amount.setStrZh(table);
-        amount.GETJe();
+        showOutcome(amount.GETJe());
         m_txtmony->setText(vbCStr(amount.intzje()));
     } else if (error.isValid()) {
         ShowDbError(error);

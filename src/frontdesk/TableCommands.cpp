@@ -319,4 +319,20 @@ MoveResult TableCommands::exchangeTables(const QString& table, const QString& ot
     return res;
 }
 
+TableCommands::SettleBoxes TableCommands::settleBoxes(const SettleResult& r)
+{
+    using Status = SettleResult::Status;
+    SettleBoxes b;
+    b.txtmony = r.chargeText();
+    if (r.status == Status::Settled || r.status == Status::NoOpenBill)
+        b.txtzk = QStringLiteral("0");
+    else
+        b.txtzk = r.cardDiscount;
+    if (r.ok()) {
+        b.txtCkvZc = r.goodsText();
+        b.txtHj = r.totalText();
+    }
+    return b;
+}
+
 } // namespace velk

@@ -12,7 +12,7 @@
 namespace velk {
 
 // Outcome of a table command. The window shows message (when not empty) with messageIcon;
-// a DbError is shown as the Part's form for the command (see each command).
+// a DbError is shown in the form each command gives for it (see each command).
 struct TableCommandResult {
     enum class Status {
         Done,     // written and committed
@@ -82,6 +82,15 @@ public:
         SettleResult settle;
     };
     static SettleCommand settle(const SettleRequest& request);
+    // The front desk's amount boxes after a settlement; a box whose optional is empty keeps
+    // its text. The discount box shows a card's own discount until the settlement is done.
+    struct SettleBoxes {
+        std::optional<QString> txtmony;  // time charge
+        std::optional<QString> txtCkvZc; // goods total
+        std::optional<QString> txtHj;    // goods and time
+        std::optional<QString> txtzk;    // discount
+    };
+    static SettleBoxes settleBoxes(const SettleResult& result);
 
     static TransferPanel transferPanel(const QString& currentTable);
     // "转入确认": moves the open bill, the unsettled goods, the deposit and the reminder to a

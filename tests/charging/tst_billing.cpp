@@ -279,7 +279,9 @@ private slots:
         QFETCH(bool, allowed);
         QFETCH(QString, message);
         MessageRecorder rec;
-        QCOMPARE(DiscountAllowed(op, rate), allowed);
+        const DiscountCheck check = checkDiscount(op, rate);
+        showOutcome(check.outcome());
+        QCOMPARE(check.allowed, allowed);
         if (message.isEmpty()) {
             QVERIFY(rec.messages.isEmpty());
         } else {

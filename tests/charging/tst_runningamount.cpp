@@ -78,7 +78,7 @@ private slots:
         je.setDateFish(dt("2020-01-01 00:00:00"));
         je.setStrkh(card);
         je.setStrZh("1");
-        je.GETJe();
+        showOutcome(je.GETJe());
         QVERIFY(rec.messages.isEmpty());
         QTEST(je.intzje(), "total");
         QTEST(je.intQdje(), "first");
@@ -94,7 +94,7 @@ private slots:
         FakeClock clock(dt("2026-03-02 11:00:00"));
         ClsDQje je;
         je.setStrZh("1");
-        je.GETJe();
+        showOutcome(je.GETJe());
         QCOMPARE(je.intzje(), 0.0);
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(rec.messages.first().icon, MsgIcon::Critical);

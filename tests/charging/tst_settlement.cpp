@@ -5,6 +5,7 @@
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/VbText.h"
+#include "frontdesk/TableCommands.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -141,8 +142,8 @@ private slots:
         const SettleResult res = settleTable(SettleRequest::current("1", card, card.isEmpty() ? "" : "1", discount, "100"));
         QVERIFY2(res.ok(), qPrintable(res.message + res.error.text()));
         QVERIFY(rec.messages.isEmpty());
-        QCOMPARE(res.txtmony.value_or("?"), mony);
-        QCOMPARE(res.txtzk.value_or("?"), QString("0"));
+        QCOMPARE(TableCommands::settleBoxes(res).txtmony.value_or("?"), mony);
+        QCOMPARE(TableCommands::settleBoxes(res).txtzk.value_or("?"), QString("0"));
         // The bill shows the discount applied: the card's own replaces the typed one.
         QCOMPARE(res.discount, cardZk > 0 ? vbCStr(cardZk) : discount);
         QCOMPARE(res.boardCharge, mony);
@@ -197,7 +198,7 @@ private slots:
             QCOMPARE(yk, balanceAfter < 0 ? balance : balanceAfter);
             QCOMPARE(res.storedValue, balanceAfter >= 0);
             if (res.storedValue)
-                QCOMPARE(res.balanceAfter, balanceAfter);
+                QCOMPARE(res.balanceAfter.toDouble(), balanceAfter);
         }
         QCOMPARE(res.cardKind, kind.isEmpty() ? QString("现金") : kind);
         // The table is free.
@@ -235,12 +236,12 @@ private slots:
         FakeClock clock(dt("2026-03-02 11:00:00"));
         const SettleResult res = settleTable(SettleRequest::current("1", card, withCard ? "1" : "", "0", "100"));
         QVERIFY(res.ok());
-        QTEST(res.txtCkvZc.value_or("?"), "goodsText");
-        QTEST(res.txtHj.value_or("?"), "total");
+        QTEST(TableCommands::settleBoxes(res).txtCkvZc.value_or("?"), "goodsText");
+        QTEST(TableCommands::settleBoxes(res).txtHj.value_or("?"), "total");
         QCOMPARE(res.goods.size(), 3);
         QList<double> lines;
         for (const SettledGoodsLine& g : res.goods)
-            lines << g.amount;
+            lines << g.amount.toDouble();
         QCOMPARE(lines, amounts);
         QCOMPARE(res.goods.first().name, QString("可乐"));
         QCOMPARE(res.goods.first().count, 4.0);
@@ -267,12 +268,12 @@ private slots:
         FakeClock clock(dt("2026-03-02 12:00:00"));
         const SettleResult res = settleTable(SettleRequest::current("1", "", "", "0", "50"));
         QVERIFY(res.ok());
-        QCOMPARE(*res.txtCkvZc, QString("0"));
-        QCOMPARE(*res.txtHj, QString("60"));
+        QCOMPARE(*TableCommands::settleBoxes(res).txtCkvZc, QString("0"));
+        QCOMPARE(*TableCommands::settleBoxes(res).txtHj, QString("60"));
         QVERIFY(res.goods.isEmpty());
         QCOMPARE(res.boardUsed, QString("2:00"));
         QCOMPARE(res.startText, QString("2026-03-02 10:00:00"));
-        QCOMPARE(res.deposit, QString("50"));
+        QCOMPARE(res.deposit, Money::yuan(50));
         QCOMPARE(scalar("SELECT je1 FROM waimxd").toDouble(), 60.0);
     }
 
@@ -345,8 +346,8 @@ private slots:
         QCOMPARE(res.message, message);
         if (!message.isEmpty())
             QTEST(int(res.messageIcon), "icon");
-        QCOMPARE(res.txtmony.value_or("-"), txtmony);
-        QCOMPARE(res.txtzk.value_or("-"), txtzk);
+        QCOMPARE(TableCommands::settleBoxes(res).txtmony.value_or("-"), txtmony);
+        QCOMPARE(TableCommands::settleBoxes(res).txtzk.value_or("-"), txtzk);
         QCOMPARE(snapshot(), before);
         QVERIFY(dbConn().transaction()); // nothing left open
         dbConn().rollback();
@@ -422,7 +423,7 @@ private slots:
             QCOMPARE(snapshot(), before);
             return;
         }
-        QCOMPARE(*res.txtmony, QString("65"));
+        QCOMPARE(*TableCommands::settleBoxes(res).txtmony, QString("65"));
         QVERIFY(scalar("SELECT je1 FROM waimxd ORDER BY id LIMIT 1").isNull());
         QCOMPARE(scalar("SELECT je1 FROM waimxd ORDER BY id DESC LIMIT 1").toDouble(), 35.0);
         QCOMPARE(scalar("SELECT count(*) FROM waimxd WHERE jsrc IS NULL").toInt(), 0);

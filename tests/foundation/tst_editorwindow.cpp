@@ -26,9 +26,12 @@ struct Editor {
     QLineEdit* name = new QLineEdit(&window);
     int stored = 0;
 
-    Editor()
+    explicit Editor(std::function<void(EditorHooks&)> adjust = {})
     {
-        toolbar = new EditorToolbar({{"Add", "增加"},
+        toolbar = new EditorToolbar({{"PrintView", "预览"},
+                                     {"print", "打印"},
+                                     {"", ""},
+                                     {"Add", "增加"},
                                      {"Edit", "修改"},
                                      {"Save", "保存"},
                                      {"Cancel", "取消"},
@@ -67,6 +70,8 @@ struct Editor {
         };
         h.deleteQuestion = QStringLiteral("确认删除当前记录");
         h.keyColumn = "k";
+        if (adjust)
+            adjust(h);
         ctl = new EditorController(&cursor, fields, toolbar, nav, h, &window);
     }
     QString pairs() const
@@ -282,6 +287,168 @@ private slots:
         QTest::keyClick(e.name, Qt::Key_Enter);
         QVERIFY(e.key->hasFocus());
         QCOMPARE(thenRuns, 1);
+    }
+
+    // The voucher window tells the ends by the position reached, not by a step past them.
+    void positionRuleSetsTheButtonsByThePositionReached_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("move");
+        QTest::addColumn<QString>("pairs");
+        QTest::newRow("previous onto the first") << 1 << 1 << "0011";
+        QTest::newRow("next onto the last") << 1 << 2 << "1100";
+        QTest::newRow("next in the middle") << 0 << 2 << "1111";
+        QTest::newRow("previous on the first") << 0 << 1 << "0011";
+    }
+    void positionRuleSetsTheButtonsByThePositionReached()
+    {
+        QFETCH(int, start);
+        QFETCH(int, move);
+        TestDb db;
+        makeTable(db, 3);
+        Editor e([](EditorHooks& h) { h.navRule = EditorHooks::NavRule::Position; });
+        e.ctl->reload(start);
+        e.ctl->move(move);
+        QTEST(e.pairs(), "pairs");
+    }
+
+    void deleteCanLeaveTheNextRowOrTheLast()
+    {
+        TestDb db;
+        makeTable(db, 3);
+        MessageRecorder msgs;
+        Editor e([](EditorHooks& h) { h.afterDelete = EditorHooks::AfterDelete::NextElseLast; });
+        e.ctl->reload(1);
+        e.ctl->remove();
+        QCOMPARE(e.name->text(), QStringLiteral("r3")); // the next row
+        e.ctl->remove();
+        QCOMPARE(e.name->text(), QStringLiteral("r1")); // the deleted one was the last
+        QVERIFY(!e.enabled("Save"));
+    }
+
+    void guardRunsAfterEveryStateSwitchAndMove()
+    {
+        TestDb db;
+        makeTable(db, 2);
+        MessageRecorder msgs;
+        Editor* ep = nullptr;
+        QStringList seen;
+        Editor e([&](EditorHooks& h) {
+            h.guard = [&] {
+                seen << QStringLiteral("%1%2").arg(ep->ctl->browsing() ? 'b' : 'e').arg(ep->cursor.pos());
+                // The window's own rule goes on top of the state's: row 2 may not be deleted.
+                ep->toolbar->action("Dele")->setEnabled(ep->ctl->browsing() && ep->cursor.pos() == 0);
+            };
+        });
+        ep = &e;
+        e.ctl->reload(0);
+        QVERIFY(e.enabled("Dele"));
+        e.ctl->move(2);
+        QVERIFY(!e.enabled("Dele"));
+        e.ctl->edit();
+        e.ctl->cancel(); // browse again: the rule still holds
+        QVERIFY(!e.enabled("Dele"));
+        QVERIFY(seen.contains("b0") && seen.contains("b1") && seen.contains("e1"));
+    }
+
+    void emptyListHasNoEditOrDelete()
+    {
+        TestDb db;
+        makeTable(db, 0);
+        Editor e;
+        e.ctl->reload(-1);
+        QVERIFY(!e.enabled("Edit") && !e.enabled("Dele"));
+        QVERIFY(e.enabled("Add") && e.enabled("Find"));
+        e.ctl->edit();
+        QVERIFY(e.ctl->browsing());
+    }
+
+    void keysGoToTheirHooks()
+    {
+        TestDb db;
+        makeTable(db, 1);
+        QList<int> printed;
+        int found = 0, quit = 0, calc = 0;
+        Editor e([&](EditorHooks& h) {
+            h.print = [&](int lx) { printed << lx; };
+            h.find = [&] { ++found; };
+            h.quit = [&] { ++quit; };
+            h.calc = [&] { ++calc; };
+        });
+        e.ctl->reload(0);
+        for (const char* key : {"PrintView", "print", "Find", "Calc", "Quit", "Help"})
+            QVERIFY(e.ctl->runKey(key));
+        QVERIFY(!e.ctl->runKey("nothing"));
+        QCOMPARE(printed, (QList<int>{1, 2}));
+        e.ctl->print(3); // set-up only
+        QCOMPARE(printed.size(), 2);
+        QCOMPARE(found + quit + calc, 3);
+        // The separator is no key.
+        QCOMPARE(e.toolbar->action(""), nullptr);
+        e.toolbar->action("Add")->trigger();
+        QVERIFY(!e.ctl->adding()); // the window decides what its keys do
+    }
+
+    // A refusal keeps its icon; a database error is shown in the database error form; the typed
+    // row stays in edit state either way.
+    void outcomeHooksKeepTheRowOnRefusal()
+    {
+        TestDb db;
+        makeTable(db, 1);
+        MessageRecorder msgs;
+        Editor e([](EditorHooks& h) {
+            h.check = [](const QSqlRecord& r) {
+                return r.value("v").toString() == "bad"
+                           ? Outcome::refused("计量单位不能为空", MsgIcon::Exclamation)
+                           : Outcome::ok();
+            };
+            h.write = [](const QSqlRecord& r, const QSqlRecord&) {
+                QSqlError err;
+                if (!runSql("INSERT INTO t(k,v) VALUES(?,?)", {r.value("k"), r.value("v")}, &err))
+                    return Outcome::dbError(err);
+                return Outcome::ok();
+            };
+        });
+        e.ctl->reload(0);
+        e.ctl->add();
+        e.name->setText("bad");
+        QVERIFY(!e.ctl->save());
+        QCOMPARE(msgs.messages.last().icon, MsgIcon::Exclamation);
+        db.exec("CREATE TRIGGER stop BEFORE INSERT ON t BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        e.name->setText("good");
+        QVERIFY(!e.ctl->save());
+        QVERIFY(msgs.lastText().contains("disk full"));
+        QVERIFY(e.ctl->adding() && !e.ctl->browsing());
+        QCOMPARE(e.name->text(), QStringLiteral("good"));
+        db.exec("DROP TRIGGER stop");
+        QVERIFY(e.ctl->save());
+        QCOMPARE(scalar("SELECT v FROM t WHERE k=99").toString(), QStringLiteral("good"));
+    }
+
+    void calculatorMissingIsSaid()
+    {
+        MessageRecorder msgs;
+        setCalculatorCandidates({"/nonexistent/calc.exe", "no-such-calculator-here"});
+        QVERIFY(!startCalculator());
+        setCalculatorCandidates({});
+        QCOMPARE(msgs.texts(), QStringList{"没有找到计算器程序。"});
+        QCOMPARE(msgs.messages.last().icon, MsgIcon::Exclamation);
+    }
+
+    void cursorModelShowsTheRows()
+    {
+        TestDb db;
+        makeTable(db, 2);
+        db.exec("UPDATE t SET v='2.5' WHERE k=2");
+        RecordCursor c;
+        c.setQuery("SELECT k, v FROM t ORDER BY k");
+        c.requery();
+        CursorModel m(&c, {{"k", "号"}, {"v", "值", 2}, {"absent", "无"}});
+        QCOMPARE(m.rowCount(), 2);
+        QCOMPARE(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("值"));
+        QCOMPARE(m.text(1, 1), QStringLiteral("2.50"));
+        QCOMPARE(m.text(0, 1), QStringLiteral("r1")); // not a number: as stored
+        QCOMPARE(m.text(0, 2), QString());
     }
 };
 

@@ -27,6 +27,14 @@ using namespace velk::test;
 
 namespace {
 
+// A backup as the windows run it: its outcome shown, true when the copy was made.
+bool backupShown()
+{
+    const Outcome o = BackupDatabase();
+    showOutcome(o);
+    return o.succeeded();
+}
+
 int count(const QString& table) { return scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
 
 // Keeps inserting income rows on a connection of its own until stopped; lastCommitted is the
@@ -205,7 +213,7 @@ private slots:
         writer.start();
         QTRY_VERIFY_WITH_TIMEOUT(writer.lastCommitted >= 200 || !writer.isRunning(), 20000);
         const int before = writer.lastCommitted;
-        QVERIFY(BackupDatabase());
+        QVERIFY(backupShown());
         const int after = writer.lastCommitted;
         writer.stop = true;
         QVERIFY(writer.wait(20000));
@@ -226,7 +234,7 @@ private slots:
         // A second backup in the same hour replaces the first.
         db.exec("INSERT INTO srmx (rc, czyname, je, js, xm, khao) VALUES ('2026-01-01', 'x', 1, -1, 'x', 'x')");
         clock.set(dt("2026-01-01 00:59:00"));
-        QVERIFY(BackupDatabase());
+        QVERIFY(backupShown());
         QCOMPARE(rowsIn(target, "SELECT count(*) FROM srmx WHERE js = -1"), 1);
         QCOMPARE(rowsIn(target, "SELECT count(*) FROM srmx"), count("srmx"));
         QCOMPARE(QDir(db.folder()).entryList({"*.bak", "*.part"}, QDir::Files),
@@ -264,7 +272,7 @@ private slots:
                 }
             }
         });
-        const bool ok = BackupDatabase();
+        const bool ok = backupShown();
         stop = true;
         watcher.join();
         QVERIFY(ok);
@@ -284,7 +292,7 @@ private slots:
         MessageRecorder msgs;
         FakeClock clock(dt("2026-01-01 00:30:00"));
         session().dbFolder = db.folder() + QStringLiteral("/missing/");
-        QVERIFY(!BackupDatabase());
+        QVERIFY(!backupShown());
         QCOMPARE(msgs.messages.size(), 1);
         QCOMPARE(msgs.messages[0].icon, MsgIcon::Critical);
         QVERIFY(msgs.lastText().contains(db.folder() + QStringLiteral("/missing/data2026110.bak")));

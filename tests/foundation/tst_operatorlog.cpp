@@ -2,9 +2,11 @@
 #include "foundation/ui/Frm_czyrz.h"
 #include "foundation/OperatorLog.h"
 #include "foundation/Session.h"
+#include "foundation/ui/WindowKit.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -25,6 +27,15 @@ void trigger(QWidget* w, const char* key)
 {
     w->findChild<QAction*>(QLatin1String(key))->trigger();
 }
+// A window that may refuse to close, as one with unsaved work would.
+class Refusing : public QWidget
+{
+public:
+    bool refuse = true;
+
+protected:
+    void closeEvent(QCloseEvent* e) override { e->setAccepted(!refuse); }
+};
 } // namespace
 
 class TestOperatorLog : public QObject
@@ -62,6 +73,36 @@ private slots:
         QCOMPARE(rows("last_time IS NULL"), 2); // the other caption and the other operator
     }
 
+    // The visit ends when the window's close is accepted (not when the window is deleted
+    // later), and once only: a refused close leaves it open, and the row takes the operator and
+    // the time of the close.
+    void visitEndsWithTheAcceptedClose()
+    {
+        TestDb db;
+        FakeClock clock(dt("2026-03-01 09:00:00"));
+        auto* w = new Refusing;
+        auto* visit = new OperatorLogVisit(w, QStringLiteral("位号设置"));
+        QCOMPARE(rows("czyxm='位号设置' AND last_time IS NULL AND init_time='2026-03-01 09:00:00'"), 1);
+        QVERIFY(!w->close());
+        QVERIFY(!visit->closed());
+        QCOMPARE(rows("last_time IS NULL"), 1);
+        clock.set(dt("2026-03-01 09:20:00"));
+        w->refuse = false;
+        QVERIFY(w->close());
+        QVERIFY(visit->closed());
+        QCOMPARE(rows("last_time='2026-03-01 09:20:00'"), 1);
+        clock.set(dt("2026-03-01 09:30:00"));
+        OpenOperatorLog(QStringLiteral("位号设置")); // a later visit of the same window
+        delete w;
+        QCOMPARE(rows("last_time IS NULL"), 1);
+
+        // A window deleted without a close ends its visit as it goes.
+        auto* quiet = new QWidget;
+        new OperatorLogVisit(quiet, QStringLiteral("操作员日志"));
+        delete quiet;
+        QCOMPARE(rows("czyxm='操作员日志' AND last_time='2026-03-01 09:30:00'"), 1);
+    }
+
     void aLogThatCannotBeWrittenStopsNoWindow()
     {
         TestDb db;
@@ -90,7 +131,8 @@ private slots:
             QCOMPARE(w.findChild<QDateEdit*>("txtkssj")->date(), QDate(2003, 8, 7));
             QCOMPARE(grid->rowCount(), 2); // the open rows (its own included) are not listed
             QCOMPARE(grid->horizontalHeaderItem(2)->text(), QStringLiteral("内  容"));
-            QVERIFY(grid->item(1, 3)->text().startsWith(QStringLiteral("2026-02-28 02:05:00")));
+            QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("2026-02-28 14:05:00"));
+            QCOMPARE(grid->item(0, 4)->text(), QStringLiteral("2026-02-27 09:00:00"));
 
             w.findChild<QDateEdit*>("txtkssj")->setDate(QDate(2026, 2, 28));
             trigger(&w, "find");

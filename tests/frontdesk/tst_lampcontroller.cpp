@@ -55,6 +55,12 @@ struct LampRig {
 
 } // namespace
 
+// The front desk shows what the controller reports.
+static void showFailures(LampController& lamp)
+{
+    QObject::connect(&lamp, &LampController::failed, [](const Outcome& o) { showOutcome(o); });
+}
+
 class TestLampController : public QObject {
     Q_OBJECT
 private slots:
@@ -123,6 +129,7 @@ private slots:
         QVERIFY(rig.db.ok() && rig.device.ok());
         playController(rig.device);
         LampController lamp;
+        showFailures(lamp);
         lamp.OpenLampPort();
         QVERIFY(lamp.isPortOpen());
 
@@ -140,6 +147,7 @@ private slots:
         LampRig rig;
         playController(rig.device);
         LampController lamp;
+        showFailures(lamp);
         lamp.OpenLampPort();
         const struct {
             qint16 kind;
@@ -181,6 +189,7 @@ private slots:
         QFETCH(QByteArray, answer);
         LampRig rig; // a silent controller: the test speaks for it
         LampController lamp;
+        showFailures(lamp);
         lamp.OpenLampPort();
         QVERIFY(lamp.isPortOpen());
         QByteArray commands;
@@ -203,6 +212,7 @@ private slots:
         playController(rig.device);
         params().lampControl = false;
         LampController lamp;
+        showFailures(lamp);
         lamp.OpenLampPort();
         QVERIFY(!lamp.isPortOpen());
         QVERIFY(!lamp.lampPortOpened());
@@ -243,6 +253,7 @@ private slots:
         if (!device.isEmpty())
             setDeviceOverride(QStringLiteral("COM1"), device);
         LampController lamp;
+        showFailures(lamp);
         lamp.OpenLampPort();
         QVERIFY(!lamp.isPortOpen());
         QCOMPARE(rig.messages.messages.size(), 1);
@@ -265,6 +276,7 @@ private slots:
         LampRig rig;
         playController(rig.device);
         LampController lamp;
+        showFailures(lamp);
         lamp.OpenLampPort();
         lamp.SendDAta(1, "7");
         QTRY_COMPARE(rig.device.received(), bytes({0x46, 0x88}));
@@ -290,6 +302,7 @@ private slots:
         rig.db.exec("UPDATE stcs SET valuenr=' 3 ' WHERE lx='dk' AND sm LIKE '%串口号设置%'");
         rig.db.exec("UPDATE stcs SET valuenr='1200,E,7,2' WHERE lx='dk' AND sm LIKE '%传输速率%'");
         LampController lamp;
+        showFailures(lamp);
         lamp.OpenLampPort();
         QVERIFY2(lamp.isPortOpen(), qPrintable(rig.messages.lastText()));
         lamp.SendDAta(1, "12");
@@ -303,6 +316,7 @@ private slots:
         playController(rig.device);
         rig.db.exec("DELETE FROM stcs WHERE lx='dk' AND sm='输入缓冲区大小'");
         LampController lamp;
+        showFailures(lamp);
         lamp.OpenLampPort();
         QVERIFY(lamp.isPortOpen());
         lamp.SendDAta(1, "7");
@@ -319,6 +333,7 @@ private slots:
         playController(rig.device);
         {
             LampController lamp;
+            showFailures(lamp);
             lamp.OpenLampPort();
             lamp.OpenLampPort();
             QVERIFY(lamp.isPortOpen());
@@ -327,6 +342,7 @@ private slots:
         }
         rig.device.clearReceived();
         LampController again;
+        showFailures(again);
         again.OpenLampPort();
         QVERIFY2(again.isPortOpen(), qPrintable(rig.messages.lastText()));
         again.SendDAta(0, "1");

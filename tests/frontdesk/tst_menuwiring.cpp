@@ -29,6 +29,14 @@ using Desk = DeskFixture;
 
 } // namespace
 
+// The discount check as the settle command runs it: its refusal shown.
+static bool discountShown(const QString& op, double rate)
+{
+    const DiscountCheck c = checkDiscount(op, rate);
+    showOutcome(c.outcome());
+    return c.allowed;
+}
+
 class TestMenuWiring : public QObject {
     Q_OBJECT
 private slots:
@@ -43,8 +51,14 @@ private slots:
         QTest::newRow("purge") << "mset_6" << "FrmClearData";
         QTest::newRow("tariff plans") << "mset_8" << "FrmsFbzFA";
         QTest::newRow("operators") << "czygl_1" << "Frm_czy_setup";
+        QTest::newRow("members") << "gl_1" << "Form_hyzl";
         QTest::newRow("password change") << "czygl_2" << "frm_czy_password";
         QTest::newRow("operator log") << "czygl_3" << "Frm_czyrz";
+        QTest::newRow("goods catalogue") << "spgl_1" << "Form_spbmdy";
+        QTest::newRow("shift statement") << "find_1" << "Form_dtrb";
+        QTest::newRow("daily report") << "find_2" << "Form_rb";
+        QTest::newRow("table-fee analysis") << "find_3" << "Form_yyfx";
+        QTest::newRow("goods analysis") << "find_4" << "Form_yyfxsp";
     }
     void entryOpensItsWindow()
     {
@@ -149,9 +163,9 @@ private slots:
         QCOMPARE(enabled, (QStringList{"czygl_3", "mset_2", "mset_8"}));
 
         d.messages.clear();
-        QVERIFY(DiscountAllowed(QStringLiteral("李四"), 8));
-        QVERIFY(DiscountAllowed(QStringLiteral("李四"), 9));
-        QVERIFY(!DiscountAllowed(QStringLiteral("李四"), 7));
+        QVERIFY(discountShown(QStringLiteral("李四"), 8));
+        QVERIFY(discountShown(QStringLiteral("李四"), 9));
+        QVERIFY(!discountShown(QStringLiteral("李四"), 7));
         QCOMPARE(d.messages.messages.size(), 1);
     }
 };

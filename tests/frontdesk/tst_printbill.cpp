@@ -19,6 +19,13 @@ Q_DECLARE_METATYPE(velk::BillLayout)
 
 namespace {
 
+// A printing as the window runs it: its failure shown, true when it printed.
+bool shown(const Outcome& o)
+{
+    showOutcome(o);
+    return o.succeeded();
+}
+
 QString pdfText(const QString& pdf)
 {
     QProcess p;
@@ -149,7 +156,7 @@ private slots:
         setSystemPrinterPdfTarget(dir.filePath("page.pdf"));
         MessageRecorder messages;
         params().printer2FontSize = qint16(stored);
-        QVERIFY(ptprint40(sampleBill()));
+        QVERIFY(shown(ptprint40(sampleBill())));
         QCOMPARE(int(params().printer2FontSize), used); // kept for the rest of the run
         QCOMPARE(pageLayout(sampleBill(), qint16(used)).fontSize, qint16(used));
     }
@@ -180,7 +187,7 @@ private slots:
         QTemporaryDir dir;
         setSystemPrinterPdfTarget(dir.filePath("page.pdf"));
         MessageRecorder messages;
-        QVERIFY(ptprint40(b));
+        QVERIFY(shown(ptprint40(b)));
         QCOMPARE(pdfLines(dir.filePath("page.pdf")), expected.mid(0, expected.size() - 5));
         QVERIFY(messages.messages.isEmpty());
     }
@@ -192,7 +199,7 @@ private slots:
         const QString pdf = dir.filePath("bill.pdf");
         setSystemPrinterPdfTarget(pdf);
         MessageRecorder messages;
-        QVERIFY(ptprint(sampleBill()));
+        QVERIFY(shown(ptprint(sampleBill())));
         QVERIFY(messages.messages.isEmpty());
         const QStringList lines = pdfLines(pdf);
         const QString all = lines.join('\n');
@@ -227,7 +234,7 @@ private slots:
         b.goods.clear();
         b.goodsAmount.clear();
         b.total = "30";
-        QVERIFY(ptprint(b));
+        QVERIFY(shown(ptprint(b)));
         const QStringList lines = pdfLines(pdf);
         QCOMPARE(lines.value(0), QStringLiteral("欢迎光临"));
         QVERIFY(lines.contains("总计:30"));
@@ -271,7 +278,7 @@ private slots:
             }
             return answer;
         });
-        QVERIFY(ptprint(sampleBill()));
+        QVERIFY(shown(ptprint(sampleBill())));
         QCOMPARE(previewPages, preview ? 1 : 0);
         QCOMPARE(answerer.seen, dialog.isEmpty() ? QStringList() : QStringList{dialog});
         QCOMPARE(QFile::exists(pdf), printed);
@@ -319,7 +326,7 @@ private slots:
         const QString pdf = dir.filePath("bill.pdf");
         setSystemPrinterPdfTarget(pdf);
         MessageRecorder messages;
-        QVERIFY(printBill(sampleBill(), printerType));
+        QVERIFY(printBill(sampleBill(), printerType, showOutcome));
         QCOMPARE(QFileInfo(lpt1).size() > 0, ticket);
         QCOMPARE(QFile::exists(pdf), !pdfStartsWith.isEmpty());
         if (!pdfStartsWith.isEmpty())
@@ -335,14 +342,14 @@ private slots:
         const QString pdf = dir.filePath("no-such-folder/bill.pdf");
         setSystemPrinterPdfTarget(pdf);
         MessageRecorder messages;
-        QVERIFY(!printBill(sampleBill(), "3"));
+        QVERIFY(!printBill(sampleBill(), "3", showOutcome));
         QCOMPARE(messages.texts(),
                  (QStringList{QStringLiteral("小票打印机(LPT1 %1)无法打开，小票未打印。").arg(lpt1),
                               QStringLiteral("账单打印失败: 无法写入文件 ") + pdf}));
         QVERIFY(!QFile::exists(lpt1));
 
         messages.clear();
-        QVERIFY(!printBill(sampleBill(), "2"));
+        QVERIFY(!printBill(sampleBill(), "2", showOutcome));
         QCOMPARE(messages.texts(),
                  QStringList{QStringLiteral("账单打印失败: 无法写入文件 ") + pdf});
         QCOMPARE(messages.messages[0].icon, MsgIcon::Critical);

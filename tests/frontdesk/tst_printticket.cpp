@@ -25,6 +25,13 @@ using namespace velk::test;
 
 namespace {
 
+// A printing as the window runs it: its failure shown, true when it printed.
+bool shown(const Outcome& o)
+{
+    showOutcome(o);
+    return o.succeeded();
+}
+
 QByteArray hex(const char* h)
 {
     return QByteArray::fromHex(h);
@@ -328,7 +335,7 @@ private slots:
         const QString lpt1 = makeEmptyFile(dir, "lp0");
         setDeviceOverride("LPT1", lpt1);
 
-        QVERIFY(Zdprint(bill));
+        QVERIFY(shown(Zdprint(bill)));
         QCOMPARE(ticketLayout(bill, dt("2026-12-12 16:00:05")).lines, lines);
         QByteArray expected = ticketPreamble;
         for (const QString& l : lines)
@@ -357,7 +364,7 @@ private slots:
         BillData b;
         b.goodsAmount = "6";
         b.goods = {{QStringLiteral("椰汁ก"), 1, 6, 6}};
-        QVERIFY(Zdprint(b));
+        QVERIFY(shown(Zdprint(b)));
         // 椰汁 in GBK, then "?" for the Thai letter in single-byte mode with the figures.
         QVERIFY(readAll(lpt1).contains(hex("1c26d2acd6ad1c2e3f20203120203620"
                                            "1c26d4aa0d0a")));
@@ -369,7 +376,7 @@ private slots:
         QTemporaryDir dir;
         const QString lpt1 = dir.filePath("lp0");
         setDeviceOverride("LPT1", lpt1);
-        QVERIFY(!Zdprint(BillData()));
+        QVERIFY(!shown(Zdprint(BillData())));
         QVERIFY(!QFile::exists(lpt1));
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages[0].icon, MsgIcon::Critical);

@@ -258,7 +258,7 @@ private slots:
         const auto done = TableCommands::settle(deep);
         QVERIFY(done.ran);
         QVERIFY(done.settle.ok());
-        QCOMPARE(*done.settle.txtmony, QString("27"));
+        QCOMPARE(*TableCommands::settleBoxes(done.settle).txtmony, QString("27"));
         QVERIFY(!TableInUse("1"));
     }
 };

@@ -1,6 +1,7 @@
 // The table commands as the cashier runs them from the front desk: boxes typed, toolbar keys
 // pressed, and the boxes, the board, the database, the lamps and the ticket checked.
 #include "charging/HallFixture.h"
+#include "charging/TableChecks.h"
 #include "app/Form_main.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
@@ -8,6 +9,7 @@
 #include "printing/BandReport.h"
 #include "devices/DeviceMap.h"
 #include "devices/LampController.h"
+#include "support/PdfText.h"
 #include "support/PtyPair.h"
 #include "support/TicketWire.h"
 
@@ -516,6 +518,47 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll().toHex(), expected.toHex());
         QCOMPARE(d.desk->Txtzk()->text(), QStringLiteral("0"));
+    }
+
+    // The reminder settles its own table while the cashier works on another: the bill shows
+    // the reminded table's times, charge and deposit, not those of the table in the boxes.
+    void billSettledFromTheReminderIsItsOwnTables()
+    {
+        Desk d;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("bill.pdf");
+        setSystemPrinterPdfTarget(pdf);
+        d.db.exec("UPDATE stcs SET valuenr='1' WHERE lx='st' AND sm='提醒时间到达是否提示结帐'");
+        d.db.exec("UPDATE stcs SET valuenr='0' WHERE lx='st' AND sm='账单是否预览'");
+        d.db.reloadParameters();
+        d.open();
+        d.desk->beeper = [] {};
+        d.printing(true);
+        d.openTable(3, {}, {}, "100", "60");
+        d.clock.set(dt("2026-03-02 10:40:00"));
+        d.openTable(5, {}, {}, "20");
+        d.sell(5, "可乐", 10, 2, 1);
+        QVERIFY2(d.messages.messages.isEmpty(), qPrintable(d.messages.lastText()));
+        // The cashier is on table 5 and has typed another deposit when table 3's hour is up.
+        d.type(d.desk->Txtyj(), "50");
+
+        d.clock.set(dt("2026-03-02 11:00:00"));
+        d.messages.answerNext(true);
+        d.desk->onTimer3();
+        QCOMPARE(d.messages.texts(), QStringList{"3台位是否结帐"});
+        QCOMPARE(tableRow(3), QStringLiteral("0/0.0/0.0"));
+        QVERIFY(TableInUse("5"));
+
+        const QStringList lines = pdfLines(pdf);
+        const QString all = lines.join('\n');
+        for (const char* want : {"台位号 3", "开始时间 02日10:00:00", "结束时间 02日11:00:00",
+                                 "所用时间 1:00 折扣率:0", "台球消费 30 元", "商品小计: 0",
+                                 "总计:30押金:100 找零: 70"})
+            QVERIFY2(all.contains(QString::fromUtf8(want)),
+                     qPrintable(QString::fromUtf8(want) + " in:\n" + all));
+        for (const char* not_ : {"10:40:00", "可乐", "押金:20", "押金:50"})
+            QVERIFY2(!all.contains(QString::fromUtf8(not_)),
+                     qPrintable(QString::fromUtf8(not_) + " in:\n" + all));
     }
 
     void printFailureStillRefreshesTheRow()

@@ -3,14 +3,14 @@
 #include "charging/HallTables.h"
 #include "foundation/Database.h"
 #include "foundation/ui/Dialogs.h"
+#include "foundation/ui/HelpWindow.h"
 #include "foundation/Messages.h"
-#include "foundation/OperatorLog.h"
 #include "foundation/Session.h"
 #include "foundation/ui/SubWindow.h"
+#include "foundation/ui/WindowKit.h"
 #include "foundation/Upgrades.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -43,7 +43,7 @@ Form_whdy::Form_whdy(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form_whdy"));
     setWindowTitle(caption());
-    OpenOperatorLog(caption());
+    new OperatorLogVisit(this, caption());
     buildUi();
 
     m_cursor.setQuery(QStringLiteral("SELECT * FROM zhdy ORDER BY zhao"));
@@ -52,7 +52,7 @@ Form_whdy::Form_whdy(QWidget* parent) : QWidget(parent)
         QSqlRecord r = dbConn().record(QStringLiteral("zhdy"));
         r.clearValues();
         r.setValue(QStringLiteral("zhao"),
-                   proposeTableNumber(m_text[0]->text(), m_cursor.isEmpty()));
+                   proposeTableNumber(m_text[0]->text(), m_cursor.isEmpty(), tableNumberTaken));
         return r;
     };
     hooks.validate = [this](const QSqlRecord& r) {
@@ -115,11 +115,6 @@ Form_whdy::Form_whdy(QWidget* parent) : QWidget(parent)
     m_ctl->reload(-1);
 }
 
-Form_whdy::~Form_whdy()
-{
-    closeLog();
-}
-
 Form_whdy* Form_whdy::open()
 {
     return openSubWindow<Form_whdy>(QStringLiteral("Form_whdy"));
@@ -140,13 +135,10 @@ void Form_whdy::buildUi()
                                    {QStringLiteral("Quit"), QStringLiteral("退出")}},
                                   this);
 
-    m_area = new QComboBox(this);
-    m_area->setObjectName(QStringLiteral("Combzd"));
-    m_areaLabel = new QLabel(QStringLiteral("编码定义:   "), this);
-    m_areaLabel->setObjectName(QStringLiteral("Label2"));
+    m_area = kit::comboBox(this, QStringLiteral("Combzd"));
+    m_areaLabel = kit::label(this, QStringLiteral("Label2"), QStringLiteral("编码定义:   "));
 
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs = kit::named<QTabWidget>(this, QStringLiteral("SSTab1"));
 
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
@@ -158,16 +150,14 @@ void Form_whdy::buildUi()
                  {"fwfl", " 服务费率："}, {"zxjffz", "最小计费分钟"}, {"zdxffz", "最低消费分钟 "},
                  {"ktkh", "开台结帐卡号"}};
     for (int i = 0; i < 7; ++i) {
-        auto* label = new QLabel(QString::fromUtf8(boxes[i].label), page);
-        label->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        m_text[i] = new QLineEdit(page);
-        m_text[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        QLabel* label =
+            kit::label(page, QStringLiteral("Label1_%1").arg(i), QString::fromUtf8(boxes[i].label));
+        m_text[i] = kit::lineEdit(page, QStringLiteral("Text1_%1").arg(i));
         grid->addWidget(label, i, 0);
         grid->addWidget(m_text[i], i, 1);
         m_fields->add(m_text[i], QString::fromLatin1(boxes[i].column));
     }
-    auto* pointH = new QLineEdit(page); // not bound
-    pointH->setObjectName(QStringLiteral("Text1_13"));
+    QLineEdit* pointH = kit::lineEdit(page, QStringLiteral("Text1_13")); // not bound
     pointH->hide();
     const char* helps[] = {
         "开台卡号输入：此卡号不能是会员卡，只能是是会员卡中没有此卡号，在营业界面中刷此卡后回车，自"
@@ -188,12 +178,10 @@ void Form_whdy::buildUi()
 
     auto* browse = new QWidget;
     auto* browseLay = new QVBoxLayout(browse);
-    m_gridDy = new QTableWidget(0, 4, browse);
-    m_gridDy->setObjectName(QStringLiteral("daGridDy"));
+    m_gridDy = kit::named<QTableWidget>(browse, QStringLiteral("daGridDy"), 0, 4);
     m_gridDy->setHorizontalHeaderLabels({QStringLiteral(" 位 号"), QStringLiteral(" 名  称"),
                                          QStringLiteral("使用标记"), QString()});
-    m_gridLy = new QTableWidget(0, 4, browse);
-    m_gridLy->setObjectName(QStringLiteral("DaGridLy"));
+    m_gridLy = kit::named<QTableWidget>(browse, QStringLiteral("DaGridLy"), 0, 4);
     m_gridLy->setHorizontalHeaderLabels({QStringLiteral("    位 号"),
                                          QStringLiteral("     部门名称"), QStringLiteral("人  数"),
                                          QStringLiteral(" 服务费率")});
@@ -270,6 +258,8 @@ void Form_whdy::runKey(const QString& key)
         m_ctl->remove();
     } else if (key == QStringLiteral("Find")) {
         find();
+    } else if (key == QStringLiteral("Help")) {
+        showHelp(QStringLiteral("settings"));
     } else if (key == QStringLiteral("Calc")) {
         QProcess::startDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/calc"));
     } else if (key == QStringLiteral("Quit")) {
@@ -317,20 +307,6 @@ void Form_whdy::chooseArea(int index)
     m_areaLabel->setText(QStringLiteral("编码定义:   ") + m_area->itemText(index));
     if (m_ctl->browsing())
         m_ctl->reload(0);
-}
-
-void Form_whdy::closeLog()
-{
-    if (m_logClosed)
-        return;
-    m_logClosed = true;
-    CloseOperatorLog(session().czyName, caption());
-}
-
-void Form_whdy::closeEvent(QCloseEvent* e)
-{
-    closeLog();
-    QWidget::closeEvent(e);
 }
 
 } // namespace velk

@@ -19,7 +19,6 @@ class Form_whdy : public QWidget
 public:
     static QString caption() { return QStringLiteral("位号设置"); }
     explicit Form_whdy(QWidget* parent = nullptr);
-    ~Form_whdy() override;
     // Shows the one instance modeless in the main frame.
     static Form_whdy* open();
 
@@ -30,16 +29,12 @@ public:
     // False when an older file was just upgraded: the boxes stay unbound until reopened.
     bool bound() const { return m_bound; }
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
 private:
     void buildUi();
     void fillGrids();
     void find();
     void chooseArea(int index);
     void enterLast();
-    void closeLog();
 
     RecordCursor m_cursor;
     FieldSet* m_fields = nullptr;
@@ -53,7 +48,6 @@ private:
     QTableWidget* m_gridDy = nullptr;
     QTableWidget* m_gridLy = nullptr;
     bool m_bound = true;
-    bool m_logClosed = false;
     bool m_filling = false;
 };
 

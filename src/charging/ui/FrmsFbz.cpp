@@ -3,6 +3,7 @@
 #include "charging/ui/FrmsFbzFA.h"
 #include "foundation/DbError.h"
 #include "foundation/ui/SubWindow.h"
+#include "foundation/ui/WindowKit.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -36,13 +37,8 @@ FrmsFbz::FrmsFbz(QWidget* parent) : PeriodEditor(parent)
          {}},
         QStringLiteral("增加"));
 
-    auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    m_gy = button("cmdgy", QStringLiteral("刷 新"));
-    auto* plan = button("Command1", QStringLiteral("设定计费方案"));
+    m_gy = kit::button(this, QStringLiteral("cmdgy"), QStringLiteral("刷 新"));
+    QPushButton* plan = kit::button(this, QStringLiteral("Command1"), QStringLiteral("设定计费方案"));
     connect(m_gy, &QPushButton::clicked, this, &FrmsFbz::openRS);
     connect(plan, &QPushButton::clicked, this, [this] { FrmsFbzFA::openModal(this); });
     // Tab walks the buttons in the order they are laid out.

@@ -9,6 +9,7 @@
 #include "foundation/Messages.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/Upgrades.h"
+#include "foundation/ui/WindowKit.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -31,11 +32,6 @@ FrmsFbzFA::FrmsFbzFA(QWidget* parent) : PeriodEditor(parent)
     setObjectName(QStringLiteral("FrmsFbzFA"));
     setWindowTitle(caption());
 
-    auto button = [this](const QString& name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        return b;
-    };
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -44,7 +40,7 @@ FrmsFbzFA::FrmsFbzFA(QWidget* parent) : PeriodEditor(parent)
     auto* newLay = new QGridLayout(newPage);
     m_name = new QLineEdit(newPage);
     m_name->setObjectName(QStringLiteral("TxtFa"));
-    auto* savePlanButton = button(QStringLiteral("Command3"), QStringLiteral("保存计费方案"));
+    auto* savePlanButton = kit::button(this, QStringLiteral("Command3"), QStringLiteral("保存计费方案"));
     newLay->addWidget(new QLabel(QStringLiteral("新增计费方案名称"), newPage), 0, 0);
     newLay->addWidget(m_name, 0, 1);
     newLay->addWidget(savePlanButton, 1, 1, Qt::AlignLeft);
@@ -59,7 +55,7 @@ FrmsFbzFA::FrmsFbzFA(QWidget* parent) : PeriodEditor(parent)
     m_table->setObjectName(QStringLiteral("DataGrid1"));
     m_tables = new QListWidget(setPage);
     m_tables->setObjectName(QStringLiteral("ListVzh"));
-    auto* assignButton = button(QStringLiteral("Command4"), QStringLiteral("保存当前设定计费方案"));
+    auto* assignButton = kit::button(this, QStringLiteral("Command4"), QStringLiteral("保存当前设定计费方案"));
     setUpEditor(m_table,
                 {{QStringLiteral("hybz"), QStringLiteral("会员标准"), GridColumn::Number, true},
                  {QStringLiteral("fhybz"), QStringLiteral("非会员标准"), GridColumn::Number, true},

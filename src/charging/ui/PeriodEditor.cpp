@@ -4,6 +4,7 @@
 #include "foundation/DbError.h"
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/Messages.h"
+#include "foundation/ui/WindowKit.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -20,17 +21,12 @@ void PeriodEditor::setUpEditor(QTableWidget* table, QList<GridColumn> columns, S
     m_storage = std::move(storage);
     m_grid = new PeriodGrid(m_table, std::move(columns), m_storage.keyColumn, this);
 
-    auto button = [this](const QString& name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        return b;
-    };
-    m_zj = button(QStringLiteral("cmdzj"), addCaption);
-    m_xg = button(QStringLiteral("cmdxg"), QStringLiteral("修改"));
-    m_bc = button(QStringLiteral("cmdbc"), QStringLiteral("保存"));
-    m_qx = button(QStringLiteral("cmdqx"), QStringLiteral("取消"));
-    m_sc = button(QStringLiteral("cmdsc"), QStringLiteral("删除"));
-    m_tc = button(QStringLiteral("cmdtc"), QStringLiteral("退出"));
+    m_zj = kit::button(this, QStringLiteral("cmdzj"), addCaption);
+    m_xg = kit::button(this, QStringLiteral("cmdxg"), QStringLiteral("修改"));
+    m_bc = kit::button(this, QStringLiteral("cmdbc"), QStringLiteral("保存"));
+    m_qx = kit::button(this, QStringLiteral("cmdqx"), QStringLiteral("取消"));
+    m_sc = kit::button(this, QStringLiteral("cmdsc"), QStringLiteral("删除"));
+    m_tc = kit::button(this, QStringLiteral("cmdtc"), QStringLiteral("退出"));
     connect(m_zj, &QPushButton::clicked, this, [this] { add(); });
     connect(m_xg, &QPushButton::clicked, this, [this] { change(); });
     connect(m_bc, &QPushButton::clicked, this, &PeriodEditor::save);
@@ -40,7 +36,7 @@ void PeriodEditor::setUpEditor(QTableWidget* table, QList<GridColumn> columns, S
 
     const char* arrows[] = {"|<", "<", ">", ">|"};
     for (int i = 0; i < 4; ++i) {
-        auto* b = button(QStringLiteral("cmdmove%1").arg(i + 1), QString::fromLatin1(arrows[i]));
+        auto* b = kit::button(this, QStringLiteral("cmdmove%1").arg(i + 1), QString::fromLatin1(arrows[i]));
         connect(b, &QPushButton::clicked, this, [this, i] { move(i); });
         m_moves << b;
     }

@@ -1,9 +1,14 @@
 #include "foundation/ui/EditorWindow.h"
 
 #include "foundation/Database.h"
+#include "foundation/Session.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -27,33 +32,122 @@ void closeOwnWindow(QWidget* w)
         w->close();
 }
 
+namespace
+{
+QStringList& calculatorCandidates()
+{
+    static QStringList list;
+    return list;
+}
+} // namespace
+
+void setCalculatorCandidates(const QStringList& programs)
+{
+    calculatorCandidates() = programs;
+}
+
+bool startCalculator()
+{
+    QStringList programs = calculatorCandidates();
+    if (programs.isEmpty()) {
+        if (!session().dbFolder.isEmpty())
+            programs << QDir(session().dbFolder).filePath(QStringLiteral("calc.exe"));
+        programs << QStringLiteral("gnome-calculator") << QStringLiteral("kcalc")
+                 << QStringLiteral("galculator") << QStringLiteral("mate-calc")
+                 << QStringLiteral("qalculate-gtk") << QStringLiteral("xcalc");
+    }
+    for (const QString& p : programs) {
+        const QString path = QFileInfo(p).isAbsolute()
+                                 ? (QFileInfo(p).isExecutable() ? p : QString())
+                                 : QStandardPaths::findExecutable(p);
+        if (!path.isEmpty() && QProcess::startDetached(path, {}))
+            return true;
+    }
+    Messages::exclamation(QStringLiteral("没有找到计算器程序。"));
+    return false;
+}
+
 // ---- RecordCursor
 
 void RecordCursor::setQuery(const QString& sql, const QVariantList& values)
 {
     m_sql = sql;
-    m_values = values;
+    m_binds = values;
 }
 
 bool RecordCursor::requery(QSqlError* error)
 {
-    QSqlQuery q = execSql(m_sql, m_values);
-    m_rows.clear();
+    // Forward only: the rows are kept here, the query need not keep them too.
+    QSqlQuery q(dbConn());
+    q.setForwardOnly(true);
+    if (q.prepare(m_sql)) {
+        for (const QVariant& v : m_binds)
+            q.addBindValue(v);
+        q.exec();
+    }
+    m_data.clear();
+    m_records.clear();
+    m_recordsMade = false;
     if (q.lastError().isValid()) {
         if (error)
             *error = q.lastError();
+        m_shape = QSqlRecord();
         m_pos = -1;
         return false;
     }
-    while (q.next())
-        m_rows << q.record();
+    // The fields once; a row is its values alone until a record of it is asked for.
+    m_shape = q.record();
+    m_shape.clearValues();
+    const int fields = m_shape.count();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(fields);
+        for (int i = 0; i < fields; ++i)
+            row << q.value(i);
+        m_data << row;
+    }
     moveTo(m_pos < 0 ? 0 : m_pos);
     return true;
 }
 
+QSqlRecord RecordCursor::record(int row) const
+{
+    if (row < 0 || row >= count())
+        return QSqlRecord();
+    QSqlRecord r = m_shape;
+    const QVariantList& values = m_data[row];
+    for (int i = 0; i < values.size(); ++i)
+        r.setValue(i, values[i]);
+    return r;
+}
+
+const QList<QSqlRecord>& RecordCursor::rows() const
+{
+    if (!m_recordsMade) {
+        m_records.clear();
+        m_records.reserve(count());
+        for (int i = 0; i < count(); ++i)
+            m_records << record(i);
+        m_recordsMade = true;
+    }
+    return m_records;
+}
+
+QVariant RecordCursor::value(const QString& column) const
+{
+    return m_pos < 0 ? QVariant() : valueAt(m_pos, fieldIndex(column));
+}
+
+QVariant RecordCursor::valueAt(int row, int field) const
+{
+    if (row < 0 || row >= count() || field < 0 || field >= m_data[row].size())
+        return QVariant();
+    return m_data[row][field];
+}
+
 void RecordCursor::moveTo(int pos)
 {
-    if (m_rows.isEmpty())
+    if (m_data.isEmpty())
         m_pos = -1;
     else
         m_pos = qBound(0, pos, count() - 1);
@@ -61,12 +155,79 @@ void RecordCursor::moveTo(int pos)
 
 bool RecordCursor::find(const QString& column, const QVariant& value)
 {
+    const int field = fieldIndex(column);
+    const QString wanted = value.toString();
     for (int i = 0; i < count(); ++i)
-        if (m_rows[i].value(column).toString() == value.toString()) {
+        if (valueAt(i, field).toString() == wanted) {
             m_pos = i;
             return true;
         }
     return false;
+}
+
+// ---- CursorModel
+
+CursorModel::CursorModel(const RecordCursor* cursor, QList<Column> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_cursor(cursor), m_columns(std::move(columns))
+{
+    refresh();
+}
+
+void CursorModel::refresh()
+{
+    beginResetModel();
+    m_fieldIndex.clear();
+    for (const Column& c : m_columns)
+        m_fieldIndex << m_cursor->fieldIndex(c.field);
+    endResetModel();
+}
+
+int CursorModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_cursor->count();
+}
+
+int CursorModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QString CursorModel::text(int row, int column) const
+{
+    if (row < 0 || row >= m_cursor->count() || column < 0 || column >= m_columns.size())
+        return {};
+    const int field = m_fieldIndex.value(column, -1);
+    if (field < 0)
+        return {};
+    const QVariant v = m_cursor->valueAt(row, field);
+    if (v.isNull())
+        return {};
+    if (m_columns[column].decimals >= 0) {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (ok)
+            return QString::number(d, 'f', m_columns[column].decimals);
+    }
+    return v.toString();
+}
+
+QVariant CursorModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::TextAlignmentRole && m_columns.value(index.column()).decimals >= 0)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    return text(index.row(), index.column());
+}
+
+QVariant CursorModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
+        section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return m_columns[section].caption;
 }
 
 // ---- NavButtons
@@ -100,6 +261,10 @@ EditorToolbar::EditorToolbar(const QList<Button>& buttons, QWidget* parent) : QT
 {
     setObjectName(QStringLiteral("Toolbar1"));
     for (const Button& b : buttons) {
+        if (b.key.isEmpty()) {
+            addSeparator();
+            continue;
+        }
         QAction* a = addAction(b.text);
         a->setObjectName(b.key);
         const QString key = b.key;
@@ -110,7 +275,7 @@ EditorToolbar::EditorToolbar(const QList<Button>& buttons, QWidget* parent) : QT
 QAction* EditorToolbar::action(const QString& key) const
 {
     for (QAction* a : actions())
-        if (a->objectName() == key)
+        if (!a->isSeparator() && a->objectName() == key)
             return a;
     return nullptr;
 }
@@ -231,7 +396,9 @@ EditorController::EditorController(RecordCursor* cursor, FieldSet* fields, Edito
       m_hooks(std::move(hooks))
 {
     connect(m_nav, &NavButtons::moveRequested, this, &EditorController::move);
-    setBrowse(true);
+    // The window is still being built: its guard runs from the first showCurrent on.
+    m_toolbar->setBrowseState(true);
+    m_fields->setLocked(true);
 }
 
 void EditorController::setBrowse(bool browse)
@@ -239,6 +406,27 @@ void EditorController::setBrowse(bool browse)
     m_browse = browse;
     m_toolbar->setBrowseState(browse);
     m_fields->setLocked(browse);
+    // Edit and Delete need a row to act on.
+    if (browse && m_cursor->isEmpty()) {
+        for (const char* key : {"Edit", "Dele"})
+            if (QAction* a = m_toolbar->action(QString::fromLatin1(key)))
+                a->setEnabled(false);
+    }
+    runGuard();
+}
+
+void EditorController::runGuard()
+{
+    if (m_hooks.guard)
+        m_hooks.guard();
+}
+
+bool EditorController::refused(const Outcome& outcome)
+{
+    if (outcome.isOk())
+        return false;
+    showOutcome(outcome);
+    return true;
 }
 
 void EditorController::setNavFromPosition()
@@ -249,10 +437,14 @@ void EditorController::setNavFromPosition()
 void EditorController::showCurrent()
 {
     m_fields->load(m_cursor->current());
-    if (m_browse)
+    if (m_browse) {
         setNavFromPosition();
+        setBrowse(true); // Edit and Delete follow whether there is a row
+    }
     if (m_hooks.changed)
         m_hooks.changed();
+    if (!m_browse)
+        runGuard();
 }
 
 void EditorController::reload(int pos)
@@ -261,7 +453,59 @@ void EditorController::reload(int pos)
     if (!m_cursor->requery(&err))
         Messages::critical(err.text());
     m_cursor->moveTo(pos < 0 ? m_cursor->count() - 1 : pos);
+    if (m_hooks.listChanged)
+        m_hooks.listChanged();
     showCurrent();
+}
+
+void EditorController::setQuery(const QString& sql, const QVariantList& values, int pos)
+{
+    m_cursor->setQuery(sql, values);
+    reload(pos);
+}
+
+void EditorController::print(int lx)
+{
+    if (m_hooks.print && (lx == 1 || lx == 2))
+        m_hooks.print(lx);
+}
+
+bool EditorController::runKey(const QString& key)
+{
+    if (key == QLatin1String("Add"))
+        add();
+    else if (key == QLatin1String("Edit"))
+        edit();
+    else if (key == QLatin1String("Save"))
+        save();
+    else if (key == QLatin1String("Cancel"))
+        cancel();
+    else if (key == QLatin1String("Dele"))
+        remove();
+    else if (key == QLatin1String("PrintView"))
+        print(1);
+    else if (key == QLatin1String("print"))
+        print(2);
+    else if (key == QLatin1String("Find")) {
+        if (m_hooks.find)
+            m_hooks.find();
+    } else if (key == QLatin1String("Calc")) {
+        if (m_hooks.calc)
+            m_hooks.calc();
+        else
+            startCalculator();
+    } else if (key == QLatin1String("Help")) {
+        if (m_hooks.help)
+            m_hooks.help();
+    } else if (key == QLatin1String("Quit")) {
+        if (m_hooks.quit)
+            m_hooks.quit();
+        else if (QWidget* w = m_toolbar->parentWidget())
+            closeOwnWindow(w);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void EditorController::add()
@@ -271,6 +515,7 @@ void EditorController::add()
     m_nav->setPairs(false, false);
     m_adding = true;
     m_fields->load(m_pending);
+    runGuard();
     if (m_fields->size() > 0)
         m_fields->box(0)->setFocus();
 }
@@ -295,13 +540,20 @@ bool EditorController::save(bool toBrowse)
     }
     const QSqlRecord old = m_adding ? QSqlRecord() : m_cursor->current();
     const QSqlRecord record = m_fields->collect(m_adding ? m_pending : old);
+    if (m_hooks.check && refused(m_hooks.check(record)))
+        return false;
     QString error;
-    if (m_hooks.validate)
+    if (!m_hooks.check && m_hooks.validate)
         error = m_hooks.validate(record);
-    if (error.isEmpty() && m_hooks.store && !m_hooks.store(record, old, &error) && error.isEmpty())
-        error = QStringLiteral("保存失败。");
     if (!error.isEmpty()) {
         Messages::critical(error);
+        return false;
+    }
+    if (m_hooks.write) {
+        if (refused(m_hooks.write(record, old)))
+            return false;
+    } else if (m_hooks.store && !m_hooks.store(record, old, &error)) {
+        Messages::critical(error.isEmpty() ? QStringLiteral("保存失败。") : error);
         return false;
     }
     const bool wasAdding = m_adding;
@@ -316,6 +568,8 @@ bool EditorController::save(bool toBrowse)
         m_cursor->last();
     if (wasAdding && !toBrowse)
         m_pending = QSqlRecord();
+    if (m_hooks.listChanged)
+        m_hooks.listChanged();
     showCurrent();
     return true;
 }
@@ -348,8 +602,14 @@ void EditorController::remove()
         Messages::critical(error.isEmpty() ? QStringLiteral("删除失败。") : error);
         return;
     }
+    const int at = m_cursor->pos();
     m_cursor->requery();
-    m_cursor->first();
+    if (m_hooks.afterDelete == EditorHooks::AfterDelete::NextElseLast)
+        m_cursor->moveTo(at); // the next row took the deleted one's place; clamped at the end
+    else
+        m_cursor->first();
+    if (m_hooks.listChanged)
+        m_hooks.listChanged();
     showCurrent();
 }
 
@@ -381,10 +641,15 @@ void EditorController::move(int index)
     default:
         return;
     }
+    if (m_hooks.navRule == EditorHooks::NavRule::Position) {
+        first = !m_cursor->atFirst();
+        second = !m_cursor->atLast();
+    }
     m_fields->load(m_cursor->current());
     m_nav->setPairs(first, second);
     if (m_hooks.changed)
         m_hooks.changed();
+    runGuard();
 }
 
 } // namespace velk

@@ -6,12 +6,16 @@
 // run time.
 
 #include "foundation/Messages.h"
+#include "foundation/Outcome.h"
+
+#include <QAbstractTableModel>
 
 #include <QList>
 #include <QObject>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QToolBar>
 #include <QVariantList>
 #include <QWidget>
@@ -26,6 +30,12 @@ namespace velk
 // Closes the window w sits in: its main-frame sub-window, its modal dialog, or w itself.
 void closeOwnWindow(QWidget* w);
 
+// The toolbar key "Calc": starts the first calculator program found on this system (the
+// database folder's calc.exe first); says so when there is none. False when none started.
+bool startCalculator();
+// Programs tried by startCalculator, in order (tests replace the list; empty: the built-in one).
+void setCalculatorCandidates(const QStringList& programs);
+
 // The rows of a query, read whole, with a position that is a real row or -1 on an empty list.
 // Moves stop at either end.
 class RecordCursor
@@ -35,8 +45,8 @@ public:
     // Reads the rows again; the position is kept where it still exists, else clamped.
     bool requery(QSqlError* error = nullptr);
 
-    int count() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    int count() const { return int(m_data.size()); }
+    bool isEmpty() const { return m_data.isEmpty(); }
     int pos() const { return m_pos; }
     bool atFirst() const { return m_pos == 0; }
     bool atLast() const { return m_pos >= 0 && m_pos == count() - 1; }
@@ -49,15 +59,50 @@ public:
     // Moves to the first row whose column equals value (as text); false and no move when none.
     bool find(const QString& column, const QVariant& value);
 
-    QSqlRecord current() const { return m_pos < 0 ? QSqlRecord() : m_rows[m_pos]; }
-    QVariant value(const QString& column) const { return current().value(column); }
-    const QList<QSqlRecord>& rows() const { return m_rows; }
+    QSqlRecord current() const { return m_pos < 0 ? QSqlRecord() : record(m_pos); }
+    QVariant value(const QString& column) const;
+    QSqlRecord record(int row) const;
+    // Every row as a record (made when first asked for after a read).
+    const QList<QSqlRecord>& rows() const;
+    // A value without making a record: the column's index in the rows, then the value.
+    int fieldIndex(const QString& column) const { return m_shape.indexOf(column); }
+    QVariant valueAt(int row, int field) const;
 
 private:
     QString m_sql;
-    QVariantList m_values;
-    QList<QSqlRecord> m_rows;
+    QVariantList m_binds;
+    QSqlRecord m_shape;             // the fields of a row, without values
+    QList<QVariantList> m_data;     // the rows' values
+    mutable QList<QSqlRecord> m_records;
+    mutable bool m_recordsMade = false;
     int m_pos = -1;
+};
+
+// A read-only table model over a cursor's rows: one column per field, with its heading. The
+// window calls refresh() when the cursor's rows were read again.
+class CursorModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    struct Column {
+        QString field;
+        QString caption;
+        // Decimals of a number shown fixed ("0.00"); -1: the value's own text.
+        int decimals = -1;
+    };
+    CursorModel(const RecordCursor* cursor, QList<Column> columns, QObject* parent = nullptr);
+    void refresh();
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    QString text(int row, int column) const;
+
+private:
+    const RecordCursor* m_cursor;
+    QList<Column> m_columns;
+    QList<int> m_fieldIndex; // column -> index in the records, -1 when absent
 };
 
 // The four navigation buttons CmdMove_0..3: first, previous, next, last.
@@ -81,6 +126,7 @@ class EditorToolbar : public QToolBar
 {
     Q_OBJECT
 public:
+    // A button with an empty key is a separator.
     struct Button {
         QString key;
         QString text;
@@ -144,7 +190,8 @@ private:
     bool m_inStep = false;
 };
 
-// What a window supplies to the controller.
+// What a window supplies to the controller. Every hook is optional; the differences between the
+// windows that use the controller are set here, not in copies of it.
 struct EditorHooks {
     // The record a new row starts from (defaults and the proposed key).
     std::function<QSqlRecord()> newRecord;
@@ -161,6 +208,32 @@ struct EditorHooks {
     QString keyColumn;
     // Runs after the current row or the list changed (grids, labels).
     std::function<void()> changed;
+
+    // Outcome forms of validate and store, used instead of them when set: a refusal keeps its
+    // own icon, a database error is shown as every database path shows one.
+    std::function<Outcome(const QSqlRecord&)> check;
+    std::function<Outcome(const QSqlRecord& record, const QSqlRecord& old)> write;
+    // Runs after the rows were read again (before changed): a list model resets here.
+    std::function<void()> listChanged;
+    // Runs after every state switch and every change of the current row, after the state's own
+    // settings: a window's guard (which row may be deleted or re-keyed) goes on top of them.
+    std::function<void()> guard;
+    // Where a delete leaves the list: its first row, or the row after the deleted one (the last
+    // when the deleted one was the last).
+    enum class AfterDelete { First, NextElseLast };
+    AfterDelete afterDelete = AfterDelete::First;
+    // How the navigation buttons are set after a move: by the step past either end (Marks), or
+    // by the position reached (Position: on the first row the first pair is off, on the last
+    // the second).
+    enum class NavRule { Marks, Position };
+    NavRule navRule = NavRule::Marks;
+    // The keys runKey hands on: "PrintView" is print(1), "print" print(2); "Find"; "Calc" (none
+    // set: startCalculator); "Help" (none: nothing); "Quit" (none: the window closes).
+    std::function<void(int lx)> print;
+    std::function<void()> find;
+    std::function<void()> calc;
+    std::function<void()> help;
+    std::function<void()> quit;
 };
 
 // Browse and edit states, the adding and edited flags, and the operations on the cursor.
@@ -187,10 +260,23 @@ public:
     void move(int index);
     // Shows the cursor's current row in the boxes and sets the buttons from the position.
     void showCurrent();
+    // print_set: 1 previews, 2 prints with the printer dialog, other values do nothing.
+    void print(int lx);
+    // Runs a toolbar key: "Add", "Edit", "Save", "Cancel", "Dele" here, the others through
+    // their hooks. False for a key it does not know.
+    bool runKey(const QString& key);
+    // Reads the list again from a new query (a search) and shows pos (-1: the last row).
+    void setQuery(const QString& sql, const QVariantList& values, int pos = 0);
+    // The row being added (empty when not adding).
+    QSqlRecord pending() const { return m_pending; }
+    // Whether the boxes show a stored row or a row being added.
+    bool hasCurrent() const { return m_adding || !m_cursor->isEmpty(); }
 
 private:
     void setBrowse(bool browse);
     void setNavFromPosition();
+    void runGuard();
+    bool refused(const Outcome& outcome);
 
     RecordCursor* m_cursor;
     FieldSet* m_fields;

@@ -4,10 +4,11 @@
 #include "foundation/ui/Dialogs.h"
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/Frm_czy_add.h"
+#include "foundation/ui/HelpWindow.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/SubWindow.h"
+#include "foundation/ui/WindowKit.h"
 #include "foundation/VbText.h"
-#include "foundation/OperatorLog.h"
 #include "foundation/ui/frmAbout.h"
 #include "foundation/Session.h"
 
@@ -44,7 +45,7 @@ Frm_czy_setup::Frm_czy_setup(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("Frm_czy_setup"));
     setWindowTitle(kCaption);
     buildUi();
-    OpenOperatorLog(kCaption);
+    new OperatorLogVisit(this, kCaption);
     QSqlError error;
     m_ops = loadOperators(&error);
     if (error.isValid())
@@ -52,8 +53,6 @@ Frm_czy_setup::Frm_czy_setup(QWidget* parent) : QWidget(parent)
     m_boxesOn = false;
     tree_nodes();
 }
-
-Frm_czy_setup::~Frm_czy_setup() { CloseOperatorLog(session().czyName, kCaption); }
 
 void Frm_czy_setup::buildUi()
 {
@@ -88,6 +87,8 @@ void Frm_czy_setup::buildUi()
     helpEntry->setObjectName(QStringLiteral("menu_help_0"));
     helpEntry->setShortcut(QKeySequence(Qt::Key_F1));
     helpEntry->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // F1 itself is the frame's one help key: a second F1 here would make both ambiguous.
+    connect(helpEntry, &QAction::triggered, this, [] { showHelp(); });
     help->addSeparator();
     QAction* about = help->addAction(QStringLiteral("关于Velkora"));
     about->setObjectName(QStringLiteral("menu_help_2"));
@@ -97,9 +98,7 @@ void Frm_czy_setup::buildUi()
     toolbar->setObjectName(QStringLiteral("Toolbar1"));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto tool = [&](const char* key, const QString& text, QStyle::StandardPixmap icon) {
-        QAction* a = toolbar->addAction(style()->standardIcon(icon), text);
-        a->setObjectName(QLatin1String(key));
-        return a;
+        return kit::toolAction(toolbar, QLatin1String(key), text, style()->standardIcon(icon));
     };
     connect(tool("append", QStringLiteral("增加"), QStyle::SP_FileDialogNewFolder),
             &QAction::triggered, this, &Frm_czy_setup::onAppend);
@@ -132,12 +131,10 @@ void Frm_czy_setup::buildUi()
             m_fileMenu->popup(m_tree->viewport()->mapToGlobal(pos));
     });
 
-    m_txtzk = new QLineEdit(this);
-    m_txtzk->setObjectName(QStringLiteral("Txtzk"));
+    m_txtzk = kit::lineEdit(this, QStringLiteral("Txtzk"));
     m_txtzk->setToolTip(QStringLiteral("0 为不打折 ，请输入大于 0 小于10的小数。先点击要设置的操作员:"
                                        "如8.5  为最高打折权限八五折。"));
-    m_command1 = new QPushButton(QStringLiteral("保存折扣率"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1 = kit::button(this, QStringLiteral("Command1"), QStringLiteral("保存折扣率"));
     connect(m_command1, &QPushButton::clicked, this, &Frm_czy_setup::onSaveDiscount);
 
     auto* left = new QVBoxLayout;
@@ -156,8 +153,7 @@ void Frm_czy_setup::buildUi()
     groupPanel->setObjectName(QStringLiteral("groupPanel"));
     auto* groupLayout = new QVBoxLayout(groupPanel);
     for (const RightsGroup& g : rightsGroups()) {
-        auto* box = new QCheckBox(g.caption, groupPanel);
-        box->setObjectName(QStringLiteral("Check_%1").arg(g.box));
+        QCheckBox* box = kit::checkBox(groupPanel, QStringLiteral("Check_%1").arg(g.box), g.caption);
         groupLayout->addWidget(box);
         if (!g.shown)
             box->hide();
@@ -172,8 +168,8 @@ void Frm_czy_setup::buildUi()
         panel->setObjectName(QStringLiteral("panel_%1").arg(QLatin1String(g.field)));
         auto* layout = new QVBoxLayout(panel);
         for (int i = 0; i < g.items.size(); ++i) {
-            auto* box = new QCheckBox(g.items[i], panel);
-            box->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(g.arrayName)).arg(i));
+            QCheckBox* box = kit::checkBox(
+                panel, QStringLiteral("%1_%2").arg(QLatin1String(g.arrayName)).arg(i), g.items[i]);
             layout->addWidget(box);
             if (i > g.lastShown)
                 box->hide();

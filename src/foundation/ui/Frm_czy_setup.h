@@ -32,7 +32,6 @@ public:
     static Frm_czy_setup* open();
 
     explicit Frm_czy_setup(QWidget* parent = nullptr);
-    ~Frm_czy_setup() override;
 
     QTreeWidget* tree() const { return m_tree; }
     QTreeWidgetItem* operatorNode(const QString& name) const;

@@ -3,11 +3,10 @@
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/Messages.h"
 #include "foundation/OperatorLog.h"
-#include "foundation/Session.h"
 #include "foundation/ui/SubWindow.h"
+#include "foundation/ui/WindowKit.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -20,15 +19,11 @@
 namespace velk
 {
 
-namespace
-{
-} // namespace
-
 Frm_czyrz::Frm_czyrz(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Frm_czyrz"));
     setWindowTitle(caption());
-    OpenOperatorLog(caption());
+    new OperatorLogVisit(this, caption());
 
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
@@ -36,10 +31,8 @@ Frm_czyrz::Frm_czyrz(QWidget* parent) : QWidget(parent)
         const char* key;
         const char* text;
     } buttons[] = {{"find", "查询"}, {"delete", "删除"}, {"exit", "退出"}};
-    for (const auto& b : buttons) {
-        QAction* a = m_toolbar->addAction(QString::fromUtf8(b.text));
-        a->setObjectName(QString::fromLatin1(b.key));
-    }
+    for (const auto& b : buttons)
+        kit::toolAction(m_toolbar, QString::fromLatin1(b.key), QString::fromUtf8(b.text));
     connect(m_toolbar->findChild<QAction*>(QStringLiteral("find")), &QAction::triggered, this,
             &Frm_czyrz::find);
     connect(m_toolbar->findChild<QAction*>(QStringLiteral("delete")), &QAction::triggered, this,
@@ -47,18 +40,13 @@ Frm_czyrz::Frm_czyrz(QWidget* parent) : QWidget(parent)
     connect(m_toolbar->findChild<QAction*>(QStringLiteral("exit")), &QAction::triggered, this,
             [this] { closeOwnWindow(this); });
 
-    auto* heading = new QLabel(QStringLiteral("员工工作情况"), this);
-    heading->setObjectName(QStringLiteral("Label1"));
+    QLabel* heading = kit::label(this, QStringLiteral("Label1"), QStringLiteral("员工工作情况"));
     QFont f = heading->font();
     f.setPointSize(f.pointSize() + 6);
     heading->setFont(f);
 
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("txtname"));
-    m_from = new QDateEdit(QDate(2003, 8, 7), this);
-    m_from->setObjectName(QStringLiteral("txtkssj"));
-    m_from->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_from->setCalendarPopup(true);
+    m_name = kit::lineEdit(this, QStringLiteral("txtname"));
+    m_from = kit::dateEdit(this, QStringLiteral("txtkssj"), QDate(2003, 8, 7));
 
     m_grid = new QTableWidget(0, 5, this);
     m_grid->setObjectName(QStringLiteral("MSGrid"));
@@ -93,11 +81,6 @@ Frm_czyrz::Frm_czyrz(QWidget* parent) : QWidget(parent)
     fill(QString(), QDate());
 }
 
-Frm_czyrz::~Frm_czyrz()
-{
-    closeLog();
-}
-
 Frm_czyrz* Frm_czyrz::open()
 {
     return openSubWindow<Frm_czyrz>(QStringLiteral("Frm_czyrz"));
@@ -124,25 +107,11 @@ void Frm_czyrz::find()
 
 void Frm_czyrz::clearLog()
 {
-    if (!Messages::question(QStringLiteral("确认删除所有日志吗?")))
+    if (!Messages::questionDefaultNo(QStringLiteral("确认删除所有日志吗?")))
         return;
     if (!ClearOperatorLog())
         Messages::critical(QStringLiteral("日志删除失败。"));
     fill(QString(), QDate());
-}
-
-void Frm_czyrz::closeLog()
-{
-    if (m_logClosed)
-        return;
-    m_logClosed = true;
-    CloseOperatorLog(session().czyName, caption());
-}
-
-void Frm_czyrz::closeEvent(QCloseEvent* e)
-{
-    closeLog();
-    QWidget::closeEvent(e);
 }
 
 } // namespace velk

@@ -2,11 +2,13 @@
 
 #include "foundation/AppInfo.h"
 #include "foundation/ui/Dialogs.h"
+#include "foundation/ui/WindowKit.h"
 #include "foundation/Messages.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velk {
 
@@ -19,8 +21,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     auto label = [&](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
+        QLabel* l = kit::label(this, QLatin1String(name), text);
         layout->addWidget(l);
         return l;
     };
@@ -36,11 +37,17 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     if (!info.strWeb.isEmpty())
         label("lblWeb", info.strWeb);
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
+    QPushButton* ok = kit::button(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignRight);
+
+    // Wide enough for its title: a title bar cuts a title longer than the window. Room for a
+    // bold title-bar face, the window's icon and the title-bar buttons.
+    QFont bold = font();
+    bold.setBold(true);
+    setMinimumWidth(std::max(sizeHint().width(),
+                             QFontMetrics(bold).horizontalAdvance(windowTitle()) + 200));
 }
 
 void frmAbout::showModal(QWidget* parent)

@@ -5,8 +5,8 @@
 #include "foundation/Messages.h"
 #include "foundation/Operators.h"
 #include "foundation/Session.h"
-#include "foundation/OperatorLog.h"
 #include "foundation/ui/SubWindow.h"
+#include "foundation/ui/WindowKit.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -36,23 +36,15 @@ frm_czy_password::frm_czy_password(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frm_czy_password"));
     setWindowTitle(kCaption);
-    OpenOperatorLog(kCaption);
+    new OperatorLogVisit(this, kCaption);
 
-    auto box = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setEchoMode(QLineEdit::Password);
-        e->setMaxLength(kPasswordLength);
+    m_old = kit::passwordEdit(this, QStringLiteral("txtOld"), kPasswordLength);
+    m_new = kit::passwordEdit(this, QStringLiteral("txtNew"), kPasswordLength);
+    m_confirm = kit::passwordEdit(this, QStringLiteral("txtConfirm"), kPasswordLength);
+    for (QLineEdit* e : {m_old, m_new, m_confirm})
         e->installEventFilter(this);
-        return e;
-    };
-    m_old = box("txtOld");
-    m_new = box("txtNew");
-    m_confirm = box("txtConfirm");
-    m_ok = new QPushButton(QStringLiteral("变更口令确认(&Y)"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_cancel = new QPushButton(QStringLiteral("变更口令取消(&N)"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_ok = kit::button(this, QStringLiteral("cmdOK"), QStringLiteral("变更口令确认(&Y)"));
+    m_cancel = kit::button(this, QStringLiteral("cmdCancel"), QStringLiteral("变更口令取消(&N)"));
 
     auto* frame = new QGroupBox(QStringLiteral("设置口令"), this);
     auto* form = new QFormLayout(frame);
@@ -80,8 +72,6 @@ frm_czy_password::frm_czy_password(QWidget* parent) : QWidget(parent)
     m_stored = storedPassword(session().czyName);
     m_ok->setEnabled(false);
 }
-
-frm_czy_password::~frm_czy_password() { CloseOperatorLog(session().czyName, kCaption); }
 
 bool frm_czy_password::eventFilter(QObject* watched, QEvent* event)
 {

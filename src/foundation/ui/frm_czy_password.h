@@ -16,7 +16,6 @@ public:
     static frm_czy_password* open();
 
     explicit frm_czy_password(QWidget* parent = nullptr);
-    ~frm_czy_password() override;
 
     int failures() const { return m_failures; }
     bool closedOut() const { return m_closed; }
