@@ -123,6 +123,8 @@ private slots:
         db.exec("INSERT INTO bmzd(bmcode,name) VALUES('01','吧台')");
         Catalogue c;
         QVERIFY(!c.key("Edit")->isEnabled() && !c.key("Dele")->isEnabled());
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!c.w.findChild<QAbstractButton*>(QStringLiteral("CmdMove_%1").arg(i))->isEnabled());
         c.press("Add");
         QCOMPARE(c.box(0)->text(), QStringLiteral("1")); // an empty catalogue starts at 1
         c.walk({"001", "可乐", "kl", "瓶", "5", "2", "0.5"});
