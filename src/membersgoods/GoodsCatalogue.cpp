@@ -151,7 +151,9 @@ Outcome storeGoods(const QSqlRecord& record, const QSqlRecord& old, const CodeLe
                                    "sp_max=?, sp_mix=?, bm_sort=?, bm_name=?, point_h=? "
                                    "WHERE rowid=?"),
                     values + QVariantList{rowidOf(old)}, &err);
-    ok = ok && renewGoodsMarks(levels, &err) && tx.commit();
+    // The marks follow the set of codes: a row that keeps its code changes none of them.
+    const bool codesChanged = old.isEmpty() || text(old, "headcode") != code.code;
+    ok = ok && (!codesChanged || renewGoodsMarks(levels, &err)) && tx.commit();
     if (ok)
         return Outcome::ok();
     if (!err.isValid())
