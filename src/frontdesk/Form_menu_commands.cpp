@@ -16,6 +16,8 @@
 #include "foundation/ui/frmAbout.h"
 #include "foundation/ui/frm_czy_password.h"
 #include "membersgoods/ui/Form_hyzl.h"
+#include "reports/ui/FrmHYxfFind.h"
+#include "reports/ui/FrmHYxfHz.h"
 
 namespace velk {
 
@@ -113,8 +115,10 @@ void Form_menu::wireCommands()
     // find_4 "&4.商品销售统计" (xtgl D): Form_yyfxsp.
 
     // find_5 "&5.会员消费明细": FrmHYxfFind.
+    setCommand(QStringLiteral("find_5"), [] { FrmHYxfFind::open(); });
 
     // find_6 "&6.会员消费汇总": FrmHYxfHz.
+    setCommand(QStringLiteral("find_6"), [] { FrmHYxfHz::open(); });
 
     // czygl_1 "&1.操作员设置" (zwcl A): Frm_czy_setup.
     setCommand(QStringLiteral("czygl_1"), [] { Frm_czy_setup::open(); });
