@@ -271,7 +271,7 @@ private slots:
         const int yhm = rec.indexOf("yhm");
         QVERIFY(!grid->isColumnHidden(yhm));
         QCOMPARE(w.result()->headerData(yhm, Qt::Horizontal).toString(), QString("姓名"));
-        QCOMPARE(grid->columnWidth(yhm), 5 * 150 / 15);
+        QVERIFY(grid->columnWidth(yhm) >= 5 * 150 / 15);
     }
 
     // The condition keys build the text into Text4 and run nothing; the joining word follows
@@ -528,6 +528,9 @@ private slots:
         DialogAnswerer answer([](QDialog*) { return int(QDialog::Accepted); });
         child<QAction>(w, "print")->trigger();
         setSystemPrinterPdfTarget({});
+        QCOMPARE(answer.seen, QStringList{"QPrintDialog"});
+        child<QAction>(w, "printview")->trigger();
+        QCOMPARE(answer.seen, (QStringList{"QPrintDialog", "QPrintPreviewDialog"}));
         const QStringList lines = pdfLines(pdf);
         QVERIFY2(lines.contains("会员消费"), qPrintable(lines.join('\n')));
         QCOMPARE(lines.filter("张三").size(), 2);

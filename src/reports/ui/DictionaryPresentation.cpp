@@ -6,6 +6,7 @@
 #include "printing/BandReport.h"
 #include "reports/ColumnDictionary.h"
 
+#include <QHeaderView>
 #include <QPrinter>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -33,7 +34,11 @@ Outcome GridBtSet(QTableView* grid, const QString& tableCode)
         if (!c.shown)
             continue;
         model->setHeaderData(int(i), Qt::Horizontal, c.caption);
-        grid->setColumnWidth(int(i), twips(c.widthTwips));
+        // The dictionary's width, widened where this screen's font would cut the caption or
+        // the values shown.
+        const int need = qMax(grid->horizontalHeader()->sectionSizeHint(int(i)),
+                              static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(int(i)));
+        grid->setColumnWidth(int(i), qMax(twips(c.widthTwips), need));
     }
     return Outcome::ok();
 }
