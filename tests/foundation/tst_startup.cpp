@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(QDir(parent.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList{name});
 
-        QVERIFY(BackupDatabase().text.startsWith(QStringLiteral("数据备份完成")));
+        QVERIFY(BackupDatabase().succeeded());
         QVERIFY(QFileInfo(program + QStringLiteral("/data20263221.bak")).isFile());
         QCOMPARE(QDir(parent.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList{name});
