@@ -2,6 +2,7 @@
 
 #include "frontdesk/BoardView.h"
 #include "frontdesk/DeskQueries.h"
+#include "frontdesk/TransferPanelView.h"
 
 #include "foundation/AppInfo.h"
 #include "foundation/Clock.h"
@@ -172,41 +173,7 @@ void Form_menu::buildControls()
     m_image2->hide();
 
     // The transfer panel, shown by the transfer command.
-    m_fzt = new QFrame(this);
-    m_fzt->setObjectName(QStringLiteral("FZt"));
-    m_fzt->setFrameShape(QFrame::StyledPanel);
-    m_fzt->setToolTip(QString());
-    {
-        auto* l = new QHBoxLayout(m_fzt);
-        l->addWidget(makeLabel(m_fzt, "LabelFZt", QStringLiteral("转台")));
-        l->addWidget(makeLabel(m_fzt, "Label10", QStringLiteral("现 桌 台：")));
-        auto* textBox2 = makeBox(m_fzt, "TextBox2", QString(), true);
-        l->addWidget(textBox2);
-        auto* textBox1 = makeBox(m_fzt, "TextBox1");
-        textBox1->hide();
-        l->addWidget(makeLabel(m_fzt, "Label9", QStringLiteral("换入桌台：")));
-        auto* combozt = new QComboBox(m_fzt);
-        combozt->setObjectName(QStringLiteral("Combozt"));
-        combozt->setEditable(false);
-        l->addWidget(combozt);
-        auto* b1 = new QPushButton(QStringLiteral("转出确认"), m_fzt);
-        b1->setObjectName(QStringLiteral("CommandButton1"));
-        auto* b3 = new QPushButton(QStringLiteral("转入确认"), m_fzt);
-        b3->setObjectName(QStringLiteral("CommandButton3"));
-        b3->setEnabled(false);
-        auto* b2 = new QPushButton(QStringLiteral("关   闭"), m_fzt);
-        b2->setObjectName(QStringLiteral("CommandButton2"));
-        // Enter on a focused button presses it.
-        for (QPushButton* b : {b1, b3, b2})
-            b->setAutoDefault(true);
-        l->addWidget(b1);
-        l->addWidget(b3);
-        l->addWidget(b2);
-        l->addWidget(
-            makeLabel(m_fzt, "Label11", QStringLiteral("先转出确认,选择台位后,点[转入确认]按钮.")));
-        l->addStretch();
-    }
-    m_fzt->hide();
+    m_fzt = new TransferPanelView(this);
     outer->addWidget(m_fzt);
 
     // The board, grid and list side by side, on the picture panel that "Showtp" hides to show
@@ -329,6 +296,11 @@ void Form_menu::runCommand(const QString& name)
 bool Form_menu::printOn() const
 {
     return m_menus->printOn();
+}
+
+QFrame* Form_menu::FZt() const
+{
+    return m_fzt;
 }
 
 QTableView* Form_menu::FlGrid() const

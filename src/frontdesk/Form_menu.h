@@ -39,6 +39,7 @@ namespace velk {
 class BoardView;
 class DeskMenus;
 class CardReader;
+class TransferPanelView;
 class LampController;
 
 class Form_menu : public QWidget
@@ -82,7 +83,7 @@ public:
     BoardView* boardView() const { return m_boardView; }
     DeskMenus* menus() const { return m_menus; }
     QToolBar* Toolbar1() const { return m_toolbar; }
-    QFrame* FZt() const { return m_fzt; }
+    QFrame* FZt() const;
     QFrame* Picture1() const { return m_picture1; }
     QLabel* Image1() const { return m_image1; }
     QTimer* Timer1() const { return m_timer1; }
@@ -158,10 +159,6 @@ private:
     void jsTable();                   // "js"
     void jzTable();                   // "jz"
     void ShowTransferPanel();         // "zhuantai"
-    void transferRelease();           // CommandButton1 "转出确认" / "取消转出"
-    void transferClose();             // CommandButton2 "关   闭"
-    void transferConfirm();           // CommandButton3 "转入确认"
-    void relightPendingRelease();
     void showFrmTX();
     void showFrmYj();
     void showFrmzt();
@@ -194,7 +191,7 @@ private:
     QLineEdit* m_text1;
     QLineEdit* m_text2;
     QLineEdit* m_text3;
-    QFrame* m_fzt;
+    TransferPanelView* m_fzt;
     QFrame* m_picture1;
     QLabel* m_image1;
     QLabel* m_image2;
