@@ -4,6 +4,7 @@
 #include "frontdesk/DeskQueries.h"
 #include "frontdesk/TransferPanelView.h"
 
+#include "foundation/ui/WindowKit.h"
 #include "foundation/AppInfo.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
@@ -55,17 +56,9 @@ int twipsY(const QWidget* w, int twips)
 QLineEdit* makeBox(QWidget* parent, const char* name, const QString& text = QString(),
                    bool locked = false)
 {
-    auto* e = new QLineEdit(text, parent);
-    e->setObjectName(QString::fromLatin1(name));
+    QLineEdit* e = kit::lineEdit(parent, QString::fromLatin1(name), text);
     e->setReadOnly(locked);
     return e;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
 }
 
 } // namespace
@@ -140,23 +133,23 @@ void Form_menu::buildControls()
     m_text3 = makeBox(this, "Text3", QString(), true);
     m_text3->setMinimumWidth(150);
 
-    boxes->addWidget(makeLabel(this, "Label1", QStringLiteral("台位号")), 0, 0);
+    boxes->addWidget(kit::label(this, "Label1", QStringLiteral("台位号")), 0, 0);
     boxes->addWidget(m_dataCombo1, 0, 1);
-    boxes->addWidget(makeLabel(this, "Label2", QStringLiteral("会员卡号")), 0, 2);
+    boxes->addWidget(kit::label(this, "Label2", QStringLiteral("会员卡号")), 0, 2);
     boxes->addWidget(m_txtkhao, 0, 3);
-    boxes->addWidget(makeLabel(this, "Label3", QStringLiteral("密 码")), 0, 4);
+    boxes->addWidget(kit::label(this, "Label3", QStringLiteral("密 码")), 0, 4);
     boxes->addWidget(m_txtpassword, 0, 5);
-    boxes->addWidget(makeLabel(this, "Label7", QStringLiteral("折扣率")), 0, 6);
+    boxes->addWidget(kit::label(this, "Label7", QStringLiteral("折扣率")), 0, 6);
     boxes->addWidget(m_txtzk, 0, 7);
-    boxes->addWidget(makeLabel(this, "Label8", QStringLiteral("提醒时长/分钟")), 0, 8);
+    boxes->addWidget(kit::label(this, "Label8", QStringLiteral("提醒时长/分钟")), 0, 8);
     boxes->addWidget(m_txttx, 0, 9);
-    boxes->addWidget(makeLabel(this, "Label12", QStringLiteral("客户所付押金")), 0, 10);
+    boxes->addWidget(kit::label(this, "Label12", QStringLiteral("客户所付押金")), 0, 10);
     boxes->addWidget(m_txtyj, 0, 11);
-    boxes->addWidget(makeLabel(this, "Label5", QStringLiteral("计时消费金额")), 1, 0);
+    boxes->addWidget(kit::label(this, "Label5", QStringLiteral("计时消费金额")), 1, 0);
     boxes->addWidget(m_txtmony, 1, 1);
-    boxes->addWidget(makeLabel(this, "Label4", QStringLiteral("商品消费金额")), 1, 2);
+    boxes->addWidget(kit::label(this, "Label4", QStringLiteral("商品消费金额")), 1, 2);
     boxes->addWidget(m_txtckv, 1, 3);
-    boxes->addWidget(makeLabel(this, "Label6", QStringLiteral("消费总金额合计:")), 1, 4);
+    boxes->addWidget(kit::label(this, "Label6", QStringLiteral("消费总金额合计:")), 1, 4);
     boxes->addWidget(m_txthj, 1, 5);
     boxes->addWidget(m_text2, 1, 7);
     boxes->addWidget(m_text3, 1, 8, 1, 2);
@@ -169,7 +162,7 @@ void Form_menu::buildControls()
     m_txtlx->hide();
     m_text1 = makeBox(this, "Text1");
     m_text1->hide();
-    m_image2 = makeLabel(this, "Image2", QString());
+    m_image2 = kit::label(this, "Image2", QString());
     m_image2->hide();
 
     // The transfer panel, shown by the transfer command.
@@ -186,7 +179,7 @@ void Form_menu::buildControls()
     pl->addWidget(m_boardView);
     outer->addWidget(m_picture1, 1);
 
-    m_image1 = makeLabel(this, "Image1", QString());
+    m_image1 = kit::label(this, "Image1", QString());
     m_image1->setAlignment(Qt::AlignCenter);
     m_image1->hide();
     outer->addWidget(m_image1, 1);

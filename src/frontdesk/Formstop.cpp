@@ -1,5 +1,6 @@
 #include "frontdesk/Formstop.h"
 
+#include "foundation/ui/WindowKit.h"
 #include "foundation/VbText.h"
 #include "foundation/ui/WindowHost.h"
 
@@ -26,13 +27,6 @@ QPointer<Formstop>& current()
 {
     static QPointer<Formstop> f;
     return f;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
 }
 
 const QString kSeconds = QStringLiteral("  Seconds time to write a password.");
@@ -94,24 +88,21 @@ Formstop::Formstop(QWidget* parent) : QDialog(parent)
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(10);
 
-    auto* title = makeLabel(panel, "Label3", QStringLiteral("System Control"));
+    auto* title = kit::label(panel, "Label3", QStringLiteral("System Control"));
     QFont tf = title->font();
     tf.setPointSizeF(tf.pointSizeF() * 1.6);
     tf.setBold(true);
     title->setFont(tf);
     title->setAlignment(Qt::AlignCenter);
-    auto* hint = makeLabel(panel, "Label5", QStringLiteral("离开前请锁定；解锁请按 ENTER"));
+    auto* hint = kit::label(panel, "Label5", QStringLiteral("离开前请锁定；解锁请按 ENTER"));
     hint->setStyleSheet(QStringLiteral("color: red;"));
     hint->setAlignment(Qt::AlignCenter);
-    auto* label4 = makeLabel(panel, "Label4", QStringLiteral("按 ENTER 键入密码："));
-    m_label2 = makeLabel(panel, "Label2", QStringLiteral("5"));
-    auto* label1 = makeLabel(panel, "Label1", QStringLiteral("退出口令:"));
-    m_text1 = new QLineEdit(panel);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setEchoMode(QLineEdit::Password);
+    auto* label4 = kit::label(panel, "Label4", QStringLiteral("按 ENTER 键入密码："));
+    m_label2 = kit::label(panel, "Label2", QStringLiteral("5"));
+    auto* label1 = kit::label(panel, "Label1", QStringLiteral("退出口令:"));
+    m_text1 = kit::passwordEdit(panel, QStringLiteral("Text1"));
     m_text1->setEnabled(false);
-    m_command1 = new QPushButton(QStringLiteral("解除锁定"), panel);
-    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1 = kit::button(panel, QStringLiteral("Command1"), QStringLiteral("解除锁定"));
     m_command1->setEnabled(false);
     // Enter is the key that starts the countdown: the button is pressed by Enter only when it
     // has the focus itself (keyPressEvent).

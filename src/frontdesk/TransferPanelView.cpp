@@ -1,6 +1,7 @@
 #include "frontdesk/TransferPanelView.h"
 
 #include "charging/TableChecks.h"
+#include "foundation/ui/WindowKit.h"
 #include "foundation/DbError.h"
 #include "foundation/Messages.h"
 #include "frontdesk/TableCommands.h"
@@ -18,25 +19,16 @@ namespace {
 const QString kRelease = QStringLiteral("转出确认");
 const QString kUndoRelease = QStringLiteral("取消转出");
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 QLineEdit* makeBox(QWidget* parent, const char* name, bool locked)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
+    QLineEdit* e = kit::lineEdit(parent, QString::fromLatin1(name));
     e->setReadOnly(locked);
     return e;
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = kit::button(parent, QString::fromLatin1(name), text);
     // Enter on a focused button presses it.
     b->setAutoDefault(true);
     return b;
@@ -64,16 +56,14 @@ TransferPanelView::TransferPanelView(QWidget* parent) : QFrame(parent)
     setObjectName(QStringLiteral("FZt"));
     setFrameShape(QFrame::StyledPanel);
     auto* l = new QHBoxLayout(this);
-    l->addWidget(makeLabel(this, "LabelFZt", QStringLiteral("转台")));
-    l->addWidget(makeLabel(this, "Label10", QStringLiteral("现 桌 台：")));
+    l->addWidget(kit::label(this, "LabelFZt", QStringLiteral("转台")));
+    l->addWidget(kit::label(this, "Label10", QStringLiteral("现 桌 台：")));
     m_textBox2 = makeBox(this, "TextBox2", true);
     l->addWidget(m_textBox2);
     m_textBox1 = makeBox(this, "TextBox1", false);
     m_textBox1->hide();
-    l->addWidget(makeLabel(this, "Label9", QStringLiteral("换入桌台：")));
-    m_combo = new QComboBox(this);
-    m_combo->setObjectName(QStringLiteral("Combozt"));
-    m_combo->setEditable(false);
+    l->addWidget(kit::label(this, "Label9", QStringLiteral("换入桌台：")));
+    m_combo = kit::comboBox(this, QStringLiteral("Combozt"));
     l->addWidget(m_combo);
     m_release = makeButton(this, "CommandButton1", kRelease);
     m_confirm = makeButton(this, "CommandButton3", QStringLiteral("转入确认"));
@@ -83,7 +73,7 @@ TransferPanelView::TransferPanelView(QWidget* parent) : QFrame(parent)
     l->addWidget(m_confirm);
     l->addWidget(m_close);
     l->addWidget(
-        makeLabel(this, "Label11", QStringLiteral("先转出确认,选择台位后,点[转入确认]按钮.")));
+        kit::label(this, "Label11", QStringLiteral("先转出确认,选择台位后,点[转入确认]按钮.")));
     l->addStretch();
     hide();
 
