@@ -10,9 +10,11 @@
 #include <QSqlQuery>
 #include <optional>
 
-namespace velk {
+namespace velk
+{
 
-namespace {
+namespace
+{
 
 // The keys are compared exactly: a key with blanks around it is no key.
 const QString kUseKey = QStringLiteral("串口读卡器使用标记");
@@ -37,14 +39,18 @@ CardReader::~CardReader()
         m_port->close();
 }
 
-bool CardReader::isOpen() const { return m_port->isOpen(); }
+bool CardReader::isOpen() const
+{
+    return m_port->isOpen();
+}
 
 void CardReader::open()
 {
     if (m_port->isOpen())
         m_port->close();
 
-    QSqlQuery q = execSql(QStringLiteral("SELECT sm, valuenr FROM stcs WHERE lx='dkq' ORDER BY id"));
+    QSqlQuery q =
+        execSql(QStringLiteral("SELECT sm, valuenr FROM stcs WHERE lx='dkq' ORDER BY id"));
     std::optional<bool> use;
     std::optional<qint16> portNumber, bufferSize;
     std::optional<SerialLineSettings> line;

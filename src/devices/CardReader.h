@@ -13,9 +13,11 @@
 
 class QSerialPort;
 
-namespace velk {
+namespace velk
+{
 
-class CardReader : public QObject {
+class CardReader : public QObject
+{
     Q_OBJECT
 public:
     explicit CardReader(QObject* parent = nullptr);

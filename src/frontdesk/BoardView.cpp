@@ -13,9 +13,11 @@
 #include <QTableView>
 #include <QTreeWidget>
 
-namespace velk {
+namespace velk
+{
 
-namespace {
+namespace
+{
 
 // Twips of the board's layout to pixels of this screen.
 int twipsX(const QWidget* w, int twips)
@@ -85,7 +87,8 @@ QPixmap builtInPicture(bool inUse)
 class BoardModel : public QAbstractTableModel
 {
 public:
-    BoardModel(Board& board, BoardView* view) : QAbstractTableModel(view), m_board(board), m_view(view)
+    BoardModel(Board& board, BoardView* view)
+        : QAbstractTableModel(view), m_board(board), m_view(view)
     {
     }
 

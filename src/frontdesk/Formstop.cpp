@@ -1,8 +1,8 @@
 #include "frontdesk/Formstop.h"
 
-#include "foundation/ui/WindowKit.h"
 #include "foundation/VbText.h"
 #include "foundation/ui/WindowHost.h"
+#include "foundation/ui/WindowKit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,9 +19,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace velk {
+namespace velk
+{
 
-namespace {
+namespace
+{
 
 QPointer<Formstop>& current()
 {

@@ -12,7 +12,8 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
-namespace velk {
+namespace velk
+{
 
 class Formstop : public QDialog
 {

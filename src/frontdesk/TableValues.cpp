@@ -5,9 +5,11 @@
 
 #include <QRegularExpression>
 
-namespace velk {
+namespace velk
+{
 
-namespace {
+namespace
+{
 
 QString nameOf(TableValue which)
 {
@@ -31,7 +33,8 @@ TypedTableValue checkTableValue(TableValue which, const QString& text)
         return r;
     }
     const QString plain = QString(text).remove(QLatin1Char(' '));
-    if (plain.startsWith(QLatin1Char('-')) && plain.contains(QRegularExpression(QStringLiteral("[1-9]")))) {
+    if (plain.startsWith(QLatin1Char('-')) &&
+        plain.contains(QRegularExpression(QStringLiteral("[1-9]")))) {
         r.message = refused;
         return r;
     }
@@ -58,8 +61,9 @@ TypedTableValue checkTableValue(TableValue which, const QString& text)
 
 bool storeTableValue(TableValue which, double value, int zhao, QSqlError* error)
 {
-    return runSql(which == TableValue::Deposit ? QStringLiteral("UPDATE zhdy SET fwfl=? WHERE zhao=?")
-                                               : QStringLiteral("UPDATE zhdy SET tx=? WHERE zhao=?"),
+    return runSql(which == TableValue::Deposit
+                      ? QStringLiteral("UPDATE zhdy SET fwfl=? WHERE zhao=?")
+                      : QStringLiteral("UPDATE zhdy SET tx=? WHERE zhao=?"),
                   {value, zhao}, error);
 }
 

@@ -6,7 +6,8 @@
 #include <QSqlError>
 #include <QString>
 
-namespace velk {
+namespace velk
+{
 
 enum class TableValue { Deposit, Reminder };
 

@@ -1,9 +1,9 @@
 #include "frontdesk/TransferPanelView.h"
 
 #include "charging/TableChecks.h"
-#include "foundation/ui/WindowKit.h"
 #include "foundation/DbError.h"
 #include "foundation/Messages.h"
+#include "foundation/ui/WindowKit.h"
 #include "frontdesk/TableCommands.h"
 
 #include <QComboBox>
@@ -12,9 +12,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace velk {
+namespace velk
+{
 
-namespace {
+namespace
+{
 
 const QString kRelease = QStringLiteral("转出确认");
 const QString kUndoRelease = QStringLiteral("取消转出");

@@ -10,7 +10,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace velk {
+namespace velk
+{
 
 class TransferPanelView : public QFrame
 {
@@ -23,10 +24,10 @@ public:
 
 signals:
     void lamp(qint16 kind, const QString& table); // 1 on, 0 off
-    void moved();                                  // a bill went to another table
+    void moved();                                 // a bill went to another table
 
 private:
-    void release(); // CommandButton1 "转出确认" / "取消转出"
+    void release();    // CommandButton1 "转出确认" / "取消转出"
     void closePanel(); // CommandButton2
     void confirm();    // CommandButton3 "转入确认"
     void relightPending();

@@ -19,7 +19,8 @@
 using namespace velk;
 using namespace velk::test;
 
-namespace {
+namespace
+{
 
 struct Cards : DeskFixture {
     Form_menu* desk = nullptr;
@@ -62,13 +63,14 @@ struct Cards : DeskFixture {
     }
     QString bill(int zhao) const
     {
-        QSqlQuery q = execSql("SELECT coalesce(khao,'-'), dj, coalesce(jsrc,'open'), coalesce(je,0) "
-                              "FROM waimxd WHERE zhao=? ORDER BY id",
-                              {zhao});
+        QSqlQuery q =
+            execSql("SELECT coalesce(khao,'-'), dj, coalesce(jsrc,'open'), coalesce(je,0) "
+                    "FROM waimxd WHERE zhao=? ORDER BY id",
+                    {zhao});
         QStringList rows;
         while (q.next())
-            rows << QStringList{q.value(0).toString(), q.value(1).toString(),
-                                q.value(2).toString(), q.value(3).toString()}
+            rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                q.value(3).toString()}
                         .join('|');
         return rows.join(';');
     }
@@ -93,7 +95,10 @@ private slots:
         QTest::newRow("full box ignores more")
             << QList<QByteArray>{"1234567890", "999"} << "1234567890";
         QTest::newRow("blanks trimmed") << QList<QByteArray>{"  427  "} << "427";
-        QTest::newRow("NUL dropped") << QList<QByteArray>{QByteArray("12\0" "34", 5)} << "1234";
+        QTest::newRow("NUL dropped") << QList<QByteArray>{QByteArray("12\0"
+                                                                     "34",
+                                                                     5)}
+                                     << "1234";
         QTest::newRow("GBK text") << QList<QByteArray>{"\xbb\xe1", "\xd4\xb1"} << "会员";
     }
     void readerFillsTheCardBox()
@@ -124,22 +129,22 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("opened");
         QTest::newRow("in use") << "" << true;
-        QTest::newRow("not in use") << "UPDATE stcs SET valuenr='0' WHERE sm='串口读卡器使用标记'"
-                                    << false;
+        QTest::newRow("not in use")
+            << "UPDATE stcs SET valuenr='0' WHERE sm='串口读卡器使用标记'" << false;
         QTest::newRow("use mark letters")
             << "UPDATE stcs SET valuenr='yes' WHERE sm='串口读卡器使用标记'" << false;
-        QTest::newRow("port letters") << "UPDATE stcs SET valuenr='COM2' WHERE sm='读卡器串口号设置'"
-                                      << false;
+        QTest::newRow("port letters")
+            << "UPDATE stcs SET valuenr='COM2' WHERE sm='读卡器串口号设置'" << false;
         QTest::newRow("settings wrong")
             << "UPDATE stcs SET valuenr='fast' WHERE sm='读卡器传输速率'" << false;
         QTest::newRow("buffer letters")
             << "UPDATE stcs SET valuenr='x5' WHERE sm='读卡器输入缓冲区大小'" << false;
-        QTest::newRow("buffer row missing") << "DELETE FROM stcs WHERE sm='读卡器输入缓冲区大小'"
-                                            << false;
+        QTest::newRow("buffer row missing")
+            << "DELETE FROM stcs WHERE sm='读卡器输入缓冲区大小'" << false;
         QTest::newRow("key with a blank")
             << "UPDATE stcs SET sm=' 串口读卡器使用标记' WHERE sm='串口读卡器使用标记'" << false;
-        QTest::newRow("no such device") << "UPDATE stcs SET valuenr='7' WHERE sm='读卡器串口号设置'"
-                                        << false;
+        QTest::newRow("no such device")
+            << "UPDATE stcs SET valuenr='7' WHERE sm='读卡器串口号设置'" << false;
     }
     void readerSetUpFailsSilently()
     {
@@ -200,8 +205,7 @@ private slots:
         QTRY_COMPARE(d.desk->Txtkhao()->text(), QStringLiteral("T000000003"));
         d.messages.answerNext(true);
         d.enter();
-        QCOMPARE(d.messages.texts(),
-                 QStringList{"此为定位卡 台号为  3  ’名称为 3号台 是否开台 ?"});
+        QCOMPARE(d.messages.texts(), QStringList{"此为定位卡 台号为  3  ’名称为 3号台 是否开台 ?"});
         QCOMPARE(d.messages.messages[0].icon, MsgIcon::Question);
         QVERIFY(d.messages.messages[0].question);
         // Opened without a member card: the table card is no member card.
@@ -216,7 +220,8 @@ private slots:
         QTRY_COMPARE(d.desk->Txtkhao()->text(), QStringLiteral("T000000003"));
         d.messages.answerNext(true);
         d.enter();
-        QCOMPARE(d.messages.texts().value(0), QStringLiteral("此为定位卡 台号为  3 ' 3号台 是否结帐？"));
+        QCOMPARE(d.messages.texts().value(0),
+                 QStringLiteral("此为定位卡 台号为  3 ' 3号台 是否结帐？"));
         QCOMPARE(d.bill(3), QStringLiteral("-|30|2026-03-02 11:00:00|30"));
         QVERIFY(!d.desk->board().row(3).inUse);
         QCOMPARE(d.desk->Txtkhao()->text(), QString());
@@ -236,7 +241,8 @@ private slots:
         QCOMPARE(d.desk->Txtkhao()->text(), QString());
         d.clock.set(dt("2026-03-02 10:30:00"));
         d.swipe("K2");
-        QCOMPARE(d.messages.texts().value(1), QStringLiteral("此为定位卡 台号为  2 ' 2号台 是否结帐？"));
+        QCOMPARE(d.messages.texts().value(1),
+                 QStringLiteral("此为定位卡 台号为  2 ' 2号台 是否结帐？"));
         QCOMPARE(d.bill(2), QStringLiteral("-|20|open|0"));
         // The board was refreshed at the question.
         QCOMPARE(d.desk->textMatrix(d.desk->board().rowOfTable(2), ColDuration),
@@ -272,14 +278,21 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("question"); // empty: no table card
-        QTest::newRow("quote") << "12'3" << "";
-        QTest::newRow("percent") << "5%" << "";
-        QTest::newRow("or 1=1") << "' OR '1'='1" << "";
-        QTest::newRow("chinese") << "会员卡" << "";
+        QTest::newRow("quote") << "12'3"
+                               << "";
+        QTest::newRow("percent") << "5%"
+                                 << "";
+        QTest::newRow("or 1=1") << "' OR '1'='1"
+                                << "";
+        QTest::newRow("chinese") << "会员卡"
+                                 << "";
         QTest::newRow("longer than the box, cut to a table card")
-            << "SHARED0001XYZ" << "此为定位卡 台号为  6  ’名称为 6号台 是否开台 ?";
-        QTest::newRow("shared card") << "SHARED0001" << "此为定位卡 台号为  6  ’名称为 6号台 是否开台 ?";
-        QTest::newRow("empty box") << "" << "";
+            << "SHARED0001XYZ"
+            << "此为定位卡 台号为  6  ’名称为 6号台 是否开台 ?";
+        QTest::newRow("shared card") << "SHARED0001"
+                                     << "此为定位卡 台号为  6  ’名称为 6号台 是否开台 ?";
+        QTest::newRow("empty box") << ""
+                                   << "";
     }
     void oddCardTexts()
     {

@@ -23,7 +23,8 @@
 using namespace velk;
 using namespace velk::test;
 
-namespace {
+namespace
+{
 
 QString tableRow(int zhao)
 {
@@ -123,7 +124,8 @@ private slots:
         QTest::addColumn<bool>("deposit");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("deposit") << true << "3 号桌的客人的押金  80  已保存。" << "-1/80.0/30.0";
+        QTest::newRow("deposit") << true << "3 号桌的客人的押金  80  已保存。"
+                                 << "-1/80.0/30.0";
         QTest::newRow("reminder") << false << "3 号桌的客人的提醒时间  80  已保持。"
                                   << "-1/100.0/80.0";
     }
@@ -160,32 +162,68 @@ private slots:
         QTest::addColumn<QString>("where"); // "yj", "tx" (dialogs) or "js" (the boxes)
         QTest::addColumn<QString>("deposit");
         QTest::addColumn<QString>("reminder");
-        QTest::addColumn<QString>("message");   // empty: accepted
-        QTest::addColumn<QString>("stored");    // zhdy row of table 3 afterwards
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::addColumn<QString>("stored");  // zhdy row of table 3 afterwards
 
         const QString money = "押金请输入不小于 0 的金额，如 50。";
         const QString minutes = "提醒时长请输入不小于 0 的分钟数，如 60。";
-        QTest::newRow("dialog deposit letters") << "yj" << "x5" << "" << money << "-1/100.0/30.0";
-        QTest::newRow("dialog deposit trailing") << "yj" << "5x" << "" << money << "-1/100.0/30.0";
-        QTest::newRow("dialog deposit negative") << "yj" << "-5" << "" << money << "-1/100.0/30.0";
-        QTest::newRow("dialog deposit two points")
-            << "yj" << "1.2.3" << "" << money << "-1/100.0/30.0";
-        QTest::newRow("dialog deposit beyond")
-            << "yj" << "1000000000000000" << "" << "押金超出范围，请重新输入。" << "-1/100.0/30.0";
-        QTest::newRow("dialog deposit fraction") << "yj" << "100.5" << "" << "" << "-1/100.5/30.0";
-        QTest::newRow("dialog reminder letters")
-            << "tx" << "" << "abc" << minutes << "-1/100.0/30.0";
-        QTest::newRow("dialog reminder negative")
-            << "tx" << "" << "-60" << minutes << "-1/100.0/30.0";
-        QTest::newRow("dialog reminder beyond")
-            << "tx" << "" << "3000000000" << "提醒时长超出范围，请重新输入。" << "-1/100.0/30.0";
-        QTest::newRow("dialog reminder 0") << "tx" << "" << "0" << "" << "-1/100.0/0.0";
-        QTest::newRow("box deposit letters") << "js" << "x5" << "0" << money << "0/0.0/0.0";
-        QTest::newRow("box deposit negative") << "js" << "-50" << "0" << money << "0/0.0/0.0";
-        QTest::newRow("box reminder letters") << "js" << "50" << "1h" << minutes << "0/0.0/0.0";
-        QTest::newRow("box reminder beyond")
-            << "js" << "50" << "99999999999" << "提醒时长超出范围，请重新输入。" << "0/0.0/0.0";
-        QTest::newRow("box fraction") << "js" << "20.5" << "45" << "" << "1/20.5/45.0";
+        QTest::newRow("dialog deposit letters") << "yj"
+                                                << "x5"
+                                                << "" << money << "-1/100.0/30.0";
+        QTest::newRow("dialog deposit trailing") << "yj"
+                                                 << "5x"
+                                                 << "" << money << "-1/100.0/30.0";
+        QTest::newRow("dialog deposit negative") << "yj"
+                                                 << "-5"
+                                                 << "" << money << "-1/100.0/30.0";
+        QTest::newRow("dialog deposit two points") << "yj"
+                                                   << "1.2.3"
+                                                   << "" << money << "-1/100.0/30.0";
+        QTest::newRow("dialog deposit beyond") << "yj"
+                                               << "1000000000000000"
+                                               << ""
+                                               << "押金超出范围，请重新输入。"
+                                               << "-1/100.0/30.0";
+        QTest::newRow("dialog deposit fraction") << "yj"
+                                                 << "100.5"
+                                                 << ""
+                                                 << ""
+                                                 << "-1/100.5/30.0";
+        QTest::newRow("dialog reminder letters") << "tx"
+                                                 << ""
+                                                 << "abc" << minutes << "-1/100.0/30.0";
+        QTest::newRow("dialog reminder negative") << "tx"
+                                                  << ""
+                                                  << "-60" << minutes << "-1/100.0/30.0";
+        QTest::newRow("dialog reminder beyond") << "tx"
+                                                << ""
+                                                << "3000000000"
+                                                << "提醒时长超出范围，请重新输入。"
+                                                << "-1/100.0/30.0";
+        QTest::newRow("dialog reminder 0") << "tx"
+                                           << ""
+                                           << "0"
+                                           << ""
+                                           << "-1/100.0/0.0";
+        QTest::newRow("box deposit letters") << "js"
+                                             << "x5"
+                                             << "0" << money << "0/0.0/0.0";
+        QTest::newRow("box deposit negative") << "js"
+                                              << "-50"
+                                              << "0" << money << "0/0.0/0.0";
+        QTest::newRow("box reminder letters") << "js"
+                                              << "50"
+                                              << "1h" << minutes << "0/0.0/0.0";
+        QTest::newRow("box reminder beyond") << "js"
+                                             << "50"
+                                             << "99999999999"
+                                             << "提醒时长超出范围，请重新输入。"
+                                             << "0/0.0/0.0";
+        QTest::newRow("box fraction") << "js"
+                                      << "20.5"
+                                      << "45"
+                                      << ""
+                                      << "1/20.5/45.0";
     }
     void typedValuesAreChecked()
     {
