@@ -99,8 +99,9 @@ void CardReader::onError()
     if (e == QSerialPort::NoError || !m_port->isOpen())
         return;
     m_port->clearError();
-    // The reader was unplugged: the desk goes on without it.
-    if (e == QSerialPort::ResourceError)
+    // The reader was unplugged or cannot be read: the desk goes on without it (reading on would
+    // fail again at once, for ever).
+    if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError)
         m_port->close();
 }
 

@@ -175,7 +175,8 @@ private slots:
             device.send("0123456789ABCDEF");
         QTRY_COMPARE(d.desk->Txtkhao()->text(), QStringLiteral("0123456789"));
         device.closeMaster();
-        QTest::qWait(200);
+        // The port is given up, not read on and on.
+        QTRY_VERIFY(!d.desk->cardReader()->isOpen());
         d.desk->Txtkhao()->clear();
         d.desk->runCommand("Refh");
         QCOMPARE(d.desk->Txtkhao()->text(), QString());
