@@ -18,6 +18,7 @@
 #include "membersgoods/ui/Form_hyzl.h"
 #include "reports/ui/Form_dtrb.h"
 #include "reports/ui/Form_rb.h"
+#include "reports/ui/Form_sfjcJs.h"
 #include "reports/ui/Form_yyfx.h"
 
 namespace velk {
@@ -106,6 +107,7 @@ void Form_menu::wireCommands()
     // spgl_3 "&3.商品销售" (fjda C): spgl_mode "zc", then Form_spgl.
 
     // spgl_4 "&4.商品盘点": Form_sfjcJs.
+    setCommand(QStringLiteral("spgl_4"), [] { Form_sfjcJs::open(); });
 
     // find_1 "&1.当前班次营业报告" (xtgl A): Form_dtrb.
     setCommand(QStringLiteral("find_1"), [] { Form_dtrb::open(); });
