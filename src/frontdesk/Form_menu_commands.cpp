@@ -17,6 +17,7 @@
 #include "foundation/ui/frm_czy_password.h"
 #include "membersgoods/ui/Form_hyzl.h"
 #include "reports/ui/Form_dtrb.h"
+#include "reports/ui/FrmHYxfFind.h"
 #include "reports/ui/Form_rb.h"
 #include "reports/ui/Form_sfjcJs.h"
 #include "reports/ui/Form_yyfx.h"
@@ -122,8 +123,10 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("find_4"), [] { Form_yyfxsp::open(); });
 
     // find_5 "&5.会员消费明细": FrmHYxfFind.
+    setCommand(QStringLiteral("find_5"), [] { FrmHYxfFind::open(); });
 
     // find_6 "&6.会员消费汇总": FrmHYxfHz.
+    setCommand(QStringLiteral("find_6"), [] { FrmHYxfHz::open(); });
 
     // czygl_1 "&1.操作员设置" (zwcl A): Frm_czy_setup.
     setCommand(QStringLiteral("czygl_1"), [] { Frm_czy_setup::open(); });
