@@ -16,6 +16,8 @@
 #include "foundation/ui/frmAbout.h"
 #include "foundation/ui/frm_czy_password.h"
 #include "membersgoods/ui/Form_hyzl.h"
+#include "membersgoods/ui/Form_spbmdy.h"
+#include "membersgoods/ui/Form_spgl.h"
 #include "reports/ui/Form_dtrb.h"
 #include "reports/ui/FrmHYxfFind.h"
 #include "reports/ui/Form_rb.h"
@@ -36,6 +38,7 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("zhuantai"), [this] { ShowTransferPanel(); });
 
     // Toolbar "Xs": spgl_mode "zc", then the goods voucher window Form_spgl.
+    setCommand(QStringLiteral("Xs"), [this] { Form_spgl::openSale(currentTable()); });
 
     // Toolbar "Sd": the lock screen Formstop.
 
@@ -102,10 +105,13 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("menu_yygl_8"), [this] { showFrmYj(); });
 
     // spgl_1 "&1.商品类别设置" (fjda A): Form_spbmdy.
+    setCommand(QStringLiteral("spgl_1"), [] { Form_spbmdy::open(); });
 
     // spgl_2 "&2.商品进货" (fjda B): spgl_mode "sr", then Form_spgl.
+    setCommand(QStringLiteral("spgl_2"), [] { Form_spgl::open(QStringLiteral("sr")); });
 
     // spgl_3 "&3.商品销售" (fjda C): spgl_mode "zc", then Form_spgl.
+    setCommand(QStringLiteral("spgl_3"), [] { Form_spgl::open(QStringLiteral("zc")); });
 
     // spgl_4 "&4.商品盘点": Form_sfjcJs.
     setCommand(QStringLiteral("spgl_4"), [] { Form_sfjcJs::open(); });

@@ -49,4 +49,10 @@ QString ReportTable::totalText(int column) const
     return column >= 0 && column < totals.size() ? valueText(totals[column], column) : QString();
 }
 
+QString ReportTable::totalsRowText(int column) const
+{
+    const QString t = totalText(column);
+    return column == 0 && t.isEmpty() ? totalsCaption : t;
+}
+
 } // namespace velk

@@ -45,6 +45,10 @@ struct ReportTable {
     // The text of a cell as shown and printed (money and numbers at their decimals).
     QString cellText(int row, int column) const;
     QString totalText(int column) const;
+    // The totals row as shown and printed: the totals, and the caption in the first column
+    // when that column has no total.
+    QString totalsRowText(int column) const;
+    bool hasTotals() const { return !totals.isEmpty(); }
     QString valueText(const QVariant& value, int column) const;
 };
 

@@ -158,31 +158,32 @@ private slots:
     void storesNewCard_data()
     {
         QTest::addColumn<Boxes>("boxes");
-        QTest::addColumn<QString>("card");   // khao yhm zz yk js zk csrc yxrc mm
+        QTest::addColumn<QString>("card"); // khao yhm zz yk js zk csrc yxrc mm sfzh jbr bz
         QTest::addColumn<QString>("income"); // je js xm khao
         QTest::newRow("quotes, percent and Chinese")
-            << Boxes{{0, "O'B%1"}, {1, "张'三\"%"}, {6, "北京路'1号 50%"}, {13, "--'; DROP"}}
-            << "O'B%1|张'三\"%|北京路'1号 50%|0|0|0|NULL|NULL|NULL"
+            << Boxes{{0, "O'B%1"}, {1, "张'三\"%"}, {2, "密'%"}, {3, "密'%"}, {4, "139'%"},
+                     {6, "北京路'1号 50%"}, {12, "王'%"}, {13, "--'; DROP"}}
+            << "O'B%1|张'三\"%|北京路'1号 50%|0|0|0|NULL|NULL|密'%|139'%|王'%|--'; DROP"
             << "0|0|开户|O'B%1";
         QTest::newRow("empty numbers are 0")
-            << Boxes{{7, ""}, {8, ""}, {11, ""}} << "N1|王五|NULL|0|0|0|NULL|NULL|NULL"
+            << Boxes{{7, ""}, {8, ""}, {11, ""}} << "N1|王五|NULL|0|0|0|NULL|NULL|NULL|NULL|NULL|NULL"
             << "0|0|开户|N1";
         QTest::newRow("signed and blank-framed amounts")
             << Boxes{{7, " +12.5 "}, {8, "1.5"}, {11, "8"}}
-            << "N1|王五|NULL|12.5|1.5|8|NULL|NULL|NULL"
+            << "N1|王五|NULL|12.5|1.5|8|NULL|NULL|NULL|NULL|NULL|NULL"
             << "12.5|2|开户|N1";
         QTest::newRow("hours counted to even")
-            << Boxes{{7, "30"}, {8, "2.5"}} << "N1|王五|NULL|30|2.5|0|NULL|NULL|NULL"
+            << Boxes{{7, "30"}, {8, "2.5"}} << "N1|王五|NULL|30|2.5|0|NULL|NULL|NULL|NULL|NULL|NULL"
             << "30|2|开户|N1";
         QTest::newRow("short dates, valid until today")
             << Boxes{{5, "1990-1-2"}, {10, "2026-3-2"}}
-            << "N1|王五|NULL|0|0|0|1990-01-02|2026-03-02|NULL"
+            << "N1|王五|NULL|0|0|0|1990-01-02|2026-03-02|NULL|NULL|NULL|NULL"
             << "0|0|开户|N1";
         QTest::newRow("confirmed password")
-            << Boxes{{2, "a'1"}, {3, "a'1"}} << "N1|王五|NULL|0|0|0|NULL|NULL|a'1"
+            << Boxes{{2, "a'1"}, {3, "a'1"}} << "N1|王五|NULL|0|0|0|NULL|NULL|a'1|NULL|NULL|NULL"
             << "0|0|开户|N1";
         QTest::newRow("number with blanks around")
-            << Boxes{{0, " N2 "}} << "N2|王五|NULL|0|0|0|NULL|NULL|NULL"
+            << Boxes{{0, " N2 "}} << "N2|王五|NULL|0|0|0|NULL|NULL|NULL|NULL|NULL|NULL"
             << "0|0|开户|N2";
     }
     void storesNewCard()
@@ -194,7 +195,7 @@ private slots:
         fill(e, boxes);
         e.findChild<QPushButton*>("Command2")->click();
         QVERIFY2(t.messages.messages.isEmpty(), qPrintable(t.messages.lastText()));
-        QTEST(rows("SELECT khao, yhm, zz, yk, js, zk, csrc, yxrc, mm FROM user_lb "
+        QTEST(rows("SELECT khao, yhm, zz, yk, js, zk, csrc, yxrc, mm, sfzh, jbr, bz FROM user_lb "
                    "WHERE khao NOT IN ('C1', 'C2')")
                   .join(';'),
               "card");
@@ -247,6 +248,18 @@ private slots:
         QVERIFY2(t.messages.messages.isEmpty(), qPrintable(t.messages.lastText()));
         QCOMPARE(rows("SELECT khao, mm FROM user_lb ORDER BY rowid"),
                  (QStringList{"C1|1", "c2|55"}));
+    }
+
+    // A card deleted while it is being edited is not brought back by the save.
+    void editOfADeletedCard()
+    {
+        Editing t;
+        Form_hyzl_add e("C1");
+        t.db.exec("DELETE FROM user_lb WHERE khao='C1'");
+        e.findChild<QPushButton*>("Command2")->click();
+        QCOMPARE(t.messages.texts(), QStringList{"会员卡不存在，请重新选择！"});
+        QCOMPARE(rows("SELECT khao FROM user_lb"), QStringList{"C2"});
+        QCOMPARE(rows("SELECT count(*) FROM srmx"), QStringList{"0"});
     }
 
     // A database error between the card row and its income row leaves neither.
@@ -349,6 +362,17 @@ private slots:
         QCOMPARE(e.focusWidget(), e.box(11));
         enter(13, "备注");
         QCOMPARE(e.focusWidget(), e.findChild<QComboBox*>("Combklx"));
+        // Enter in the combos walks on.
+        const struct {
+            const char* combo;
+            QWidget* next;
+        } combos[] = {{"Combo1", e.box(6)},
+                      {"Combozt", e.box(10)},
+                      {"Combklx", e.findChild<QPushButton*>("Command2")}};
+        for (const auto& c : combos) {
+            QTest::keyClick(e.findChild<QComboBox*>(c.combo), Qt::Key_Return);
+            QCOMPARE(e.focusWidget(), c.next);
+        }
 
         // In edit mode the card's own number counts as taken on Enter.
         Form_hyzl_add edit("C2");

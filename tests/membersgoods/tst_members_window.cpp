@@ -6,6 +6,7 @@
 #include "foundation/Money.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
+#include "foundation/ui/EditorWindow.h"
 #include "frontdesk/Form_menu.h"
 #include "membersgoods/MemberListModel.h"
 #include "membersgoods/ui/Form_hyzl.h"
@@ -21,7 +22,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velk;
@@ -258,6 +258,11 @@ private slots:
         QCOMPARE(m.list->model()->rowOf("9999"), -1);
         QCOMPARE(rows("SELECT czyname, czyxm FROM czyrzh WHERE last_time IS NULL"),
                  QStringList{"system|会员管理"});
+        m.press("Quit");
+        flushDeletes();
+        QVERIFY(!Form_main::instance()->findSubWindow("Form_hyzl"));
+        QCOMPARE(rows("SELECT count(*) FROM czyrzh WHERE czyxm='会员管理' AND last_time IS NULL"),
+                 QStringList{"0"});
     }
 
     // "Edit" opens the editor modeless in the frame on the selected card; the list reads itself
@@ -447,6 +452,22 @@ private slots:
         QCOMPARE(income(), QStringList());
     }
 
+    // A card deleted while its top-up window was open gets nothing, and nothing is booked.
+    void topUpOfADeletedCard()
+    {
+        Members m;
+        addCard(m.db, "C1", "甲", 10);
+        Form_hyzl_addmoney w("C1", "甲");
+        m.db.exec("DELETE FROM user_lb");
+        w.findChild<QLineEdit*>("Txtje")->setText("100");
+        w.findChild<QLineEdit*>("TxtSFje")->setText("100");
+        w.setResult(-1);
+        click(&w, "Com_key_0");
+        QCOMPARE(m.messages.texts(), QStringList{"会员卡不存在，请重新选择！"});
+        QVERIFY(w.result() != QDialog::Accepted);
+        QCOMPARE(income(), QStringList());
+    }
+
     // A database error in the middle of a top-up leaves the balance and the ledger as they were.
     void topUpFailureChangesNothing()
     {
@@ -469,11 +490,9 @@ private slots:
     {
         Members m;
         QVERIFY(m.openList());
-        QTemporaryDir empty;
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", empty.path().toUtf8());
+        setCalculatorCandidates({"no-such-calculator"});
         m.press("Calc");
-        qputenv("PATH", path);
+        setCalculatorCandidates({});
         QCOMPARE(m.messages.texts(), QStringList{"没有找到计算器程序。"});
     }
 };

@@ -78,6 +78,8 @@ Form_hyzl_add::Form_hyzl_add(const QString& khao, QWidget* parent)
         showForm(newMemberCardForm(true));
         m_fields->setLocked(0, BoxKlx, false);
     }
+    // Locked boxes look locked.
+    setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: palette(window); }"));
     setButtons(true, true, false);
     m_box[BoxKhao]->setFocus();
 }
@@ -203,7 +205,6 @@ void Form_hyzl_add::buildUi()
         return b;
     };
     m_save = button("Command2", "保存(S)");
-    m_save->setShortcut(QKeySequence(QStringLiteral("Alt+S")));
     m_cancel = button("Command3", "取消(&E)");
     m_new = button("Command4", "增加(&A)");
     m_quit = button("Command5", "退出(&Q)");

@@ -35,6 +35,7 @@ Form_hyzl_addmoney::Form_hyzl_addmoney(const QString& khao, const QString& yhm, 
     m_yhm->setText(yhm);
     m_khao->setReadOnly(true);
     m_yhm->setReadOnly(true);
+    setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: palette(window); }"));
 
     auto* grid = new QGridLayout;
     const QList<QPair<const char*, QLineEdit*>> rows = {
