@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
+#include "printing/ReportTableModel.h"
 
 #include <QSqlQuery>
 
@@ -96,23 +97,17 @@ Analysis revenueAnalysis(AnalysisKind kind, AnalysisGrouping grouping, const QDa
         r.values = {q.value(0).toString(), q.value(1).toLongLong()};
         a.table.rows << r;
     }
-    a.table.totals = {QVariant(), a.total ? QVariant(a.total->units()) : QVariant()};
+    a.table.footerLines = {QStringLiteral("合计金额 ") + a.totalText()};
     return a;
 }
 
 BandReport analysisReport(const Analysis& a, const QString& operatorName, const QDate& start,
                           const QDate& end)
 {
-    BandReport r;
-    r.title = a.table.title;
-    r.headerLines = {operatorName, QStringLiteral("日期从 ") + toDbDate(start) +
+    ReportTable t = a.table;
+    t.headerLines = {operatorName, QStringLiteral("日期从 ") + toDbDate(start) +
                                        QStringLiteral(" 至 ") + toDbDate(end)};
-    r.columns = {{a.table.columns[0].caption, 1400, Qt::AlignLeft},
-                 {QStringLiteral("金   额"), 1000, Qt::AlignRight}};
-    for (int row = 0; row < a.table.rows.size(); ++row)
-        r.rows << QStringList{a.table.cellText(row, 0), a.table.cellText(row, 1)};
-    r.footerLines = {QStringLiteral("合计金额 ") + a.totalText()};
-    return r;
+    return reportTableBand(t);
 }
 
 } // namespace velk

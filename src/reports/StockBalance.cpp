@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Money.h"
+#include "printing/ReportTableModel.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -113,34 +114,33 @@ StockBalance stockBalance(const QDate& start, const QDate& end, bool includeZero
 
 BandReport stockBalanceReport(const StockBalance& s, const QDate& end)
 {
-    const ReportTable& t = s.table;
-    BandReport r;
-    r.title = t.title;
-    r.headerLines = {QStringLiteral("日  期 ") + toDbDate(end)};
-    r.columns << ReportColumn{QStringLiteral("商品名称"), 1200, Qt::AlignLeft};
-    const QStringList heads = {QStringLiteral("上期结余"), QStringLiteral("本期领入"),
-                               QStringLiteral("本期销售"), QStringLiteral("结  余")};
-    for (int i = 0; i < 8; ++i)
-        r.columns << ReportColumn{heads[i / 2] + (i % 2 ? QStringLiteral("金额") : QStringLiteral("数量")),
-                                  900, Qt::AlignRight};
-    r.columns << ReportColumn{QStringLiteral("单位"), 500, Qt::AlignLeft};
-    for (int row = 0; row < t.rows.size(); ++row) {
-        QStringList cells;
-        for (int c = 0; c < 9; ++c)
-            cells << t.cellText(row, c);
-        cells << t.cellText(row, 10);
-        r.rows << cells;
+    // The paper: the goods name, the eight figures under the report's own group heads, the
+    // unit, and the totals row.
+    ReportTable t;
+    t.title = s.table.title;
+    t.headerLines = {QStringLiteral("日  期 ") + toDbDate(end)};
+    const QStringList groups = {QStringLiteral("上期结余"), QStringLiteral("本期领入"),
+                                QStringLiteral("本期销售"), QStringLiteral("结  余")};
+    QList<int> from;
+    for (int c = 0; c < 9; ++c) {
+        ReportTableColumn col = s.table.columns[c];
+        if (c > 0)
+            col.group = groups[(c - 1) / 2];
+        t.columns << col;
+        from << c;
     }
-    const QStringList labels = {QStringLiteral("上期数量"), QStringLiteral("入库数量"),
-                                QStringLiteral("销售数量"), QStringLiteral("结存数量"),
-                                QStringLiteral("上期金额"), QStringLiteral("入库金额"),
-                                QStringLiteral("销售金额"), QStringLiteral("结存金额")};
-    QString q, a;
-    for (int i = 0; i < 4; ++i) {
-        q += labels[i] + QLatin1Char(' ') + s.totals[i] + QStringLiteral("   ");
-        a += labels[4 + i] + QLatin1Char(' ') + s.totals[4 + i] + QStringLiteral("   ");
+    t.columns << s.table.columns[10];
+    from << 10;
+    for (const ReportTableRow& row : s.table.rows) {
+        ReportTableRow r;
+        for (int c : from)
+            r.values << row.values.value(c);
+        t.rows << r;
     }
-    r.footerLines = {QStringLiteral("合  计："), q.trimmed(), a.trimmed()};
+    for (int c : from)
+        t.totals << s.table.totals.value(c);
+    t.totalsCaption = QStringLiteral("合  计：");
+    BandReport r = reportTableBand(t);
     r.pointSize = 9;
     return r;
 }

@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -119,12 +119,12 @@ template <class W> W* child(QWidget* w, const char* name)
 
 QString grid(QWidget* w)
 {
-    auto* g = child<QTableWidget>(w, "MSGrid");
+    const QAbstractItemModel* m = child<QTableView>(w, "MSGrid")->model();
     QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r) {
+    for (int r = 0; r < m->rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < g->columnCount(); ++c)
-            cells << (g->item(r, c) ? g->item(r, c)->text() : QString());
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(r, c).data().toString();
         out << cells.join('|');
     }
     return out.join('\n');
@@ -568,7 +568,7 @@ private slots:
         auto* w = Form_main::instance()->findSubWindow("Form_dtrb");
         QVERIFY(w);
         QCOMPARE(boxes(w), liFee.toText() + "|" + liGoods.toText() + "|" + (liFee + liGoods).toText());
-        QCOMPARE(child<QTableWidget>(w, "MSGrid")->rowCount(), 3); // one bill, two goods lines
+        QCOMPARE(child<QTableView>(w, "MSGrid")->model()->rowCount(), 3); // one bill, two goods lines
         QTemporaryDir dir;
         const QString lp = dir.filePath("lp0");
         QFile(lp).open(QIODevice::WriteOnly);
@@ -589,7 +589,7 @@ private slots:
         w = Form_main::instance()->findSubWindow("Form_dtrb");
         QCOMPARE(boxes(w), sysFee.toText() + "|" + sysGoods.toText() + "|" +
                                (sysFee + sysGoods).toText());
-        QCOMPARE(child<QTableWidget>(w, "MSGrid")->rowCount(), 3); // two bills, one goods line
+        QCOMPARE(child<QTableView>(w, "MSGrid")->model()->rowCount(), 3); // two bills, one goods line
 
         // The day: on screen and on paper.
         desk->action("find_2")->trigger();
@@ -597,7 +597,7 @@ private slots:
         QVERIFY(day);
         const Money fee = sysFee + liFee, other = sysGoods + liGoods;
         QCOMPARE(boxes(day), fee.toText() + "|" + other.toText() + "|" + (fee + other).toText());
-        QCOMPARE(child<QTableWidget>(day, "MSGrid")->rowCount(), 6);
+        QCOMPARE(child<QTableView>(day, "MSGrid")->model()->rowCount(), 6);
         const QString pdf = dir.filePath("day.pdf");
         setSystemPrinterPdfTarget(pdf);
         DialogAnswerer ok([](QDialog*) { return int(QDialog::Accepted); });

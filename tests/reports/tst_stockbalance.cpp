@@ -180,7 +180,10 @@ private slots:
         for (const QString& part :
              {QStringLiteral("商品结存表"), QStringLiteral("2026-03-31"),
               QStringLiteral("可乐 20.00 40.00 12.00 30.00 2.00 10.00 30.00 60.00 瓶"),
-              "结存金额 " + s.totals[7]})
+              QStringLiteral("上期结余 本期领入 本期销售 结 余"),
+              "合 计: " + QStringList{s.totals[0], s.totals[4], s.totals[1], s.totals[5],
+                                      s.totals[2], s.totals[6], s.totals[3], s.totals[7]}
+                                .join(' ')})
             QVERIFY2(text.contains(part), qPrintable(part + " in " + text));
     }
 };
