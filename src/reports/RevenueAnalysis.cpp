@@ -71,32 +71,29 @@ Analysis revenueAnalysis(AnalysisKind kind, AnalysisGrouping grouping, const QDa
     from += QStringLiteral("rc>=? AND rc<=?");
     const QVariantList period{toDbDate(start), toDbDate(end)};
 
-    QSqlQuery t = execSql(QStringLiteral("SELECT count(%1), %2 FROM ").arg(amount, moneySumSql(amount)) +
-                              from,
-                          period);
-    if (t.lastError().isValid() || !t.next()) {
-        a.outcome = Outcome::dbError(t.lastError());
-        return a;
-    }
-    if (t.value(0).toLongLong() > 0)
-        a.total = Money::fromUnits(t.value(1).toLongLong());
-
     const QString key = grouping == AnalysisGrouping::ByDate ? QStringLiteral("rc")
                         : fees                                ? QStringLiteral("zhao")
                                                               : QStringLiteral("wlcode");
-    QSqlQuery q = execSql(QStringLiteral("SELECT %1, %2 FROM ").arg(key, moneySumSql(amount)) + from +
-                              QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(key),
+    // The total is the sum of the groups' exact sums: one pass over the period's rows.
+    QSqlQuery q = execSql(QStringLiteral("SELECT %1, %2, count(%3) FROM ")
+                                  .arg(key, moneySumSql(amount), amount) +
+                              from + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(key),
                           period);
     if (q.lastError().isValid()) {
-        a.total.reset();
         a.outcome = Outcome::dbError(q.lastError());
         return a;
     }
+    Money total;
+    qint64 summed = 0;
     while (q.next()) {
         ReportTableRow r;
         r.values = {q.value(0).toString(), q.value(1).toLongLong()};
         a.table.rows << r;
+        total += Money::fromUnits(q.value(1).toLongLong());
+        summed += q.value(2).toLongLong();
     }
+    if (summed > 0)
+        a.total = total;
     a.table.footerLines = {QStringLiteral("合计金额 ") + a.totalText()};
     return a;
 }

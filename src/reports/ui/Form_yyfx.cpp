@@ -4,6 +4,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
+#include "foundation/Upgrades.h"
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowHost.h"
@@ -136,6 +137,7 @@ RevenueWindow::RevenueWindow(AnalysisKind kind, const QString& name, const QStri
     lay->addLayout(bottom);
     resize(twips(9000), twips(7200));
 
+    ensureReportIndexes();
     dr_find();
 }
 
