@@ -194,6 +194,9 @@ void Form_menu::buildControls()
         b3->setEnabled(false);
         auto* b2 = new QPushButton(QStringLiteral("关   闭"), m_fzt);
         b2->setObjectName(QStringLiteral("CommandButton2"));
+        // Enter on a focused button presses it.
+        for (QPushButton* b : {b1, b3, b2})
+            b->setAutoDefault(true);
         l->addWidget(b1);
         l->addWidget(b3);
         l->addWidget(b2);
@@ -361,6 +364,8 @@ void Form_menu::usersubGridStar()
         });
     if (error.isValid())
         ShowDbError(error);
+    else
+        m_boardView->refreshList();
 }
 
 void Form_menu::RefreshBoardRow(int row)
@@ -370,12 +375,15 @@ void Form_menu::RefreshBoardRow(int row)
                            params().clearOnSettle, Clock::now());
     if (error.isValid())
         ShowDbError(error);
+    else
+        m_boardView->refreshList();
 }
 
 bool Form_menu::onReminderDue(int /*row*/, int zhao)
 {
-    // A question still open when the timer fires again is not asked a second time.
-    if (!params().remindSettle || m_reminderOpen)
+    // A question still open when the timer fires again is not asked a second time; nothing is
+    // asked behind the cashier's back (the front desk hidden, in the back, or the login over it).
+    if (!params().remindSettle || m_reminderOpen || !inFront())
         return false;
 
     struct Boxes {
@@ -483,6 +491,16 @@ void Form_menu::updateActivation()
         mine = area->currentSubWindow() && area->currentSubWindow() == parentWidget();
     }
     setTimersActive(mine);
+}
+
+bool Form_menu::inFront() const
+{
+    if (!isVisible() || !m_timersActive)
+        return false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frm_syskey*>(w) && w->isVisible())
+            return false;
+    return true;
 }
 
 void Form_menu::togglePicture()

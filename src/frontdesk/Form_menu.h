@@ -140,6 +140,7 @@ private:
     bool readRights(); // false when the operator's row could not be read
     bool onReminderDue(int row, int zhao);
     void setTimersActive(bool active);
+    bool inFront() const; // shown and the active window of the program
     void openHelp();
     void togglePicture(); // "Showtp"
 
@@ -151,6 +152,7 @@ private:
     void transferRelease();           // CommandButton1 "转出确认" / "取消转出"
     void transferClose();             // CommandButton2 "关   闭"
     void transferConfirm();           // CommandButton3 "转入确认"
+    void relightPendingRelease();
     void showFrmTX();
     void showFrmYj();
     void showFrmzt();

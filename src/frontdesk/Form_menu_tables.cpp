@@ -166,6 +166,8 @@ void Form_menu::ShowTransferPanel()
     const TransferPanel p = TableCommands::transferPanel(currentTable());
     if (!p.show)
         return;
+    // The panel starts afresh: a table released on it before keeps its guests' light.
+    relightPendingRelease();
     m_fzt->findChild<QLineEdit*>(QStringLiteral("TextBox2"))->setText(p.table);
     m_fzt->findChild<QLineEdit*>(QStringLiteral("TextBox1"))->setText(p.table);
     auto* combo = m_fzt->findChild<QComboBox*>(QStringLiteral("Combozt"));
@@ -174,6 +176,20 @@ void Form_menu::ShowTransferPanel()
     m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1"))->setText(kRelease);
     m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton3"))->setEnabled(false);
     m_fzt->show();
+}
+
+void Form_menu::relightPendingRelease()
+{
+    auto* b1 = m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1"));
+    if (b1->text() != kUndoRelease)
+        return;
+    const QString table = m_fzt->findChild<QLineEdit*>(QStringLiteral("TextBox2"))->text();
+    b1->setText(kRelease);
+    m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton3"))->setEnabled(false);
+    // A table settled meanwhile has no guests left to light.
+    QSqlError error;
+    if (TableInUse(table, &error))
+        sendLamp(1, table);
 }
 
 void Form_menu::transferRelease()
@@ -195,8 +211,7 @@ void Form_menu::transferRelease()
 void Form_menu::transferClose()
 {
     // A released table whose guests stay gets its light back, as "取消转出" gives it.
-    if (m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1"))->text() == kUndoRelease)
-        transferRelease();
+    relightPendingRelease();
     m_fzt->hide();
 }
 

@@ -1,70 +1,94 @@
 #pragma once
-// The column dictionary (table pr_codedict): per table code the result columns of a query with
-// their captions, widths, types, alignment and sums; the member queries' conditions built from
-// it with bound values; and the report laid out from it afresh on every call.
+// The column dictionary pr_codedict: per table code the columns of a query result with caption,
+// order, width, type, alignment and print and sum marks. The member queries take their
+// condition fields from it; grids take their captions and widths, reports their whole layout.
 
 #include "foundation/Outcome.h"
 #include "printing/BandReport.h"
 
 #include <QDate>
 #include <QList>
-#include <QSqlQuery>
+#include <QSqlError>
 #include <QString>
-#include <QVariantList>
+#include <QStringList>
+#include <QVariant>
 
 class QSqlQueryModel;
 
 namespace velk {
 
-struct DictRow {
+struct DictColumn {
     int xh = 0;
-    QString tableCode, tableName, colmCode, colmName, colmType, canShow, sumTag, colmDq;
-    int colmCd = 0;
-    QString type() const { return colmType.trimmed().toUpper(); }
+    QString tableCode;
+    QString tableName;
+    QString code; // colm_code: the result column, and the field a condition names
+    QString name; // colm_name: the caption
+    QString type; // colm_type, upper case
+    int width = 0; // colm_cd, in width units
+    bool printed = false; // can_show "1"
+    bool summed = false;  // sum_tag "1"
+    QString align;        // colm_dq, upper case
 };
 
-// The rows of a code: all of them in stored order (grid captions), ordered by xh (condition
-// lists), or the printable ones ordered by xh (reports).
-enum class DictRows { Stored, ByOrder, Printable };
-QList<DictRow> dictionaryRows(const QString& code, DictRows which, Outcome* outcome = nullptr);
+// Table codes of the member queries.
+namespace DictCode {
+inline const QString summary = QStringLiteral("hyxflj");   // member accounts
+inline const QString detail = QStringLiteral("hyxf");      // member bills: grid and report
+inline const QString detailFields = QStringLiteral("hyxftj"); // member bills: condition fields
+} // namespace DictCode
 
-// Adds the start, end and duration columns to the member detail and sets four widths, once: the
-// start column's row is the mark that it was done. One transaction: a failure leaves no part.
+// The rows of a table code in xh order; printableOnly keeps those with can_show "1". Empty, with
+// the error, when the dictionary cannot be read.
+QList<DictColumn> dictionaryColumns(const QString& tableCode, bool printableOnly = false,
+                                    QSqlError* error = nullptr);
+
+// Brings the member-bill rows up to date: the start, end and time columns and the final widths
+// of sfzh, je, yhm and rc, once, when the start column's row is missing. All or nothing.
 Outcome upgradeMemberDictionary();
 
-// One condition row of a query window.
-struct ConditionRow {
-    QString field; // the caption chosen or typed (DataCombo1)
-    QString op;    // "<", "<=", ">", ">=", "=", "like", "<>" (Combo1)
-    QString value; // txtsj
+// A result column or condition field name the dictionary may give: a name, or table.name.
+bool isColumnName(const QString& name);
+// The name quoted for SQL ("user_lb"."khao"); empty when it is no column name.
+QString quotedColumnName(const QString& name);
+
+// One grid column's caption and width from the dictionary; hidden when no row names it.
+struct GridColumnCaption {
+    bool shown = false;
+    QString caption;
+    int widthTwips = 0; // colm_cd x 150
 };
-QStringList conditionOperators();
+// The captions of a grid whose columns are bound to fields (compared without regard to case);
+// empty when the dictionary has no row, so the grid stays as it was.
+QList<GridColumnCaption> gridCaptions(const QList<DictColumn>& dictionary,
+                                      const QStringList& fields);
 
-struct BuiltCondition {
-    QString text;       // the condition as the operator reads it (Text4)
-    QStringList values; // each row's value box after the build (quoted or between # signs)
-    QString where;      // SQL with placeholders; empty: no condition
-    QVariantList binds;
-    QString message;    // the input error that stopped the build, empty when none
+// One column of a report laid out from the dictionary.
+struct DictReportColumn {
+    QString code;
+    QString caption;
+    QString type;
+    int left = 0;  // twips
+    int width = 0; // colm_cd x 180 twips
+    Qt::Alignment align = Qt::AlignLeft;
+    bool summed = false;
 };
-// joinWords: the "and"/"or" after rows 0..6 (Txttj). A row's field must be a caption of dict;
-// its column name comes from the dictionary only, the operator from the fixed list, the value is
-// bound. Building stops at the first faulty row; the rows before it stand.
-BuiltCondition buildCondition(const QList<ConditionRow>& rows, const QStringList& joinWords,
-                              const QList<DictRow>& dict);
+struct DictReportLayout {
+    QString title;
+    QList<DictReportColumn> columns;
+};
+constexpr int kMaxReportColumns = 30;
+// The report's layout from the printable rows in xh order: the title of the first row, and at
+// most 30 columns side by side. Laid out afresh from the rows alone on every call.
+DictReportLayout dictionaryReportLayout(const QList<DictColumn>& printable);
 
-// The two member queries with an optional condition.
-enum class MemberQuery { Accounts, Detail };
-QString memberQueryTableCode(MemberQuery q);    // grid and report: "hyxflj" / "hyxf"
-QString memberConditionTableCode(MemberQuery q); // "hyxflj" / "hyxftj"
-// Runs the query; the active query (check lastError()).
-QSqlQuery runMemberQuery(MemberQuery q, const BuiltCondition& c);
+// A value as a report prints it for a column type: INT and MON "0.00", BFL "0.00%", DATETIME
+// "yyyy-MM-dd HH:mm", other types as stored.
+QString dictValueText(const QVariant& value, const QString& type);
 
-// The report of a result laid out from the printable dictionary rows (at most 30 columns),
-// values formatted by type and aligned by colm_dq, the summed columns totalled. Empty title and
-// no columns when there is nothing to print.
-// Every row of the result is read (the model fetches the rest).
-BandReport dictionaryReport(const QList<DictRow>& printable, QSqlQueryModel& result,
+// The report of a result shown in a grid: every row of the model (read to its end), the columns
+// of the layout found by field name, the sums of the summed columns under "合  计", and the
+// print date. Fields the result lacks print empty.
+BandReport dictionaryReport(const DictReportLayout& layout, QSqlQueryModel& result,
                             const QDate& printDate);
 
 } // namespace velk

@@ -272,8 +272,7 @@ private slots:
                 }
             }
         });
-        const Outcome backup = BackupDatabase();
-        const bool ok = backup.kind != Outcome::Kind::DbError && backup.icon != MsgIcon::Critical;
+        const bool ok = backupShown();
         stop = true;
         watcher.join();
         QVERIFY(ok);
