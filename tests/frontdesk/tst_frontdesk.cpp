@@ -310,9 +310,9 @@ private slots:
              {"js", "jz", "zhuantai", "hh", "tx", "yj", "menu_yygl_1", "menu_yygl_2",
               "menu_yygl_3", "menu_yygl_9", "menu_yygl_7", "menu_yygl_8", "Refh", "menu_yygl_4",
               "Showtp", "menu_yygl_5", "mset_3", "mset_exit", "help_1", "help_about", "print",
-              "menu_yygl_6"})
+              "menu_yygl_6", "Xs"})
             QVERIFY2(desk->action(on)->isEnabled(), on);
-        for (const char* off : {"Xs", "Sd"})
+        for (const char* off : {"Sd"})
             QVERIFY2(!desk->action(off)->isEnabled(), off);
 
         QStringList ran;

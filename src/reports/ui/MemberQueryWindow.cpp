@@ -1,6 +1,6 @@
 #include "reports/ui/MemberQueryWindow.h"
 
-#include "foundation/Database.h"
+#include "foundation/LazyQueryModel.h"
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/WindowKit.h"
 #include "reports/ui/DictionaryPresentation.h"
@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -183,22 +182,11 @@ bool MemberQueryWindow::find()
     if (!b.outcome.isOk())
         return false;
 
-    QSqlQuery q(dbConn());
-    bool ran = q.prepare(memberQuerySql(m_query, b.where));
-    if (ran) {
-        for (const QVariant& v : b.values)
-            q.addBindValue(v);
-        ran = q.exec();
-    }
-    if (!ran) {
-        showOutcome(Outcome::dbError(q.lastError()));
-        return false;
-    }
-    auto* model = new QSqlQueryModel(this);
-    model->setQuery(std::move(q));
-    if (model->lastError().isValid()) {
-        showOutcome(Outcome::dbError(model->lastError()));
+    auto* model = new LazyQueryModel(this);
+    QSqlError error;
+    if (!model->setBoundQuery(memberQuerySql(m_query, b.where), b.values, {}, &error)) {
         delete model;
+        showOutcome(Outcome::dbError(error));
         return false;
     }
     if (model->rowCount() < 1) { // nothing new on the screen

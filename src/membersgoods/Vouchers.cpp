@@ -1,0 +1,341 @@
+#include "membersgoods/Vouchers.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Database.h"
+#include "foundation/IncomeLedger.h"
+#include "foundation/Login.h"
+#include "foundation/Session.h"
+#include "foundation/VbText.h"
+
+#include <QSqlQuery>
+
+namespace velk {
+
+namespace {
+
+const QString kCounterItem = QStringLiteral("商品现金");
+const QString kCounterCard = QStringLiteral("0000");
+
+std::optional<GoodsPick> firstGoods(const QString& sql, const QVariantList& values,
+                                    QSqlError* error)
+{
+    QSqlQuery q = execSql(sql, values);
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = q.lastError();
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    return GoodsPick{q.value(0).toString(), Money::fromVariant(q.value(1))};
+}
+
+qint64 idOf(const QString& sql, const QVariantList& values = {})
+{
+    return scalar(sql, values).toLongLong();
+}
+
+QVariant textOrNull(const QString& t)
+{
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+} // namespace
+
+VoucherMode voucherModeOf(const QString& spgl_mode)
+{
+    return spgl_mode == QStringLiteral("sr") ? VoucherMode::StockIn : VoucherMode::Sale;
+}
+
+QString voucherTableName(VoucherMode mode)
+{
+    return mode == VoucherMode::StockIn ? QStringLiteral("ckv_sr") : QStringLiteral("ckv_zc");
+}
+
+std::optional<GoodsPick> LookUpGoods(const QString& text, QSqlError* error)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return firstGoods(QStringLiteral("SELECT name, spdj FROM spzd WHERE headcode=? OR spjm=? OR "
+                                     "name=? ORDER BY rowid LIMIT 1"),
+                      {text, text, text}, error);
+}
+
+std::optional<GoodsPick> goodsByName(const QString& name, QSqlError* error)
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    return firstGoods(
+        QStringLiteral("SELECT name, spdj FROM spzd WHERE name=? ORDER BY rowid LIMIT 1"), {name},
+        error);
+}
+
+QStringList goodsNames()
+{
+    QStringList names;
+    QSqlQuery q = execSql(QStringLiteral("SELECT name FROM spzd WHERE name IS NOT NULL AND "
+                                         "name<>'' ORDER BY rowid"));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+QStringList openBillTables()
+{
+    QStringList tables;
+    QSqlQuery q = execSql(
+        QStringLiteral("SELECT DISTINCT zhao FROM waimxd WHERE jsrc IS NULL ORDER BY zhao"));
+    while (q.next())
+        tables << q.value(0).toString();
+    return tables;
+}
+
+std::optional<QString> voucherAmountText(const QString& count, const QString& price)
+{
+    if (count.isEmpty() || price.isEmpty())
+        return std::nullopt;
+    return Money::fromDouble(leadingNumber(price)).times(leadingNumber(count)).toText();
+}
+
+QString voucherMoneyText(const QVariant& stored)
+{
+    if (stored.isNull() || !stored.isValid())
+        return {};
+    const Money m = Money::fromVariant(stored);
+    return m.units() % 100 == 0 ? m.toString(2) : m.toText();
+}
+
+// ---- Vouchers
+
+int Vouchers::nextNumber(QSqlError* error) const
+{
+    QSqlQuery q = execSql(QStringLiteral("SELECT max(dj_id) FROM ") + table());
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = q.lastError();
+        return 0;
+    }
+    return q.next() && !q.value(0).isNull() ? q.value(0).toInt() + 1 : 1;
+}
+
+qint64 Vouchers::firstId() const
+{
+    return idOf(QStringLiteral("SELECT id FROM %1 ORDER BY dj_id, id LIMIT 1").arg(table()));
+}
+
+qint64 Vouchers::lastId() const
+{
+    return idOf(
+        QStringLiteral("SELECT id FROM %1 ORDER BY dj_id DESC, id DESC LIMIT 1").arg(table()));
+}
+
+qint64 Vouchers::nextId(qint64 id) const
+{
+    const QVariant dj = scalar(QStringLiteral("SELECT dj_id FROM %1 WHERE id=?").arg(table()), {id});
+    if (!dj.isValid())
+        return 0;
+    return idOf(QStringLiteral("SELECT id FROM %1 WHERE (dj_id, id) > (?, ?) "
+                               "ORDER BY dj_id, id LIMIT 1")
+                    .arg(table()),
+                {dj, id});
+}
+
+qint64 Vouchers::previousId(qint64 id) const
+{
+    const QVariant dj = scalar(QStringLiteral("SELECT dj_id FROM %1 WHERE id=?").arg(table()), {id});
+    if (!dj.isValid())
+        return 0;
+    return idOf(QStringLiteral("SELECT id FROM %1 WHERE (dj_id, id) < (?, ?) "
+                               "ORDER BY dj_id DESC, id DESC LIMIT 1")
+                    .arg(table()),
+                {dj, id});
+}
+
+QSqlRecord Vouchers::row(qint64 id) const
+{
+    QSqlQuery q = execSql(QStringLiteral("SELECT * FROM %1 WHERE id=?").arg(table()), {id});
+    return q.next() ? q.record() : QSqlRecord();
+}
+
+Outcome Vouchers::check(const VoucherInput& in)
+{
+    if (in.goods.isEmpty() || in.count.isEmpty() || in.price.isEmpty() || in.amount.isEmpty())
+        return Outcome::refused(VoucherText::goodsEmpty);
+    if (!in.date.isEmpty() && !parseBusinessDate(in.date))
+        return Outcome::refused(VoucherText::badDate);
+    const std::optional<Money> count = Money::parse(in.count);
+    if (!count)
+        return Outcome::refused(VoucherText::badCount);
+    if (!Money::parse(in.price))
+        return Outcome::refused(VoucherText::badPrice);
+    if (!Money::parse(in.amount))
+        return Outcome::refused(VoucherText::badAmount);
+    if (count->units() <= 0)
+        return Outcome::refused(VoucherText::countNotPositive);
+    return Outcome::ok();
+}
+
+VoucherSaveResult Vouchers::save(const VoucherInput& in, qint64 editId) const
+{
+    VoucherSaveResult res;
+    res.outcome = check(in);
+    if (!res.outcome.isOk())
+        return res;
+    const Money count = *Money::parse(in.count);
+    const Money price = *Money::parse(in.price);
+    const Money amount = *Money::parse(in.amount);
+    const QDate date = in.date.isEmpty() ? session().yyDate : *parseBusinessDate(in.date);
+
+    auto failed = [&res](const QSqlError& e) {
+        res.outcome = Outcome::dbError(e);
+        return res;
+    };
+    auto refused = [&res](const QString& text, MsgIcon icon = MsgIcon::Critical) {
+        res.outcome = Outcome::refused(text, icon);
+        return res;
+    };
+
+    Transaction tx;
+    if (!tx.ok())
+        return failed(tx.lastError());
+    QSqlError err;
+
+    // The voucher stores the goods' name, whatever it was typed as.
+    std::optional<GoodsPick> goods = goodsByName(in.goods, &err);
+    if (!goods && !err.isValid())
+        goods = LookUpGoods(in.goods, &err);
+    if (err.isValid())
+        return failed(err);
+    if (!goods)
+        return refused(VoucherText::unknownGoods, MsgIcon::Information);
+
+    QSqlRecord old;
+    if (editId) {
+        old = row(editId);
+        if (old.isEmpty())
+            return refused(VoucherText::gone);
+    }
+
+    QList<QPair<QString, QVariant>> fields{
+        {QStringLiteral("rc"), toDbDate(date)},
+        {QStringLiteral("wlcode"), goods->name},
+        {QStringLiteral("\"count\""), count.toDouble()},
+        {QStringLiteral("price"), price.toSql()},
+        {QStringLiteral("amount"), amount.toSql()},
+        {QStringLiteral("czyname"), textOrNull(in.maker)},
+        {QStringLiteral("jsr"), textOrNull(in.handler)},
+        {QStringLiteral("abs"), textOrNull(in.remarks)},
+    };
+
+    if (m_mode == VoucherMode::Sale) {
+        fields.append({QStringLiteral("fkfs"), textOrNull(in.payment)});
+        const QString tableText = in.table.trimmed();
+        const bool oldSettled = !old.isEmpty() && old.value(QStringLiteral("jzbj")).toLongLong() != 0;
+        if (oldSettled) {
+            // Settled with its table's bill or over the counter: it stays where it was paid.
+            const QString oldTable = old.value(QStringLiteral("zhao")).toString().trimmed();
+            if (tableText != oldTable)
+                return refused(VoucherText::settledTable);
+            if (oldTable.isEmpty()) {
+                const Money change = amount - Money::fromVariant(old.value(QStringLiteral("amount")));
+                if (!change.isZero() &&
+                    !AddIncomeRow(session().yyDate, session().czyName, change.toDouble(), 0,
+                                  kCounterItem, kCounterCard, &err))
+                    return failed(err);
+            }
+        } else if (!tableText.isEmpty()) {
+            // The table's bill as it is now: a table settled or opened since the window was
+            // loaded is seen as it is.
+            const std::optional<int> zhao = wholeNumber(tableText);
+            qint64 bill = 0;
+            if (zhao) {
+                QSqlQuery q = execSql(QStringLiteral("SELECT id FROM waimxd WHERE jsrc IS NULL AND "
+                                                     "zhao=? ORDER BY id LIMIT 1"),
+                                      {*zhao});
+                if (q.lastError().isValid())
+                    return failed(q.lastError());
+                if (q.next())
+                    bill = q.value(0).toLongLong();
+            }
+            if (!bill)
+                return refused(VoucherText::tableNotOpen);
+            fields.append({QStringLiteral("zhao"), QString::number(*zhao)});
+            fields.append({QStringLiteral("hyid"), bill});
+            fields.append({QStringLiteral("jzbj"), 0});
+            fields.append({QStringLiteral("dzbj"), QVariant()});
+        } else {
+            // Over the counter: paid now, so settled now with its income row.
+            if (!AddIncomeRow(session().yyDate, session().czyName, amount.toDouble(), 0,
+                              kCounterItem, kCounterCard, &err))
+                return failed(err);
+            fields.append({QStringLiteral("zhao"), QVariant()});
+            fields.append({QStringLiteral("hyid"), QVariant()});
+            fields.append({QStringLiteral("jzbj"), 1});
+            fields.append({QStringLiteral("dzbj"), QStringLiteral("1")});
+        }
+    }
+
+    QStringList names;
+    QVariantList values;
+    for (const auto& f : fields) {
+        names << f.first;
+        values << f.second;
+    }
+    if (editId) {
+        QStringList sets;
+        for (const QString& n : names)
+            sets << n + QStringLiteral("=?");
+        values << editId;
+        if (!runSql(QStringLiteral("UPDATE %1 SET %2 WHERE id=?")
+                        .arg(table(), sets.join(QLatin1Char(','))),
+                    values, &err))
+            return failed(err);
+        res.id = editId;
+        res.number = old.value(QStringLiteral("dj_id")).toInt();
+    } else {
+        res.number = nextNumber(&err);
+        if (err.isValid())
+            return failed(err);
+        names.prepend(QStringLiteral("dj_id"));
+        values.prepend(res.number);
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        QSqlQuery q = execSql(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                                  .arg(table(), names.join(QLatin1Char(',')),
+                                       marks.join(QLatin1Char(','))),
+                              values);
+        if (q.lastError().isValid())
+            return failed(q.lastError());
+        res.id = q.lastInsertId().toLongLong();
+    }
+    if (!tx.commit())
+        return failed(tx.lastError());
+    return res;
+}
+
+Outcome Vouchers::deleteRefusal(qint64 id) const
+{
+    if (m_mode == VoucherMode::Sale &&
+        scalar(QStringLiteral("SELECT jzbj FROM ckv_zc WHERE id=?"), {id}).toLongLong() != 0)
+        return Outcome::refused(VoucherText::settledDelete, MsgIcon::Information);
+    return Outcome::ok();
+}
+
+Outcome Vouchers::remove(qint64 id) const
+{
+    Transaction tx;
+    if (!tx.ok())
+        return Outcome::dbError(tx.lastError());
+    const Outcome refusal = deleteRefusal(id);
+    if (!refusal.isOk())
+        return refusal;
+    QSqlError err;
+    if (!runSql(QStringLiteral("DELETE FROM %1 WHERE id=?").arg(table()), {id}, &err))
+        return Outcome::dbError(err);
+    if (!tx.commit())
+        return Outcome::dbError(tx.lastError());
+    return Outcome::ok();
+}
+
+} // namespace velk
