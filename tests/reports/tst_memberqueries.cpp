@@ -420,46 +420,48 @@ private slots:
         const QString text = pdfText(pdf);
         QVERIFY(text.contains("宽表"));
         QVERIFY(text.contains("张三"));
-        const BandReport wide = dictionaryReport(
+        const ReportTable wide = dictionaryReport(
             dictionaryReportLayout(dictionaryColumns(DictCode::summary, true)), *w.result(),
             QDate(2026, 3, 2));
         QCOMPARE(wide.columns.size(), 30);
         QCOMPARE(wide.columns.last().caption, QString("C30"));
 
         db.exec("DELETE FROM pr_codedict WHERE table_code='hyxflj' AND xh > 2");
-        const BandReport narrow = dictionaryReport(
+        const ReportTable narrow = dictionaryReport(
             dictionaryReportLayout(dictionaryColumns(DictCode::summary, true)), *w.result(),
             QDate(2026, 3, 2));
         QCOMPARE(narrow.columns.size(), 2);
-        QCOMPARE(narrow.rows.value(0), (QStringList{"张三", ""}));
+        QCOMPARE(narrow.rows.value(0).values, (QVariantList{"张三", ""}));
     }
 
     // The member queries read the bill history through its indexes, on a file without
     // statistics, whenever the condition names an indexed column.
     void plansUseIndexes_data()
     {
-        QTest::addColumn<QString>("where");
-        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QStringList>("condition"); // caption, operator, value, ...
         QTest::addColumn<QString>("index");
-        QTest::newRow("card") << "\"user_lb\".\"khao\" = ?" << QVariantList{"0000000001"}
-                              << "waimxd_khao";
-        QTest::newRow("date") << "\"waimxd\".\"rc\" >= ? AND \"waimxd\".\"rc\" <= ?"
-                              << QVariantList{"2026-03-01", "2026-03-02"} << "waimxd_rc";
-        QTest::newRow("operator") << "\"waimxd\".\"czyname\" = ?" << QVariantList{"system"}
-                                  << "waimxd_mark";
-        QTest::newRow("table") << "\"waimxd\".\"zhao\" = ?" << QVariantList{3} << "waimxd_zhao";
-        QTest::newRow("name") << "\"user_lb\".\"yhm\" = ?" << QVariantList{"张三"}
-                              << "waimxd_khao";
-        QTest::newRow("none") << "" << QVariantList{} << "waimxd_khao";
+        QTest::newRow("card") << QStringList{"卡号", "=", "0000000001"} << "waimxd_khao";
+        QTest::newRow("days") << QStringList{"结帐日期", ">=", "2026-3-1", "结帐日期", "<=",
+                                             "2026-3-2"}
+                              << "waimxd_rc";
+        QTest::newRow("operator") << QStringList{"操作员", "=", "system"} << "waimxd_mark";
+        QTest::newRow("table") << QStringList{"台号", "=", "3"} << "waimxd_zhao";
+        QTest::newRow("name") << QStringList{"姓名", "like", "张%"} << "waimxd_khao";
+        QTest::newRow("kind") << QStringList{"卡类型", "=", "优惠卡"} << "waimxd_khao";
+        QTest::newRow("none") << QStringList{} << "waimxd_khao";
     }
     void plansUseIndexes()
     {
-        QFETCH(QString, where);
-        QFETCH(QVariantList, values);
+        QFETCH(QStringList, condition);
         QFETCH(QString, index);
         TestDb db;
         QVERIFY(!tableExists("sqlite_stat1"));
-        const QString p = plan(memberQuerySql(MemberQuery::Detail, where), values);
+        QList<ConditionRow> rows;
+        for (int i = 0; i + 2 < condition.size(); i += 3)
+            rows << ConditionRow{condition[i], condition[i + 1], condition[i + 2], "and"};
+        const BuiltCondition b = buildCondition(rows, dictionaryColumns(DictCode::detailFields));
+        QVERIFY(b.outcome.isOk());
+        const QString p = plan(memberQuerySql(MemberQuery::Detail, b.where), b.values);
         QVERIFY2(!p.contains("SCAN waimxd"), qPrintable(p));
         QVERIFY2(p.contains("waimxd USING INDEX " + index) ||
                      p.contains("waimxd USING COVERING INDEX " + index),
