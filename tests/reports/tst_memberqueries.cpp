@@ -274,6 +274,51 @@ private slots:
         QVERIFY(grid->columnWidth(yhm) >= 5 * 150 / 15);
     }
 
+    // A refused row runs nothing: the rows before it alone would find more than was asked.
+    void refusedRowFindsNothing()
+    {
+        TestDb db;
+        MessageRecorder messages;
+        member("0000000001", "张三", "优惠卡", 10);
+        member("0000000002", "李四", "优惠卡", 20);
+        FrmHYxfHz w;
+        setRow(&w, 0, "卡类型", "like", "%");
+        setRow(&w, 1, "余款", "=", "2O");
+        QVERIFY(!w.find());
+        QCOMPARE(messages.texts(), QStringList{"请输入数字"});
+        QCOMPARE(child<QLineEdit>(&w, "Text4")->text(), QString("klx like '%'"));
+        QVERIFY(!w.result());
+        QVERIFY(!child<QAction>(&w, "print")->isEnabled());
+    }
+
+    // Both entries are open to every operator, each opens its one window, and "exit" closes it.
+    void entriesOpenForEveryOperator()
+    {
+        DeskFixture d;
+        d.db.exec("INSERT INTO czyzd(czy_name, czy_pass, sys_tag, zk, zhda, fjda, zwcl, xtgl) "
+                  "VALUES('li', NULL, 0, 0, '', '', '', '')");
+        Form_menu* desk = d.login(QString(), "li");
+        QVERIFY(desk);
+        QVERIFY(!desk->action("find_1")->isEnabled());
+        for (const char* entry : {"find_5", "find_6"}) {
+            QVERIFY(desk->action(entry)->isEnabled());
+            desk->action(entry)->trigger();
+            desk->action(entry)->trigger();
+        }
+        for (const char* name : {"FrmHYxfFind", "FrmHYxfHz"}) {
+            QCOMPARE(Form_main::instance()->findChildren<MemberQueryWindow*>(name).size(), 1);
+            QWidget* w = Form_main::instance()->findSubWindow(name);
+            QVERIFY(w);
+            QCOMPARE(w->windowTitle(), QString(qobject_cast<FrmHYxfHz*>(w)
+                                                   ? "会员消费汇总查询列表"
+                                                   : "会员消费查询列表"));
+            child<QAction>(w, "exit")->trigger();
+            flushDeletes();
+            QVERIFY(!Form_main::instance()->findSubWindow(name));
+        }
+        QVERIFY2(d.messages.messages.isEmpty(), qPrintable(d.messages.lastText()));
+    }
+
     // The condition keys build the text into Text4 and run nothing; the joining word follows
     // its choice, and is offered only while its row has a value.
     void conditionKeysAndJoiningWords()
