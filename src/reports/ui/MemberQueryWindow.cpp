@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QSqlQueryModel>
 #include <QTabWidget>
@@ -152,12 +153,17 @@ QList<ConditionRow> MemberQueryWindow::conditionRows() const
     return rows;
 }
 
-QString MemberQueryWindow::strtjset()
+BuiltCondition MemberQueryWindow::buildShown()
 {
-    const BuiltCondition b = buildCondition(conditionRows(), m_fields);
+    BuiltCondition b = buildCondition(conditionRows(), m_fields);
     m_text4->setText(b.text);
     showOutcome(b.outcome);
-    return b.text;
+    return b;
+}
+
+QString MemberQueryWindow::strtjset()
+{
+    return buildShown().text;
 }
 
 void MemberQueryWindow::txtsjclear()
@@ -174,11 +180,9 @@ void MemberQueryWindow::buildOnly()
 
 bool MemberQueryWindow::find()
 {
-    const BuiltCondition b = buildCondition(conditionRows(), m_fields);
-    m_text4->setText(b.text);
-    showOutcome(b.outcome);
+    const BuiltCondition b = buildShown();
     txtsjclear();
-    // A refused row is not left out: the rows before it alone would find more than was asked.
+    // After a refused row nothing runs: the rows before it alone would find more than was asked.
     if (!b.outcome.isOk())
         return false;
 
@@ -195,7 +199,9 @@ bool MemberQueryWindow::find()
     }
     QSqlQueryModel* old = m_result;
     m_result = model;
+    QItemSelectionModel* oldSelection = m_grid->selectionModel();
     m_grid->setModel(model);
+    delete oldSelection;
     delete old;
     showOutcome(GridBtSet(m_grid, m_gridCode));
     m_tabs->setCurrentIndex(1);
