@@ -610,6 +610,16 @@ private slots:
         const QStringList total2 = pdfLines(pdf2).filter("合 计");
         QCOMPARE(total2.size(), 1);
         QVERIFY2(total2[0].contains(" " + all.toText()), qPrintable(total2[0]));
+        // A condition typed since the last find is found first, and its rows are printed.
+        setRow(hz, 0, "卡号", "=", "8002");
+        const QString pdf3 = dir.filePath("one.pdf");
+        setSystemPrinterPdfTarget(pdf3);
+        child<QAction>(hz, "print")->trigger();
+        setSystemPrinterPdfTarget({});
+        QCOMPARE(column(hz->result(), "khao"), QStringList{"8002"});
+        const QStringList one = pdfLines(pdf3);
+        QCOMPARE(one.filter("李四").size(), 1);
+        QVERIFY(one.filter("张三").isEmpty());
         QVERIFY(d.messages.messages.isEmpty());
     }
 };
