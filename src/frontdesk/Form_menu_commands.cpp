@@ -18,12 +18,12 @@
 #include "membersgoods/ui/Form_hyzl.h"
 #include "membersgoods/ui/Form_spbmdy.h"
 #include "membersgoods/ui/Form_spgl.h"
+#include "reports/ui/FrmHYxfFind.h"
+#include "reports/ui/FrmHYxfHz.h"
 #include "reports/ui/Form_dtrb.h"
 #include "reports/ui/Form_rb.h"
 #include "reports/ui/Form_sfjcJs.h"
 #include "reports/ui/Form_yyfx.h"
-#include "reports/ui/FrmHYxfFind.h"
-#include "reports/ui/FrmHYxfHz.h"
 
 namespace velk {
 
