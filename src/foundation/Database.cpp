@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QUrl>
@@ -148,6 +149,73 @@ bool checkDatabaseFile(QSqlDatabase& db, const QFileInfo& fi, QString* error)
 
 } // namespace
 
+struct CachedQuery::Entry {
+    QSqlQuery query;
+    bool busy = false;
+};
+
+namespace {
+// The kept statements of dbConn, by their text; emptied when the connection closes.
+QHash<QString, CachedQuery::Entry*>& statementCache()
+{
+    static QHash<QString, CachedQuery::Entry*> cache;
+    return cache;
+}
+
+void clearStatementCache()
+{
+    qDeleteAll(statementCache());
+    statementCache().clear();
+}
+} // namespace
+
+CachedQuery::CachedQuery(const QString& sql, const QVariantList& values)
+{
+    QHash<QString, Entry*>& cache = statementCache();
+    Entry* e = cache.value(sql);
+    if (!e) {
+        QSqlQuery q(dbConn());
+        if (q.prepare(sql)) {
+            e = new Entry{std::move(q), false};
+            cache.insert(sql, e);
+        }
+    }
+    if (e && !e->busy) {
+        m_entry = e;
+        e->busy = true;
+        m_q = &e->query;
+    } else {
+        m_own = QSqlQuery(dbConn());
+        m_own.prepare(sql);
+        m_q = &m_own;
+    }
+    if (m_q->lastError().isValid())
+        return; // the failed prepare is the error
+    for (qsizetype i = 0; i < values.size(); ++i)
+        m_q->bindValue(int(i), values.at(i));
+    if (!m_q->exec() && isDiskFullError(m_q->lastError()))
+        diskFilled() = true;
+}
+
+CachedQuery::~CachedQuery()
+{
+    if (!m_entry)
+        return;
+    if (m_entry->query.lastError().isValid()) {
+        // The driver finalizes a statement that failed: prepare it afresh next time.
+        QHash<QString, Entry*>& cache = statementCache();
+        for (auto it = cache.begin(); it != cache.end(); ++it)
+            if (it.value() == m_entry) {
+                cache.erase(it);
+                break;
+            }
+        delete m_entry;
+        return;
+    }
+    m_entry->query.finish();
+    m_entry->busy = false;
+}
+
 QString shippedSchema() { return readResource(QStringLiteral(":/db/schema.sql")); }
 QString shippedSeed() { return readResource(QStringLiteral(":/db/seed.sql")); }
 
@@ -212,6 +280,7 @@ bool openDatabase(const QString& path, QString* error)
 
 void closeDatabase()
 {
+    clearStatementCache();
     if (!QSqlDatabase::contains(dbConnectionName()))
         return;
     {
@@ -291,7 +360,7 @@ QSqlQuery execSql(const QString& sql, const QVariantList& values)
 
 bool runSql(const QString& sql, const QVariantList& values, QSqlError* error)
 {
-    QSqlQuery q = execSql(sql, values);
+    CachedQuery q(sql, values);
     const bool ok = !q.lastError().isValid();
     if (!ok && error)
         *error = q.lastError();
@@ -300,7 +369,7 @@ bool runSql(const QString& sql, const QVariantList& values, QSqlError* error)
 
 QVariant scalar(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q = execSql(sql, values);
+    CachedQuery q(sql, values);
     if (q.next())
         return q.value(0);
     return {};

@@ -36,6 +36,31 @@ bool runSql(const QString& sql, const QVariantList& values = {}, QSqlError* erro
 // First column of the first row, or an invalid QVariant.
 QVariant scalar(const QString& sql, const QVariantList& values = {});
 
+// A statement of dbConn prepared once per connection and kept: a local that runs it with values
+// bound on construction, reads like a QSqlQuery, and resets the statement when it goes (so no
+// read snapshot outlives it). The same text nested inside itself gets a statement of its own.
+class CachedQuery {
+public:
+    explicit CachedQuery(const QString& sql, const QVariantList& values = {});
+    ~CachedQuery();
+    CachedQuery(const CachedQuery&) = delete;
+    CachedQuery& operator=(const CachedQuery&) = delete;
+
+    bool next() { return m_q->next(); }
+    QVariant value(int i) const { return m_q->value(i); }
+    QSqlError lastError() const { return m_q->lastError(); }
+    QVariant lastInsertId() const { return m_q->lastInsertId(); }
+    int numRowsAffected() const { return m_q->numRowsAffected(); }
+    QSqlQuery& query() { return *m_q; }
+
+    struct Entry;
+
+private:
+    Entry* m_entry = nullptr;
+    QSqlQuery m_own;
+    QSqlQuery* m_q = nullptr;
+};
+
 bool tableExists(const QString& table);
 bool columnExists(const QString& table, const QString& column);
 
