@@ -32,23 +32,40 @@ inline double timeMedian(int runs, const std::function<void()>& fn)
     return medianOf(ms);
 }
 
-// One write transaction of three rows, committed with the file's synchronous setting.
-inline double commitFloor(int runs)
-{
-    runSql(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_floor(a INTEGER, b TEXT, c REAL)"));
-    QSqlQuery ins(dbConn());
-    ins.prepare(QStringLiteral("INSERT INTO bench_floor VALUES(?, ?, ?)"));
-    int n = 0;
-    return timeMedian(runs, [&] {
+// One write transaction of three rows, committed with the file's synchronous setting. once()
+// times one; a bench interleaves it with its own work so that both meet the same disk.
+class CommitFloor {
+public:
+    CommitFloor()
+    {
+        runSql(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_floor(a INTEGER, b TEXT, c REAL)"));
+        m_ins = QSqlQuery(dbConn());
+        m_ins.prepare(QStringLiteral("INSERT INTO bench_floor VALUES(?, ?, ?)"));
+    }
+    double once()
+    {
+        QElapsedTimer timer;
+        timer.start();
         Transaction t;
         for (int i = 0; i < 3; ++i) {
-            ins.addBindValue(++n);
-            ins.addBindValue(QStringLiteral("2026-12-01 09:00:00"));
-            ins.addBindValue(30.5);
-            ins.exec();
+            m_ins.addBindValue(++m_n);
+            m_ins.addBindValue(QStringLiteral("2026-12-01 09:00:00"));
+            m_ins.addBindValue(30.5);
+            m_ins.exec();
         }
         t.commit();
-    });
+        return timer.nsecsElapsed() / 1e6;
+    }
+
+private:
+    QSqlQuery m_ins;
+    int m_n = 0;
+};
+
+inline double commitFloor(int runs)
+{
+    CommitFloor floor;
+    return timeMedian(runs, [&] { floor.once(); });
 }
 
 inline void printRatio(const char* what, double figure, const char* floorName, double floor)

@@ -107,7 +107,8 @@ int main(int argc, char** argv)
     }
 
     QList<double> ms;
-    std::vector<double> openMs, settleMs;
+    std::vector<double> openMs, settleMs, floorMs;
+    bench::CommitFloor floor;
     QDateTime now(QDate(2026, 12, 1), QTime(9, 0));
     for (int i = 0; i < pairs; ++i) {
         const QString table = free.at(i % free.size());
@@ -115,6 +116,7 @@ int main(int argc, char** argv)
             i % 2 ? QStringLiteral("%1").arg(i % 3000, 10, 10, QLatin1Char('0')) : QString();
         const QString password = card.isEmpty() ? QString() : QStringLiteral("1");
         Clock::setFixed(now);
+        floorMs.push_back(floor.once());
         QElapsedTimer t;
         t.start();
         const OpenTableResult opened =
@@ -150,9 +152,9 @@ int main(int argc, char** argv)
     std::printf("open+settle, %d pairs: median %.2f ms, mean %.2f ms, p95 %.2f ms, max %.2f ms "
                 "(limit 5 ms)\n",
                 pairs, ms[ms.size() / 2], sum / ms.size(), ms[int(ms.size() * 0.95)], ms.last());
-    const double floor = bench::commitFloor(pairs);
-    bench::printRatio("open", bench::medianOf(openMs), "commit of 3 rows", floor);
-    bench::printRatio("settle", bench::medianOf(settleMs), "commit of 3 rows", floor);
+    const double floorMedian = bench::medianOf(floorMs);
+    bench::printRatio("open", bench::medianOf(openMs), "commit of 3 rows", floorMedian);
+    bench::printRatio("settle", bench::medianOf(settleMs), "commit of 3 rows", floorMedian);
     closeDatabase();
     return ms[int(ms.size() * 0.95)] < 5.0 ? 0 : 2;
 }

@@ -162,6 +162,12 @@ QHash<QString, CachedQuery::Entry*>& statementCache()
     return cache;
 }
 
+std::function<void(const QString&)>& statementObserver()
+{
+    static std::function<void(const QString&)> observer;
+    return observer;
+}
+
 void clearStatementCache()
 {
     qDeleteAll(statementCache());
@@ -169,8 +175,15 @@ void clearStatementCache()
 }
 } // namespace
 
+void setStatementObserver(std::function<void(const QString& sql)> observer)
+{
+    statementObserver() = std::move(observer);
+}
+
 CachedQuery::CachedQuery(const QString& sql, const QVariantList& values)
 {
+    if (statementObserver())
+        statementObserver()(sql);
     QHash<QString, Entry*>& cache = statementCache();
     Entry* e = cache.value(sql);
     if (!e) {
@@ -348,6 +361,8 @@ bool isVelkDatabase(const QString& path, QString* error)
 
 QSqlQuery execSql(const QString& sql, const QVariantList& values)
 {
+    if (statementObserver())
+        statementObserver()(sql);
     QSqlQuery q(dbConn());
     if (!q.prepare(sql))
         return q;
@@ -415,8 +430,8 @@ Transaction::Transaction()
 {
     // IMMEDIATE takes the write lock at the start: a transaction that read first could not
     // wait for another desk and would fail at its first write.
-    QSqlQuery q(dbConn());
-    m_open = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    CachedQuery q(QStringLiteral("BEGIN IMMEDIATE"));
+    m_open = !q.lastError().isValid();
     if (!m_open)
         m_error = q.lastError();
 }
@@ -431,8 +446,8 @@ bool Transaction::commit()
 {
     if (!m_open)
         return false;
-    QSqlQuery q(dbConn());
-    if (!q.exec(QStringLiteral("COMMIT"))) {
+    CachedQuery q(QStringLiteral("COMMIT"));
+    if (q.lastError().isValid()) {
         m_error = q.lastError();
         if (isDiskFullError(m_error))
             diskFilled() = true;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 
 namespace velk {
 
@@ -60,6 +61,10 @@ private:
     QSqlQuery m_own;
     QSqlQuery* m_q = nullptr;
 };
+
+// Sees the text of every statement run through execSql, runSql, scalar and CachedQuery (tests
+// check their query plans); none when empty.
+void setStatementObserver(std::function<void(const QString& sql)> observer);
 
 bool tableExists(const QString& table);
 bool columnExists(const QString& table, const QString& column);

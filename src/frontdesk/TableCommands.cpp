@@ -189,7 +189,8 @@ TableCommands::SettleCommand TableCommands::settle(const SettleRequest& request)
 {
     SettleCommand c;
     QSqlError err;
-    if (!TableInUse(request.table, &err)) {
+    // A named bill was open a moment ago; the settlement checks it again inside its transaction.
+    if (request.billId == 0 && !TableInUse(request.table, &err)) {
         if (err.isValid()) {
             c.discount.error = err;
         }
