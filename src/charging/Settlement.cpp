@@ -491,7 +491,7 @@ SettleResult settleTable(const SettleRequest& req)
     res.billId = first.id;
     res.goodsTotal = goodsTotal;
     res.grandTotal = goodsTotal + *res.charge;
-    res.startText = toDbDateTime(first.ksrc);
+    res.startText = first.ksrcText;
     res.boardEnd = nowText;
     res.boardUsed = boardDuration(first.ksrc, req.now);
     res.boardCharge = *res.chargeText();

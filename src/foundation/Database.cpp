@@ -79,13 +79,6 @@ bool hasVelkTables(QSqlDatabase db)
     return true;
 }
 
-// Set when a write failed for lack of space: the rollback then checkpoints the log.
-bool& diskFilled()
-{
-    static bool filled = false;
-    return filled;
-}
-
 // The SQLite address of a file. The path is percent-encoded: a "#", "%" or "?" in a folder's
 // name would otherwise end the path, and SQLite would open (and make) another file.
 QString uriFor(const QString& path, const char* mode)
@@ -93,6 +86,14 @@ QString uriFor(const QString& path, const char* mode)
     return QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded()) + QStringLiteral("?mode=") +
            QLatin1String(mode);
 }
+
+// Set when a write failed for lack of space: the rollback then checkpoints the log.
+bool& diskFilled()
+{
+    static bool filled = false;
+    return filled;
+}
+
 
 // Where the cashier finds a copy of the file: the newest backup beside it, if any.
 QString backupHint(const QFileInfo& file)

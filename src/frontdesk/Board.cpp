@@ -6,6 +6,7 @@
 #include "foundation/Upgrades.h"
 #include "foundation/VbText.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace velk {
@@ -155,6 +156,14 @@ QList<int> Board::tables() const
     return t;
 }
 
+void Board::showFree(BoardRow& row)
+{
+    row.billId = 0;
+    row.cell[ColState].clear();
+    row.cell[ColReminder].clear();
+    row.inUse = false;
+}
+
 void Board::changed(int r)
 {
     if (rowChanged)
@@ -176,6 +185,10 @@ QSqlError Board::fullRefresh(const QDateTime& now, const DueHandler& onDue)
             reminders.insert(q.value(0).toInt(), q.value(1));
     }
 
+    QSet<qint64> openIds;
+    for (const OpenBill& b : bills)
+        openIds.insert(b.id);
+
     // The row count is taken once: a settle asked for inside the loop does not change it.
     const int n = rowCount();
     for (int i = 1; i <= n; ++i) {
@@ -183,8 +196,12 @@ QSqlError Board::fullRefresh(const QDateTime& now, const DueHandler& onDue)
         const auto it = bills.constFind(zhao);
         if (it == bills.constEnd()) {
             BoardRow& r = m_rows[i - 1];
-            r.cell[ColState].clear();
-            r.inUse = false;
+            // A bill that went to another table leaves nothing behind; a settled one's texts
+            // stay for the cashier to read.
+            if (r.billId != 0 && openIds.contains(r.billId))
+                for (int c = ColStart; c <= ColCard; ++c)
+                    r.cell[c].clear();
+            showFree(r);
             changed(i);
             continue;
         }
@@ -199,6 +216,7 @@ QSqlError Board::fullRefresh(const QDateTime& now, const DueHandler& onDue)
             // The bill's own card, also when it has none: a previous guest's card must not stay.
             r.cell[ColCard] = bill.khao;
             r.cell[ColState] = QStringLiteral("使用");
+            r.billId = bill.id;
         }
         const Reminder rem = reminderFor(reminders.value(zhao), minutes);
         if (rem.due && onDue) {
@@ -228,9 +246,7 @@ QSqlError Board::refreshRow(int r, int zhao, const QString& txText, bool clearOn
         if (clearOnSettle)
             for (int c = ColStart; c <= ColCard; ++c)
                 row.cell[c].clear();
-        row.cell[ColState].clear();
-        row.cell[ColReminder].clear();
-        row.inUse = false;
+        showFree(row);
     } else {
         row.cell[ColStart] = startText(*bill);
         row.cell[ColEnd].clear();
@@ -241,6 +257,7 @@ QSqlError Board::refreshRow(int r, int zhao, const QString& txText, bool clearOn
         row.cell[ColState] = QStringLiteral("使用");
         row.cell[ColReminder] = txText;
         row.inUse = true;
+        row.billId = bill->id;
     }
     changed(r);
     return {};

@@ -35,6 +35,7 @@ struct BoardRow {
     int zhao = 0;
     std::array<QString, kBoardCols> cell;
     bool inUse = false; // picture 2 on a light red row; else picture 1 on a pale cream row
+    qint64 billId = 0;  // the open bill the row shows
     int picture() const { return inUse ? 2 : 1; }
     QColor color() const;
 };
@@ -107,6 +108,7 @@ public:
 
 private:
     void changed(int r);
+    static void showFree(BoardRow& row);
     QList<BoardRow> m_rows;
 };
 

@@ -21,6 +21,8 @@
 #include "reports/ui/Form_dtrb.h"
 #include "reports/ui/Form_rb.h"
 #include "reports/ui/Form_yyfx.h"
+#include "reports/ui/FrmHYxfFind.h"
+#include "reports/ui/FrmHYxfHz.h"
 
 namespace velk {
 
@@ -38,7 +40,8 @@ void Form_menu::wireCommands()
     // Toolbar "Xs": spgl_mode "zc", then the goods voucher window Form_spgl.
     setCommand(QStringLiteral("Xs"), [this] { Form_spgl::openSale(currentTable()); });
 
-    // Toolbar "Sd": the lock screen Formstop.
+    // Toolbar "Sd": the lock screen Formstop (modeless; nothing else can be used meanwhile).
+    setCommand(QStringLiteral("Sd"), [this] { lockDesk(); });
 
     // Toolbar "Refh" (and "&4.刷新台位状态"): refresh the whole board.
     setCommand(QStringLiteral("Refh"), [this] { usersubGridStar(); });
@@ -65,6 +68,7 @@ void Form_menu::wireCommands()
     });
 
     // mset_1 "&1.锁定计算机": the lock screen Formstop.
+    setCommand(QStringLiteral("mset_1"), [this] { lockDesk(); });
 
     // mset_2 "&2.台位设置" (zhda B): Form_whdy.
     setCommand(QStringLiteral("mset_2"), [] { Form_whdy::open(); });
@@ -126,8 +130,10 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("find_4"), [] { Form_yyfxsp::open(); });
 
     // find_5 "&5.会员消费明细": FrmHYxfFind.
+    setCommand(QStringLiteral("find_5"), [] { FrmHYxfFind::open(); });
 
     // find_6 "&6.会员消费汇总": FrmHYxfHz.
+    setCommand(QStringLiteral("find_6"), [] { FrmHYxfHz::open(); });
 
     // czygl_1 "&1.操作员设置" (zwcl A): Frm_czy_setup.
     setCommand(QStringLiteral("czygl_1"), [] { Frm_czy_setup::open(); });

@@ -1,4 +1,5 @@
 #include "frontdesk/TableCommands.h"
+#include "frontdesk/TableValues.h"
 
 #include "charging/MemberCard.h"
 #include "charging/Rates.h"
@@ -142,6 +143,24 @@ OpenTableResult TableCommands::openTable(const OpenTableRequest& req)
     if (err.isValid())
         return failed(err);
 
+    // A deposit or reminder that is no number is refused before anything is written; an empty
+    // box stands for 0.
+    double typed[2] = {0, 0};
+    const std::pair<TableValue, QString> boxes[2] = {{TableValue::Reminder, req.reminder},
+                                                     {TableValue::Deposit, req.deposit}};
+    for (int i = 0; i < 2; ++i) {
+        if (boxes[i].second.isEmpty())
+            continue;
+        const TypedTableValue v = checkTableValue(boxes[i].first, boxes[i].second);
+        if (!v.ok) {
+            res.status = Status::Refused;
+            res.message = v.message;
+            res.messageIcon = MsgIcon::Exclamation;
+            return res;
+        }
+        typed[i] = v.value;
+    }
+
     const QTime nowTod(req.now.time().hour(), req.now.time().minute(), req.now.time().second());
     double member = 0, nonMember = 0;
     if (!req.card.isEmpty()) {
@@ -167,7 +186,7 @@ OpenTableResult TableCommands::openTable(const OpenTableRequest& req)
     res.dj1 = toSingle(nonMember);
 
     if (!runSql(QStringLiteral("UPDATE zhdy SET sybj=1, tx=?, fwfl=? WHERE zhao=?"),
-                {vbVal(res.txttx), vbVal(req.deposit), zhao}, &err))
+                {typed[0], typed[1], zhao}, &err))
         return failed(err);
     CachedQuery ins(QStringLiteral("INSERT INTO waimxd(zhao,khao,ksrc,dj,dj1,czyname) VALUES(?,?,?,?,?,?)"),
                             {zhao, req.card.isEmpty() ? QVariant() : QVariant(req.card), toDbDateTime(req.now),
