@@ -1,7 +1,7 @@
 #pragma once
-// The generated hall the benchmarks run on: 48 tables with the shipped plan, five years of
-// settled history (450,000 bills, 1.3 million goods rows) and a dozen tables in use since the
-// evening of 2026-11-30 (tables 4, 8, ... 48).
+// The generated hall the benchmarks run on: 48 tables with the shipped plan, years of settled
+// history (five by default: 450,000 bills, 1.3 million goods rows) and a dozen tables in use since
+// the evening of 2026-11-30 (tables 4, 8, ... 48).
 
 #include "foundation/Database.h"
 
@@ -20,8 +20,32 @@ inline bool run(const char* sql)
     return true;
 }
 
-inline bool buildHall()
+inline bool run(const QString& sql, const QVariantList& values)
 {
+    QSqlError e;
+    if (!runSql(sql, values, &e)) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(e.text()));
+        return false;
+    }
+    return true;
+}
+
+// The yearly rates of a busy hall; a hall of any age ends on 2026-12-01.
+constexpr int kBillsPerYear = 90000;
+constexpr int kGoodsRowsPerYear = 260000;
+constexpr int kStockLinesPerYear = 12000;
+constexpr int kIncomeRowsPerYear = 5000;
+constexpr int kLogRowsPerYear = 7300;
+
+// The hall with `years` of settled history at the yearly rates above (five years: 450,000 bills,
+// 1.3 million goods rows), a catalogue of 5,000 goods (codes H0000..H4999, names 货品0..), four
+// operators, stock receipts, income rows and the operator log. No ANALYZE: a cashier's file has
+// no statistics.
+inline bool buildHall(int years = 5)
+{
+    const QVariant y = years;
+    const QString from = QStringLiteral("datetime('2026-12-01 00:00:00', '-' || ? || ' years')");
+    const QString fromDate = QStringLiteral("date('2026-12-01', '-' || ? || ' years')");
     Transaction t;
     const bool ok =
         run("WITH RECURSIVE n(zhao) AS (SELECT 9 UNION ALL SELECT zhao + 1 FROM n WHERE zhao < 48) "
@@ -31,24 +55,52 @@ inline bool buildHall()
             "SELECT z.zhao, p.hybz, p.fhybz, p.kssj, p.jssj, 1, '小时' FROM zhdy z CROSS JOIN "
             "jfbzfa p "
             "WHERE z.zhao > 8 AND p.name = '标准方案1'")
-        // Five years of settled bills: one every 350 seconds, an hour each.
-        &&
-        run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 450000) "
-            "INSERT INTO waimxd (zhao, khao, ksrc, jsrc, dj, dj1, sc, sc1, je, rc, czyname, dzbj, "
-            "fkfs) "
-            "SELECT i % 48 + 1, CASE WHEN i % 5 = 0 THEN printf('%010d', i % 3000) END, "
-            "datetime('2021-12-01 00:00:00', '+' || (i * 350) || ' seconds'), "
-            "datetime('2021-12-01 01:00:00', '+' || (i * 350) || ' seconds'), 20, 30, 60, '1:00', "
-            "30, "
-            "date('2021-12-01', '+' || (i * 350 / 86400) || ' days'), 'system', '3', '现金' FROM n")
+        // Settled bills: one every 350 seconds, an hour each.
+        && run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                              "INSERT INTO waimxd (zhao, khao, ksrc, jsrc, dj, dj1, sc, sc1, je, rc, czyname, dzbj, "
+                              "fkfs) "
+                              "SELECT i % 48 + 1, CASE WHEN i % 5 = 0 THEN printf('%010d', i % 3000) END, "
+                              "datetime(START, '+' || (i * 350) || ' seconds'), "
+                              "datetime(START, '+' || (i * 350 + 3600) || ' seconds'), 20, 30, 60, '1:00', 30, "
+                              "date(START, '+' || (i * 350) || ' seconds'), "
+                              "CASE i % 4 WHEN 0 THEN 'system' ELSE 'op' || (i % 4) END, '3', '现金' FROM n")
+                   .replace(QStringLiteral("START"), from),
+               {kBillsPerYear * years, y, y, y})
         // Goods sold to those tables, settled.
-        && run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1300000) "
-               "INSERT INTO ckv_zc (dj_id, rc, wlcode, count, price, amount, czyname, fkfs, zhao, "
-               "jzbj, dzbj) "
-               "SELECT i / 3, date('2021-12-01', '+' || (i * 121 / 86400) || ' days'), "
-               "CASE i % 3 WHEN 0 THEN '可乐' WHEN 1 THEN '矿泉水' ELSE '香烟' END, 1, 5, 5, "
-               "'system', '刷卡', "
-               "CAST(i % 48 + 1 AS TEXT), 1, '3' FROM n")
+        && run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                              "INSERT INTO ckv_zc (dj_id, rc, wlcode, count, price, amount, czyname, fkfs, zhao, "
+                              "jzbj, dzbj) "
+                              "SELECT i / 3, date(START, '+' || (i * 121) || ' seconds'), "
+                              "CASE i % 3 WHEN 0 THEN '可乐' WHEN 1 THEN '矿泉水' ELSE '香烟' END, 1, 5, 5, "
+                              "'system', '刷卡', CAST(i % 48 + 1 AS TEXT), 1, '3' FROM n")
+                   .replace(QStringLiteral("START"), from),
+               {kGoodsRowsPerYear * years, y})
+        // The catalogue, its stock receipts, the other operators, income rows and the log.
+        && run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999) "
+               "INSERT INTO spzd (headcode, name, spjm, spdw, spdj, sp_max, sp_mix) "
+               "SELECT printf('H%04d', i), '货品' || i, 'HP' || i, '个', 2 + i % 30, 0, 0 FROM n") &&
+        run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO ckv_sr (dj_id, rc, wlcode, \"count\", price, amount, czyname) "
+                           "SELECT i / 20, date(START, '+' || (i * 2628) || ' seconds'), '货品' || (i * 7 % 5000), "
+                           "12, 2, 24, 'system' FROM n")
+                .replace(QStringLiteral("START"), fromDate),
+            {kStockLinesPerYear * years, y}) &&
+        run("INSERT INTO czyzd (czy_name, sys_tag, zk, zhda, fjda, zwcl, bbsc, xtgl) VALUES "
+            "('op1', 0, 9, 'A', 'A', ' ', ' ', ' '), ('op2', 0, 9, 'A', 'A', ' ', ' ', ' '), "
+            "('op3', 0, 8, 'A', 'A', ' ', 'A', ' ')") &&
+        run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO srmx (rc, czyname, je, js, xm, khao) "
+                           "SELECT date(START, '+' || (i * 6307) || ' seconds'), 'system', 100, 1, "
+                           "CASE i % 10 WHEN 0 THEN '开户' ELSE '加款' END, printf('%010d', i % 3000) FROM n")
+                .replace(QStringLiteral("START"), fromDate),
+            {kIncomeRowsPerYear * years, y}) &&
+        run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO czyrzh (tag, czyname, czyxm, init_time, last_time) "
+                           "SELECT i, CASE i % 4 WHEN 0 THEN 'system' ELSE 'op' || (i % 4) END, '前台', "
+                           "datetime(START, '+' || (i * 4320) || ' seconds'), "
+                           "datetime(START, '+' || (i * 4320 + 3600) || ' seconds') FROM n")
+                .replace(QStringLiteral("START"), from),
+            {kLogRowsPerYear * years, y, y})
         // A dozen tables in use, some with a card and a reminder.
         && run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12) "
                "INSERT INTO waimxd (zhao, khao, ksrc, dj, dj1, czyname) "

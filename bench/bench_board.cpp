@@ -1,15 +1,21 @@
-// The board's full refresh on a hall of 48 tables with five years of settled history and a dozen
-// tables in use. Prints the median time of a refresh.
+// The board's full refresh on a hall of 48 tables with years of settled history and a dozen
+// tables in use. Prints the median time of a refresh beside its floor measured in the same run:
+// the same two statements through Qt SQL, prepared once, their rows read and nothing else.
+//
+//   bench_board [years]      (default 5)
 
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Parameters.h"
 #include "frontdesk/Board.h"
 
+#include "BenchFloor.h"
 #include "BenchHall.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +36,9 @@ double median(std::vector<double> v)
 
 int main(int argc, char* argv[])
 {
+    pinLocalTimeZone();
     QCoreApplication app(argc, argv);
+    const int years = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));
     QString error;
@@ -42,11 +50,10 @@ int main(int argc, char* argv[])
 
     QElapsedTimer build;
     build.start();
-    if (!buildHall())
+    if (!buildHall(years))
         return 1;
-    runSql(QStringLiteral("ANALYZE"));
-    std::printf("hall built in %.1f s: %d tables, %d bill rows (%d open), %d sales rows\n",
-                build.elapsed() / 1000.0,
+    std::printf("hall of %d years built in %.1f s: %d tables, %d bill rows (%d open), %d sales rows\n",
+                years, build.elapsed() / 1000.0,
                 scalar(QStringLiteral("SELECT count(*) FROM zhdy")).toInt(),
                 scalar(QStringLiteral("SELECT count(*) FROM waimxd")).toInt(),
                 scalar(QStringLiteral("SELECT count(*) FROM waimxd WHERE jsrc IS NULL")).toInt(),
@@ -78,6 +85,21 @@ int main(int argc, char* argv[])
                 *std::max_element(full.begin(), full.end()));
     std::printf("one-row refresh:    median %.3f ms\n", median(row));
     std::printf("board list read:    median %.3f ms\n", median(list));
+
+    // The floor: the refresh's two statements, prepared once, every value read.
+    QSqlQuery bills(dbConn()), tables(dbConn());
+    bills.prepare(QStringLiteral("SELECT id, zhao, ksrc, dj, dj1, khao FROM waimxd WHERE jsrc IS NULL ORDER BY id"));
+    tables.prepare(QStringLiteral("SELECT zhao, tx FROM zhdy"));
+    const double floor = bench::timeMedian(runs, [&] {
+        for (QSqlQuery* q : {&bills, &tables}) {
+            q->exec();
+            while (q->next())
+                for (int c = 0; c < q->record().count(); ++c)
+                    q->value(c);
+        }
+    });
+    bench::printRatio("full board refresh", median(full), "its statements", floor);
+
     board.fullRefresh(Clock::now());
     std::printf("row 24: %s | %s | %s | %s\n",
                 qPrintable(board.text(board.rowOfTable(24), ColStart)),

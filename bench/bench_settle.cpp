@@ -1,10 +1,12 @@
-// Opening and settling one table on the generated five-year hall, on the file with
-// synchronous=FULL, as the front desk does it: the open command, a goods line sold to the table
-// (not timed), then the settle command with its checks. Prints the time per open+settle pair.
+// Opening and settling one table on the generated hall, on the file with synchronous=FULL, as the
+// front desk does it: the open command, a goods line sold to the table (not timed), then the
+// settle command with its checks. Prints the medians of the open and of the settle beside one
+// fsync'd commit of three rows measured in the same run, and their ratios.
 //
-//   bench_settle [pairs] [folder]
+//   bench_settle [years] [pairs] [folder]
 //
-// Pairs timed (default 200); the database is made in a temporary folder unless one is named.
+// Years of history (default 5), pairs timed (default 200); the database is made in a temporary
+// folder unless one is named.
 #include "charging/Settlement.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
@@ -12,6 +14,7 @@
 #include "foundation/Session.h"
 #include "frontdesk/TableCommands.h"
 
+#include "BenchFloor.h"
 #include "BenchHall.h"
 
 #include <QCoreApplication>
@@ -61,10 +64,12 @@ void plan(const char* sql)
 
 int main(int argc, char** argv)
 {
+    pinLocalTimeZone();
     QCoreApplication app(argc, argv);
-    const int pairs = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+    const int years = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int pairs = argc > 2 ? std::max(1, atoi(argv[2])) : 200;
     QTemporaryDir tmp;
-    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path();
+    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : tmp.path();
     const QString path = folder + QStringLiteral("/bench-settle.db");
     QFile::remove(path);
     QString error;
@@ -78,13 +83,12 @@ int main(int argc, char** argv)
 
     QElapsedTimer fillTime;
     fillTime.start();
-    if (!bench::buildHall() || !addMembersAndGoods()) {
+    if (!bench::buildHall(years) || !addMembersAndGoods()) {
         std::fprintf(stderr, "fill failed: %s\n", qPrintable(dbConn().lastError().text()));
         return 1;
     }
-    runSql(QStringLiteral("ANALYZE"));
-    std::printf("hall: %lld bills, %lld goods rows in %.1f s; synchronous=%s (2 is FULL)\n",
-                scalar("SELECT count(*) FROM waimxd").toLongLong(),
+    std::printf("hall of %d years: %lld bills, %lld goods rows in %.1f s; synchronous=%s (2 is FULL)\n",
+                years, scalar("SELECT count(*) FROM waimxd").toLongLong(),
                 scalar("SELECT count(*) FROM ckv_zc").toLongLong(), fillTime.elapsed() / 1000.0,
                 qPrintable(scalar("PRAGMA synchronous").toString()));
     plan("SELECT id, ksrc, dj1 FROM waimxd WHERE jsrc IS NULL AND zhao=1 ORDER BY id");
@@ -103,6 +107,8 @@ int main(int argc, char** argv)
     }
 
     QList<double> ms;
+    std::vector<double> openMs, settleMs, floorMs;
+    bench::CommitFloor floor;
     QDateTime now(QDate(2026, 12, 1), QTime(9, 0));
     for (int i = 0; i < pairs; ++i) {
         const QString table = free.at(i % free.size());
@@ -110,11 +116,13 @@ int main(int argc, char** argv)
             i % 2 ? QStringLiteral("%1").arg(i % 3000, 10, 10, QLatin1Char('0')) : QString();
         const QString password = card.isEmpty() ? QString() : QStringLiteral("1");
         Clock::setFixed(now);
+        floorMs.push_back(floor.once());
         QElapsedTimer t;
         t.start();
         const OpenTableResult opened =
             TableCommands::openTable(OpenTableRequest::current(table, card, password, "60", "50"));
         qint64 elapsed = t.nsecsElapsed();
+        openMs.push_back(elapsed / 1e6);
         if (!opened.ok()) {
             std::fprintf(stderr, "open failed: %s %s\n", qPrintable(opened.message),
                          qPrintable(opened.error.text()));
@@ -127,6 +135,7 @@ int main(int argc, char** argv)
         t.restart();
         const TableCommands::SettleCommand settled =
             TableCommands::settle(SettleRequest::current(table, card, password, "0", "50"));
+        settleMs.push_back(t.nsecsElapsed() / 1e6);
         elapsed += t.nsecsElapsed();
         if (!settled.ran || !settled.settle.ok()) {
             std::fprintf(stderr, "settle failed: %s %s\n", qPrintable(settled.settle.message),
@@ -143,6 +152,9 @@ int main(int argc, char** argv)
     std::printf("open+settle, %d pairs: median %.2f ms, mean %.2f ms, p95 %.2f ms, max %.2f ms "
                 "(limit 5 ms)\n",
                 pairs, ms[ms.size() / 2], sum / ms.size(), ms[int(ms.size() * 0.95)], ms.last());
+    const double floorMedian = bench::medianOf(floorMs);
+    bench::printRatio("open", bench::medianOf(openMs), "commit of 3 rows", floorMedian);
+    bench::printRatio("settle", bench::medianOf(settleMs), "commit of 3 rows", floorMedian);
     closeDatabase();
     return ms[int(ms.size() * 0.95)] < 5.0 ? 0 : 2;
 }

@@ -32,7 +32,7 @@ bool lookupRate(bool member, const QTime& t, int zhao, double& rate, QSqlError* 
         QStringLiteral("SELECT fhybz FROM jfbz WHERE zhao=? AND kssj<? AND jssj>? ORDER BY id LIMIT 1");
     rate = 0;
     const QString time = toDbTime(t);
-    QSqlQuery q = execSql(member ? hySql : fhySql, {zhao, time, time});
+    CachedQuery q(member ? hySql : fhySql, {zhao, time, time});
     if (q.lastError().isValid()) {
         if (error)
             *error = q.lastError();

@@ -2,7 +2,19 @@
 
 #include <optional>
 
+#include <QFileInfo>
+#include <ctime>
+
 namespace velk {
+
+void pinLocalTimeZone()
+{
+    if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        return;
+    qputenv("TZ", ":/etc/localtime");
+    tzset();
+}
+
 
 namespace {
 std::optional<QDateTime>& fixedNow()

@@ -16,6 +16,11 @@ public:
     static bool isFixed();
 };
 
+// Names the system's time-zone file in TZ once, when TZ is not set: glibc otherwise checks the
+// file again at every local-time conversion (hundreds per board refresh). Call before the
+// application object is made.
+void pinLocalTimeZone();
+
 // Stored text forms of time values.
 QString toDbDateTime(const QDateTime& t);  // yyyy-MM-dd HH:mm:ss
 QString toDbDate(const QDate& d);          // yyyy-MM-dd

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QUrl>
@@ -149,6 +150,86 @@ bool checkDatabaseFile(QSqlDatabase& db, const QFileInfo& fi, QString* error)
 
 } // namespace
 
+struct CachedQuery::Entry {
+    QSqlQuery query;
+    bool busy = false;
+};
+
+namespace {
+// The kept statements of dbConn, by their text; emptied when the connection closes.
+QHash<QString, CachedQuery::Entry*>& statementCache()
+{
+    static QHash<QString, CachedQuery::Entry*> cache;
+    return cache;
+}
+
+std::function<void(const QString&)>& statementObserver()
+{
+    static std::function<void(const QString&)> observer;
+    return observer;
+}
+
+void clearStatementCache()
+{
+    qDeleteAll(statementCache());
+    statementCache().clear();
+}
+} // namespace
+
+void setStatementObserver(std::function<void(const QString& sql)> observer)
+{
+    statementObserver() = std::move(observer);
+}
+
+CachedQuery::CachedQuery(const QString& sql, const QVariantList& values)
+{
+    if (statementObserver())
+        statementObserver()(sql);
+    QHash<QString, Entry*>& cache = statementCache();
+    Entry* e = cache.value(sql);
+    if (!e) {
+        QSqlQuery q(dbConn());
+        if (q.prepare(sql)) {
+            e = new Entry{std::move(q), false};
+            cache.insert(sql, e);
+        }
+    }
+    if (e && !e->busy) {
+        m_entry = e;
+        e->busy = true;
+        m_q = &e->query;
+    } else {
+        m_own = QSqlQuery(dbConn());
+        m_own.prepare(sql);
+        m_q = &m_own;
+    }
+    if (m_q->lastError().isValid())
+        return; // the failed prepare is the error
+    for (qsizetype i = 0; i < values.size(); ++i)
+        m_q->bindValue(int(i), values.at(i));
+    if (!m_q->exec() && isDiskFullError(m_q->lastError()))
+        diskFilled() = true;
+}
+
+CachedQuery::~CachedQuery()
+{
+    if (!m_entry)
+        return;
+    if (m_entry->query.lastError().isValid()) {
+        // The driver finalizes a statement that failed: prepare it afresh next time.
+        QHash<QString, Entry*>& cache = statementCache();
+        for (auto it = cache.begin(); it != cache.end(); ++it)
+            if (it.value() == m_entry) {
+                cache.erase(it);
+                break;
+            }
+        delete m_entry;
+        return;
+    }
+    m_entry->query.finish();
+    m_entry->busy = false;
+}
+
 QString shippedSchema() { return readResource(QStringLiteral(":/db/schema.sql")); }
 QString shippedSeed() { return readResource(QStringLiteral(":/db/seed.sql")); }
 
@@ -213,6 +294,7 @@ bool openDatabase(const QString& path, QString* error)
 
 void closeDatabase()
 {
+    clearStatementCache();
     if (!QSqlDatabase::contains(dbConnectionName()))
         return;
     {
@@ -280,6 +362,8 @@ bool isVelkDatabase(const QString& path, QString* error)
 
 QSqlQuery execSql(const QString& sql, const QVariantList& values)
 {
+    if (statementObserver())
+        statementObserver()(sql);
     QSqlQuery q(dbConn());
     if (!q.prepare(sql))
         return q;
@@ -292,7 +376,7 @@ QSqlQuery execSql(const QString& sql, const QVariantList& values)
 
 bool runSql(const QString& sql, const QVariantList& values, QSqlError* error)
 {
-    QSqlQuery q = execSql(sql, values);
+    CachedQuery q(sql, values);
     const bool ok = !q.lastError().isValid();
     if (!ok && error)
         *error = q.lastError();
@@ -301,7 +385,7 @@ bool runSql(const QString& sql, const QVariantList& values, QSqlError* error)
 
 QVariant scalar(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q = execSql(sql, values);
+    CachedQuery q(sql, values);
     if (q.next())
         return q.value(0);
     return {};
@@ -347,8 +431,8 @@ Transaction::Transaction()
 {
     // IMMEDIATE takes the write lock at the start: a transaction that read first could not
     // wait for another desk and would fail at its first write.
-    QSqlQuery q(dbConn());
-    m_open = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    CachedQuery q(QStringLiteral("BEGIN IMMEDIATE"));
+    m_open = !q.lastError().isValid();
     if (!m_open)
         m_error = q.lastError();
 }
@@ -363,8 +447,8 @@ bool Transaction::commit()
 {
     if (!m_open)
         return false;
-    QSqlQuery q(dbConn());
-    if (!q.exec(QStringLiteral("COMMIT"))) {
+    CachedQuery q(QStringLiteral("COMMIT"));
+    if (q.lastError().isValid()) {
         m_error = q.lastError();
         if (isDiskFullError(m_error))
             diskFilled() = true;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 
 namespace velk {
 
@@ -35,6 +36,35 @@ QSqlQuery execSql(const QString& sql, const QVariantList& values = {});
 bool runSql(const QString& sql, const QVariantList& values = {}, QSqlError* error = nullptr);
 // First column of the first row, or an invalid QVariant.
 QVariant scalar(const QString& sql, const QVariantList& values = {});
+
+// A statement of dbConn prepared once per connection and kept: a local that runs it with values
+// bound on construction, reads like a QSqlQuery, and resets the statement when it goes (so no
+// read snapshot outlives it). The same text nested inside itself gets a statement of its own.
+class CachedQuery {
+public:
+    explicit CachedQuery(const QString& sql, const QVariantList& values = {});
+    ~CachedQuery();
+    CachedQuery(const CachedQuery&) = delete;
+    CachedQuery& operator=(const CachedQuery&) = delete;
+
+    bool next() { return m_q->next(); }
+    QVariant value(int i) const { return m_q->value(i); }
+    QSqlError lastError() const { return m_q->lastError(); }
+    QVariant lastInsertId() const { return m_q->lastInsertId(); }
+    int numRowsAffected() const { return m_q->numRowsAffected(); }
+    QSqlQuery& query() { return *m_q; }
+
+    struct Entry;
+
+private:
+    Entry* m_entry = nullptr;
+    QSqlQuery m_own;
+    QSqlQuery* m_q = nullptr;
+};
+
+// Sees the text of every statement run through execSql, runSql, scalar and CachedQuery (tests
+// check their query plans); none when empty.
+void setStatementObserver(std::function<void(const QString& sql)> observer);
 
 bool tableExists(const QString& table);
 bool columnExists(const QString& table, const QString& column);

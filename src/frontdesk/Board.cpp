@@ -57,28 +57,28 @@ QString twoDigits(qint64 n)
 QHash<int, OpenBill> readOpenBills(QSqlError* error)
 {
     QHash<int, OpenBill> bills;
-    QSqlQuery q = execSql(QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL ORDER BY id")
+    CachedQuery q(QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL ORDER BY id")
                               .arg(QLatin1String(kOpenBillColumns)));
     if (error)
         *error = q.lastError();
     while (q.next()) {
         const int zhao = q.value(1).toInt();
         if (!bills.contains(zhao))
-            bills.insert(zhao, billFrom(q));
+            bills.insert(zhao, billFrom(q.query()));
     }
     return bills;
 }
 
 std::optional<OpenBill> readOpenBill(int zhao, QSqlError* error)
 {
-    QSqlQuery q = execSql(
+    CachedQuery q(
         QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1")
             .arg(QLatin1String(kOpenBillColumns)),
         {zhao});
     if (error)
         *error = q.lastError();
     if (q.next())
-        return billFrom(q);
+        return billFrom(q.query());
     return std::nullopt;
 }
 
@@ -178,7 +178,7 @@ QSqlError Board::fullRefresh(const QDateTime& now, const DueHandler& onDue)
         return error;
     QHash<int, QVariant> reminders;
     if (!bills.isEmpty()) {
-        QSqlQuery q = execSql(QStringLiteral("SELECT zhao, tx FROM zhdy"));
+        CachedQuery q(QStringLiteral("SELECT zhao, tx FROM zhdy"));
         if (q.lastError().isValid())
             return q.lastError();
         while (q.next())

@@ -43,7 +43,7 @@ template <typename R> R dbFailure(const QSqlError& e)
 QList<qint64> openBillIds(int zhao, QSqlError& err, bool& ok)
 {
     QList<qint64> ids;
-    QSqlQuery q = execSql(QStringLiteral("SELECT id FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id"), {zhao});
+    CachedQuery q(QStringLiteral("SELECT id FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id"), {zhao});
     ok = !q.lastError().isValid();
     if (!ok) {
         err = q.lastError();
@@ -63,7 +63,7 @@ struct TableRow {
 
 bool readTable(int zhao, TableRow& row, QSqlError& err)
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT sybj, fwfl, tx FROM zhdy WHERE zhao=?"), {zhao});
+    CachedQuery q(QStringLiteral("SELECT sybj, fwfl, tx FROM zhdy WHERE zhao=?"), {zhao});
     if (q.lastError().isValid()) {
         err = q.lastError();
         return false;
@@ -188,7 +188,7 @@ OpenTableResult TableCommands::openTable(const OpenTableRequest& req)
     if (!runSql(QStringLiteral("UPDATE zhdy SET sybj=1, tx=?, fwfl=? WHERE zhao=?"),
                 {typed[0], typed[1], zhao}, &err))
         return failed(err);
-    QSqlQuery ins = execSql(QStringLiteral("INSERT INTO waimxd(zhao,khao,ksrc,dj,dj1,czyname) VALUES(?,?,?,?,?,?)"),
+    CachedQuery ins(QStringLiteral("INSERT INTO waimxd(zhao,khao,ksrc,dj,dj1,czyname) VALUES(?,?,?,?,?,?)"),
                             {zhao, req.card.isEmpty() ? QVariant() : QVariant(req.card), toDbDateTime(req.now),
                              res.dj, res.dj1, req.operatorName});
     if (ins.lastError().isValid())
@@ -208,7 +208,8 @@ TableCommands::SettleCommand TableCommands::settle(const SettleRequest& request)
 {
     SettleCommand c;
     QSqlError err;
-    if (!TableInUse(request.table, &err)) {
+    // A named bill was open a moment ago; the settlement checks it again inside its transaction.
+    if (request.billId == 0 && !TableInUse(request.table, &err)) {
         if (err.isValid()) {
             c.discount.error = err;
         }

@@ -375,7 +375,13 @@ private slots:
         addGoods(db, "007", "雪碧");
         MessageRecorder msgs;
         Catalogue c;
+        QCOMPARE(c.box(0)->text(), QStringLiteral("007"));
         c.w.findChild<QAbstractButton*>("CmdMove_0")->click();
+        // The proposal follows the row shown before Add, not the last one.
+        c.press("Add");
+        QCOMPARE(c.box(0)->text(), QStringLiteral("002"));
+        c.press("Cancel");
+        QCOMPARE(c.box(0)->text(), QStringLiteral("001"));
         c.press("Edit");
         c.box(15)->setText("6");
         c.enter(6);
