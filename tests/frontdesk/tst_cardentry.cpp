@@ -368,7 +368,7 @@ private slots:
         QVERIFY(d.desk->locked());
 
         QPointer<Formstop> watch(f);
-        f->Command1()->click();
+        QTest::keyClick(f->Command1(), Qt::Key_Return); // Enter on the focused button
         flushDeletes();
         QVERIFY(!watch);
         QVERIFY(!d.desk->locked());
