@@ -18,11 +18,12 @@
 #include "membersgoods/ui/Form_hyzl.h"
 #include "membersgoods/ui/Form_spbmdy.h"
 #include "membersgoods/ui/Form_spgl.h"
-#include "reports/ui/Form_dtrb.h"
-#include "reports/ui/Form_rb.h"
-#include "reports/ui/Form_yyfx.h"
 #include "reports/ui/FrmHYxfFind.h"
 #include "reports/ui/FrmHYxfHz.h"
+#include "reports/ui/Form_dtrb.h"
+#include "reports/ui/Form_rb.h"
+#include "reports/ui/Form_sfjcJs.h"
+#include "reports/ui/Form_yyfx.h"
 
 namespace velk {
 
@@ -116,6 +117,7 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("spgl_3"), [] { Form_spgl::open(QStringLiteral("zc")); });
 
     // spgl_4 "&4.商品盘点": Form_sfjcJs.
+    setCommand(QStringLiteral("spgl_4"), [] { Form_sfjcJs::open(); });
 
     // find_1 "&1.当前班次营业报告" (xtgl A): Form_dtrb.
     setCommand(QStringLiteral("find_1"), [] { Form_dtrb::open(); });

@@ -181,42 +181,46 @@ QString dictValueText(const QVariant& value, const QString& type)
     return plainText(value);
 }
 
-BandReport dictionaryReport(const DictReportLayout& layout, QSqlQueryModel& result,
-                            const QDate& printDate)
+ReportTable dictionaryReport(const DictReportLayout& layout, QSqlQueryModel& result,
+                             const QDate& printDate)
 {
     while (result.canFetchMore())
         result.fetchMore();
-    BandReport r;
+    ReportTable r;
     r.title = layout.title;
     r.headerLines << printDate.toString(QStringLiteral("yyyy-MM-dd"));
+    r.totalsCaption = QStringLiteral("合  计");
     const QSqlRecord record = result.record();
     QList<int> fieldOf;
     QList<Money> sums;
     for (const DictReportColumn& c : layout.columns) {
-        r.columns << ReportColumn{c.caption, qMax(1, c.width), c.align};
+        ReportTableColumn col;
+        col.key = c.code;
+        col.caption = c.caption;
+        col.width = qMax(1, c.width);
+        col.align = c.align;
+        r.columns << col;
         fieldOf << record.indexOf(c.code);
         sums << Money();
     }
     const int rows = result.rowCount();
     for (int row = 0; row < rows; ++row) {
-        QStringList cells;
+        ReportTableRow line;
         for (qsizetype i = 0; i < layout.columns.size(); ++i) {
             const QVariant v = fieldOf[i] < 0
                                    ? QVariant()
                                    : result.data(result.index(row, fieldOf[i]), Qt::EditRole);
-            cells << dictValueText(v, layout.columns[i].type);
+            line.values << dictValueText(v, layout.columns[i].type);
             if (layout.columns[i].summed && v.isValid() && !v.isNull())
                 sums[i] += Money::fromVariant(v);
         }
-        r.rows << cells;
+        r.rows << line;
     }
     // The footer's total label stands whether or not a column is summed.
     for (qsizetype i = 0; i < layout.columns.size(); ++i)
-        r.totals << (layout.columns[i].summed ? sums[i].toText() : QString());
-    if (!layout.columns.isEmpty() && !layout.columns.first().summed)
-        r.totals[0] = QStringLiteral("合  计");
-    else
-        r.footerLines << QStringLiteral("合  计");
+        r.totals << (layout.columns[i].summed ? QVariant(sums[i].toText()) : QVariant());
+    if (!layout.columns.isEmpty() && layout.columns.first().summed)
+        r.footerLines << r.totalsCaption;
     return r;
 }
 

@@ -4,7 +4,7 @@
 // condition fields from it; grids take their captions and widths, reports their whole layout.
 
 #include "foundation/Outcome.h"
-#include "printing/BandReport.h"
+#include "printing/ReportTable.h"
 
 #include <QDate>
 #include <QList>
@@ -88,7 +88,7 @@ QString dictValueText(const QVariant& value, const QString& type);
 // The report of a result shown in a grid: every row of the model (read to its end), the columns
 // of the layout found by field name, the sums of the summed columns under "合  计", and the
 // print date. Fields the result lacks print empty.
-BandReport dictionaryReport(const DictReportLayout& layout, QSqlQueryModel& result,
-                            const QDate& printDate);
+ReportTable dictionaryReport(const DictReportLayout& layout, QSqlQueryModel& result,
+                             const QDate& printDate);
 
 } // namespace velk

@@ -1,11 +1,13 @@
 #include "reports/MemberQueries.h"
 
 #include "foundation/Clock.h"
+#include "foundation/TypedNumbers.h"
 #include "foundation/VbText.h"
 
 #include <QDate>
 #include <QRegularExpression>
 #include <QTime>
+#include <limits>
 
 namespace velk {
 
@@ -38,23 +40,17 @@ QString typedDateText(const QString& text, bool timeAllowed)
     return toDbDateTime(QDateTime(d, t));
 }
 
-bool isTypedNumber(const QString& text)
-{
-    static const QRegularExpression form(
-        QStringLiteral("^ *[+-]?(\\d+(\\.\\d*)?|\\.\\d+) *$"));
-    return form.match(text).hasMatch();
-}
-
 namespace {
 
-QVariant numberValue(const QString& text)
+// A typed number as bound: whole numbers as integers.
+std::optional<QVariant> numberValue(const QString& text)
 {
-    const QString t = text.trimmed();
-    bool ok = false;
-    const qlonglong whole = t.toLongLong(&ok);
-    if (ok)
-        return whole;
-    return t.toDouble();
+    if (const auto whole = typedWhole(text, std::numeric_limits<qint64>::min(),
+                                      std::numeric_limits<qint64>::max()))
+        return QVariant(qlonglong(*whole));
+    if (const auto d = typedDecimal(text))
+        return QVariant(*d);
+    return std::nullopt;
 }
 
 } // namespace
@@ -97,9 +93,10 @@ BuiltCondition buildCondition(const QList<ConditionRow>& rows, const QList<DictC
             bound = d;
         } else if (type == QLatin1String("NUME") || type == QLatin1String("INT") ||
                    type == QLatin1String("MON") || type == QLatin1String("BFL")) {
-            if (!isTypedNumber(row.value))
+            const auto number = numberValue(row.value);
+            if (!number)
                 return stop("请输入数字");
-            bound = numberValue(row.value);
+            bound = *number;
         }
 
         const bool like = row.op == QLatin1String("like");

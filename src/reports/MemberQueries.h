@@ -47,7 +47,5 @@ QString memberQuerySql(MemberQuery query, const QString& where);
 // A typed date (yyyy-M-d), or with a time of day (H:m or H:m:s), in its stored form; empty when
 // it is no real date.
 QString typedDateText(const QString& text, bool timeAllowed);
-// A typed number: blanks, an optional sign, digits with at most one point.
-bool isTypedNumber(const QString& text);
 
 } // namespace velk

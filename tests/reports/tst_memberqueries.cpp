@@ -274,6 +274,51 @@ private slots:
         QVERIFY(grid->columnWidth(yhm) >= 5 * 150 / 15);
     }
 
+    // A refused row runs nothing: the rows before it alone would find more than was asked.
+    void refusedRowFindsNothing()
+    {
+        TestDb db;
+        MessageRecorder messages;
+        member("0000000001", "张三", "优惠卡", 10);
+        member("0000000002", "李四", "优惠卡", 20);
+        FrmHYxfHz w;
+        setRow(&w, 0, "卡类型", "like", "%");
+        setRow(&w, 1, "余款", "=", "2O");
+        QVERIFY(!w.find());
+        QCOMPARE(messages.texts(), QStringList{"请输入数字"});
+        QCOMPARE(child<QLineEdit>(&w, "Text4")->text(), QString("klx like '%'"));
+        QVERIFY(!w.result());
+        QVERIFY(!child<QAction>(&w, "print")->isEnabled());
+    }
+
+    // Both entries are open to every operator, each opens its one window, and "exit" closes it.
+    void entriesOpenForEveryOperator()
+    {
+        DeskFixture d;
+        d.db.exec("INSERT INTO czyzd(czy_name, czy_pass, sys_tag, zk, zhda, fjda, zwcl, xtgl) "
+                  "VALUES('li', NULL, 0, 0, '', '', '', '')");
+        Form_menu* desk = d.login(QString(), "li");
+        QVERIFY(desk);
+        QVERIFY(!desk->action("find_1")->isEnabled());
+        for (const char* entry : {"find_5", "find_6"}) {
+            QVERIFY(desk->action(entry)->isEnabled());
+            desk->action(entry)->trigger();
+            desk->action(entry)->trigger();
+        }
+        for (const char* name : {"FrmHYxfFind", "FrmHYxfHz"}) {
+            QCOMPARE(Form_main::instance()->findChildren<MemberQueryWindow*>(name).size(), 1);
+            QWidget* w = Form_main::instance()->findSubWindow(name);
+            QVERIFY(w);
+            QCOMPARE(w->windowTitle(), QString(qobject_cast<FrmHYxfHz*>(w)
+                                                   ? "会员消费汇总查询列表"
+                                                   : "会员消费查询列表"));
+            child<QAction>(w, "exit")->trigger();
+            flushDeletes();
+            QVERIFY(!Form_main::instance()->findSubWindow(name));
+        }
+        QVERIFY2(d.messages.messages.isEmpty(), qPrintable(d.messages.lastText()));
+    }
+
     // The condition keys build the text into Text4 and run nothing; the joining word follows
     // its choice, and is offered only while its row has a value.
     void conditionKeysAndJoiningWords()
@@ -420,46 +465,48 @@ private slots:
         const QString text = pdfText(pdf);
         QVERIFY(text.contains("宽表"));
         QVERIFY(text.contains("张三"));
-        const BandReport wide = dictionaryReport(
+        const ReportTable wide = dictionaryReport(
             dictionaryReportLayout(dictionaryColumns(DictCode::summary, true)), *w.result(),
             QDate(2026, 3, 2));
         QCOMPARE(wide.columns.size(), 30);
         QCOMPARE(wide.columns.last().caption, QString("C30"));
 
         db.exec("DELETE FROM pr_codedict WHERE table_code='hyxflj' AND xh > 2");
-        const BandReport narrow = dictionaryReport(
+        const ReportTable narrow = dictionaryReport(
             dictionaryReportLayout(dictionaryColumns(DictCode::summary, true)), *w.result(),
             QDate(2026, 3, 2));
         QCOMPARE(narrow.columns.size(), 2);
-        QCOMPARE(narrow.rows.value(0), (QStringList{"张三", ""}));
+        QCOMPARE(narrow.rows.value(0).values, (QVariantList{"张三", ""}));
     }
 
     // The member queries read the bill history through its indexes, on a file without
     // statistics, whenever the condition names an indexed column.
     void plansUseIndexes_data()
     {
-        QTest::addColumn<QString>("where");
-        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QStringList>("condition"); // caption, operator, value, ...
         QTest::addColumn<QString>("index");
-        QTest::newRow("card") << "\"user_lb\".\"khao\" = ?" << QVariantList{"0000000001"}
-                              << "waimxd_khao";
-        QTest::newRow("date") << "\"waimxd\".\"rc\" >= ? AND \"waimxd\".\"rc\" <= ?"
-                              << QVariantList{"2026-03-01", "2026-03-02"} << "waimxd_rc";
-        QTest::newRow("operator") << "\"waimxd\".\"czyname\" = ?" << QVariantList{"system"}
-                                  << "waimxd_mark";
-        QTest::newRow("table") << "\"waimxd\".\"zhao\" = ?" << QVariantList{3} << "waimxd_zhao";
-        QTest::newRow("name") << "\"user_lb\".\"yhm\" = ?" << QVariantList{"张三"}
-                              << "waimxd_khao";
-        QTest::newRow("none") << "" << QVariantList{} << "waimxd_khao";
+        QTest::newRow("card") << QStringList{"卡号", "=", "0000000001"} << "waimxd_khao";
+        QTest::newRow("days") << QStringList{"结帐日期", ">=", "2026-3-1", "结帐日期", "<=",
+                                             "2026-3-2"}
+                              << "waimxd_rc";
+        QTest::newRow("operator") << QStringList{"操作员", "=", "system"} << "waimxd_mark";
+        QTest::newRow("table") << QStringList{"台号", "=", "3"} << "waimxd_zhao";
+        QTest::newRow("name") << QStringList{"姓名", "like", "张%"} << "waimxd_khao";
+        QTest::newRow("kind") << QStringList{"卡类型", "=", "优惠卡"} << "waimxd_khao";
+        QTest::newRow("none") << QStringList{} << "waimxd_khao";
     }
     void plansUseIndexes()
     {
-        QFETCH(QString, where);
-        QFETCH(QVariantList, values);
+        QFETCH(QStringList, condition);
         QFETCH(QString, index);
         TestDb db;
         QVERIFY(!tableExists("sqlite_stat1"));
-        const QString p = plan(memberQuerySql(MemberQuery::Detail, where), values);
+        QList<ConditionRow> rows;
+        for (int i = 0; i + 2 < condition.size(); i += 3)
+            rows << ConditionRow{condition[i], condition[i + 1], condition[i + 2], "and"};
+        const BuiltCondition b = buildCondition(rows, dictionaryColumns(DictCode::detailFields));
+        QVERIFY(b.outcome.isOk());
+        const QString p = plan(memberQuerySql(MemberQuery::Detail, b.where), b.values);
         QVERIFY2(!p.contains("SCAN waimxd"), qPrintable(p));
         QVERIFY2(p.contains("waimxd USING INDEX " + index) ||
                      p.contains("waimxd USING COVERING INDEX " + index),
@@ -563,6 +610,16 @@ private slots:
         const QStringList total2 = pdfLines(pdf2).filter("合 计");
         QCOMPARE(total2.size(), 1);
         QVERIFY2(total2[0].contains(" " + all.toText()), qPrintable(total2[0]));
+        // A condition typed since the last find is found first, and its rows are printed.
+        setRow(hz, 0, "卡号", "=", "8002");
+        const QString pdf3 = dir.filePath("one.pdf");
+        setSystemPrinterPdfTarget(pdf3);
+        child<QAction>(hz, "print")->trigger();
+        setSystemPrinterPdfTarget({});
+        QCOMPARE(column(hz->result(), "khao"), QStringList{"8002"});
+        const QStringList one = pdfLines(pdf3);
+        QCOMPARE(one.filter("李四").size(), 1);
+        QVERIFY(one.filter("张三").isEmpty());
         QVERIFY(d.messages.messages.isEmpty());
     }
 };

@@ -4,6 +4,7 @@
 #include "foundation/Messages.h"
 #include "foundation/ui/WindowHost.h"
 #include "printing/BandReport.h"
+#include "printing/ReportTableModel.h"
 #include "reports/ColumnDictionary.h"
 
 #include <QHeaderView>
@@ -54,7 +55,7 @@ bool ReportShow(const QString& tableCode, QSqlQueryModel* result, const QString&
     if (printable.isEmpty() || !result || result->rowCount() < 1)
         return false;
     const DictReportLayout layout = dictionaryReportLayout(printable);
-    const BandReport report = dictionaryReport(layout, *result, Clock::today());
+    const BandReport report = reportTableBand(dictionaryReport(layout, *result, Clock::today()));
     if (mode.toUpper() == QLatin1String("V")) {
         previewBandReport(report);
         return true;

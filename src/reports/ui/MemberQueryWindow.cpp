@@ -1,6 +1,6 @@
 #include "reports/ui/MemberQueryWindow.h"
 
-#include "foundation/Database.h"
+#include "foundation/LazyQueryModel.h"
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/WindowKit.h"
 #include "reports/ui/DictionaryPresentation.h"
@@ -8,8 +8,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
-#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -153,12 +153,17 @@ QList<ConditionRow> MemberQueryWindow::conditionRows() const
     return rows;
 }
 
-QString MemberQueryWindow::strtjset()
+BuiltCondition MemberQueryWindow::buildShown()
 {
-    const BuiltCondition b = buildCondition(conditionRows(), m_fields);
+    BuiltCondition b = buildCondition(conditionRows(), m_fields);
     m_text4->setText(b.text);
     showOutcome(b.outcome);
-    return b.text;
+    return b;
+}
+
+QString MemberQueryWindow::strtjset()
+{
+    return buildShown().text;
 }
 
 void MemberQueryWindow::txtsjclear()
@@ -175,30 +180,17 @@ void MemberQueryWindow::buildOnly()
 
 bool MemberQueryWindow::find()
 {
-    const BuiltCondition b = buildCondition(conditionRows(), m_fields);
-    m_text4->setText(b.text);
-    showOutcome(b.outcome);
+    const BuiltCondition b = buildShown();
     txtsjclear();
-    // A refused row is not left out: the rows before it alone would find more than was asked.
+    // After a refused row nothing runs: the rows before it alone would find more than was asked.
     if (!b.outcome.isOk())
         return false;
 
-    QSqlQuery q(dbConn());
-    bool ran = q.prepare(memberQuerySql(m_query, b.where));
-    if (ran) {
-        for (const QVariant& v : b.values)
-            q.addBindValue(v);
-        ran = q.exec();
-    }
-    if (!ran) {
-        showOutcome(Outcome::dbError(q.lastError()));
-        return false;
-    }
-    auto* model = new QSqlQueryModel(this);
-    model->setQuery(std::move(q));
-    if (model->lastError().isValid()) {
-        showOutcome(Outcome::dbError(model->lastError()));
+    auto* model = new LazyQueryModel(this);
+    QSqlError error;
+    if (!model->setBoundQuery(memberQuerySql(m_query, b.where), b.values, {}, &error)) {
         delete model;
+        showOutcome(Outcome::dbError(error));
         return false;
     }
     if (model->rowCount() < 1) { // nothing new on the screen
@@ -207,7 +199,9 @@ bool MemberQueryWindow::find()
     }
     QSqlQueryModel* old = m_result;
     m_result = model;
+    QItemSelectionModel* oldSelection = m_grid->selectionModel();
     m_grid->setModel(model);
+    delete oldSelection;
     delete old;
     showOutcome(GridBtSet(m_grid, m_gridCode));
     m_tabs->setCurrentIndex(1);

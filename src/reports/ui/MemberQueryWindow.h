@@ -43,6 +43,8 @@ protected:
 private:
     void buildUi();
     QList<ConditionRow> conditionRows() const;
+    // The condition of the rows, shown in Text4, with its refusal shown.
+    BuiltCondition buildShown();
     void txtsjclear();
     void buildOnly();
 
