@@ -7,6 +7,7 @@
 //
 // Years of history (default 5), pairs timed (default 200); the database is made in a temporary
 // folder unless one is named.
+#include "charging/MemberCard.h"
 #include "charging/Settlement.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
@@ -34,9 +35,13 @@ bool addMembersAndGoods()
 {
     Transaction tx;
     QSqlQuery q(dbConn());
-    q.prepare("INSERT INTO user_lb(khao,mm,klx,zk,yk,jslj,jelj) VALUES(?,'1',?,0,1000000,0,0)");
+    // Password "1", stored as the program stores it: a hash of its own for each of the first
+    // cards the pairs use, one shared by the rest to keep the fill short.
+    const QString shared = hashCardPassword(QStringLiteral("1"));
+    q.prepare("INSERT INTO user_lb(khao,mm,klx,zk,yk,jslj,jelj) VALUES(?,?,?,0,1000000,0,0)");
     for (int i = 0; i < 3000; ++i) {
         q.addBindValue(QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')));
+        q.addBindValue(i < 1000 ? hashCardPassword(QStringLiteral("1")) : shared);
         q.addBindValue(i % 2 ? QStringLiteral("现金优惠卡") : QStringLiteral("优惠卡"));
         if (!q.exec())
             return false;
@@ -107,7 +112,7 @@ int main(int argc, char** argv)
     }
 
     QList<double> ms;
-    std::vector<double> openMs, settleMs, floorMs;
+    std::vector<double> openMs, settleMs, floorMs, cardOpenMs, cardSettleMs;
     bench::CommitFloor floor;
     QDateTime now(QDate(2026, 12, 1), QTime(9, 0));
     for (int i = 0; i < pairs; ++i) {
@@ -122,7 +127,7 @@ int main(int argc, char** argv)
         const OpenTableResult opened =
             TableCommands::openTable(OpenTableRequest::current(table, card, password, "60", "50"));
         qint64 elapsed = t.nsecsElapsed();
-        openMs.push_back(elapsed / 1e6);
+        (card.isEmpty() ? openMs : cardOpenMs).push_back(elapsed / 1e6);
         if (!opened.ok()) {
             std::fprintf(stderr, "open failed: %s %s\n", qPrintable(opened.message),
                          qPrintable(opened.error.text()));
@@ -135,7 +140,7 @@ int main(int argc, char** argv)
         t.restart();
         const TableCommands::SettleCommand settled =
             TableCommands::settle(SettleRequest::current(table, card, password, "0", "50"));
-        settleMs.push_back(t.nsecsElapsed() / 1e6);
+        (card.isEmpty() ? settleMs : cardSettleMs).push_back(t.nsecsElapsed() / 1e6);
         elapsed += t.nsecsElapsed();
         if (!settled.ran || !settled.settle.ok()) {
             std::fprintf(stderr, "settle failed: %s %s\n", qPrintable(settled.settle.message),
@@ -155,6 +160,9 @@ int main(int argc, char** argv)
     const double floorMedian = bench::medianOf(floorMs);
     bench::printRatio("open", bench::medianOf(openMs), "commit of 3 rows", floorMedian);
     bench::printRatio("settle", bench::medianOf(settleMs), "commit of 3 rows", floorMedian);
+    // A card's password goes through the key derivation once per guest (at the open).
+    bench::printRatio("open, card with password", bench::medianOf(cardOpenMs), "commit of 3 rows", floorMedian);
+    bench::printRatio("settle, same card", bench::medianOf(cardSettleMs), "commit of 3 rows", floorMedian);
     closeDatabase();
     return ms[int(ms.size() * 0.95)] < 5.0 ? 0 : 2;
 }
