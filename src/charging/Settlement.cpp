@@ -101,6 +101,9 @@ SettleRequest SettleRequest::current(const QString& table, const QString& card, 
     r.operatorName = session().czyName;
     r.businessDate = session().yyDate;
     r.now = Clock::now();
+    if (const std::optional<int> zhao = wholeNumber(table))
+        r.billId = scalar(QStringLiteral("SELECT min(id) FROM waimxd WHERE jsrc IS NULL AND zhao=?"), {*zhao})
+                       .toLongLong();
     return r;
 }
 
@@ -190,6 +193,18 @@ SettleResult settleTable(const SettleRequest& req)
             r.dj1 = q.value(2);
             open << r;
         }
+    }
+    if (req.billId != 0) {
+        // Still open on this table, inside the transaction: another desk may have settled or
+        // moved it since the cashier pressed the key.
+        qsizetype named = -1;
+        for (qsizetype i = 0; i < open.size(); ++i)
+            if (open.at(i).id == req.billId)
+                named = i;
+        if (named < 0)
+            open.clear();
+        else
+            open.move(named, 0);
     }
     if (open.isEmpty()) {
         res.status = Status::NoOpenBill;
@@ -473,6 +488,7 @@ SettleResult settleTable(const SettleRequest& req)
         return failed(tx.lastError());
 
     res.status = Status::Settled;
+    res.billId = first.id;
     res.goodsTotal = goodsTotal;
     res.grandTotal = goodsTotal + *res.charge;
     res.startText = toDbDateTime(first.ksrc);

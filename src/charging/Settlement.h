@@ -24,8 +24,11 @@ struct SettleRequest {
     QString operatorName; // czyName
     QDate businessDate;   // yyDate
     QDateTime now;        // the clock, read once
+    qint64 billId = 0;    // the open bill the desk settles; 0: the table's first open bill
 
-    // A request with the operator, business date and now taken from the session and the clock.
+
+    // A request with the operator, business date and now taken from the session and the clock,
+    // naming the table's open bill of this moment.
     static SettleRequest current(const QString& table, const QString& card, const QString& password,
                                  const QString& discount, const QString& deposit);
 };
@@ -67,6 +70,7 @@ struct SettleResult {
     };
     Status status = Status::NotATable;
     bool ok() const { return status == Status::Settled; }
+    qint64 billId = 0; // the bill settled
 
     QString message;                 // the refusal text, exactly as to be shown
     MsgIcon messageIcon = MsgIcon::Information;
@@ -107,7 +111,8 @@ struct SettleResult {
 
 // Settles the open bill of the request's table in one transaction: charge, bill rows, member
 // totals, stored-value debit, goods rows and table release. On any refusal or error nothing
-// is written and the table stays open.
+// is written and the table stays open. A named bill that is no longer open on the table
+// (settled or moved by another desk) is NoOpenBill.
 SettleResult settleTable(const SettleRequest& request);
 
 // The time used from start to end as the board shows it: hours ":" minutes in two digits.

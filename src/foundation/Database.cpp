@@ -1,5 +1,6 @@
 #include "foundation/Database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -76,7 +77,67 @@ bool hasVelkTables(QSqlDatabase db)
     return true;
 }
 
+// Set when a write failed for lack of space: the rollback then checkpoints the log.
+bool& diskFilled()
+{
+    static bool filled = false;
+    return filled;
+}
+
 QString uriFor(const QString& path) { return QStringLiteral("file:%1?mode=rw").arg(path); }
+
+// Where the cashier finds a copy of the file: the newest backup beside it, if any.
+QString backupHint(const QFileInfo& file)
+{
+    const QFileInfoList backups = file.absoluteDir().entryInfoList({QStringLiteral("data*.bak")}, QDir::Files,
+                                                                   QDir::Time);
+    if (backups.isEmpty())
+        return QStringLiteral("请用这个数据库的备份文件（data*.bak）恢复。");
+    return QStringLiteral("请用这个数据库的备份恢复，最近的备份是：%1").arg(backups.first().absoluteFilePath());
+}
+
+QString foreignText(const QString& path) { return QStringLiteral("不是本系统的数据库：%1").arg(path); }
+
+QString damagedText(const QFileInfo& file)
+{
+    return QStringLiteral("数据库文件已损坏：%1\n%2").arg(file.filePath(), backupHint(file));
+}
+
+// A file SQLite cannot read as a database: damaged when it still begins like one.
+QString unreadableText(const QFileInfo& file)
+{
+    QFile f(file.filePath());
+    if (f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16))
+        return damagedText(file);
+    return foreignText(file.filePath());
+}
+
+// Opens the file of fi on db and checks it is a whole velk database; the cause in *error.
+bool checkDatabaseFile(QSqlDatabase& db, const QFileInfo& fi, QString* error)
+{
+    auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (!db.open())
+        return fail(unreadableText(fi) + QLatin1Char(' ') + db.lastError().text());
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+        const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
+        if (code == 26) // SQLITE_NOTADB
+            return fail(unreadableText(fi));
+        if (code == 11) // SQLITE_CORRUPT
+            return fail(damagedText(fi));
+        return fail(QStringLiteral("无法读取数据库：%1 %2").arg(fi.filePath(), q.lastError().text()));
+    }
+    if (!q.next() || q.value(0).toString() != QStringLiteral("ok"))
+        return fail(damagedText(fi));
+    q.finish();
+    if (!hasVelkTables(db))
+        return fail(foreignText(fi.filePath()));
+    return true;
+}
 
 } // namespace
 
@@ -120,14 +181,18 @@ bool openDatabase(const QString& path, QString* error)
             *error = QStringLiteral("数据库文件不存在：%1").arg(path);
         return false;
     }
+    // The log beside the file needs the folder writable too.
+    if (!fi.isWritable() || !QFileInfo(fi.absolutePath()).isWritable()) {
+        if (error)
+            *error = QStringLiteral("数据库文件只读，无法写入：%1\n请让这个文件和它所在的文件夹可以写入。").arg(path);
+        return false;
+    }
     closeDatabase();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), dbConnectionName());
         db.setDatabaseName(uriFor(fi.absoluteFilePath()));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-        if (!db.open() || !hasVelkTables(db)) {
-            if (error)
-                *error = QStringLiteral("不是本系统的数据库：%1 %2").arg(path, db.lastError().text()).trimmed();
+        if (!checkDatabaseFile(db, QFileInfo(path), error)) {
             db.close();
         } else {
             applyPragmas(db);
@@ -198,9 +263,7 @@ bool isVelkDatabase(const QString& path, QString* error)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(QStringLiteral("file:%1?mode=ro").arg(fi.absoluteFilePath()));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
-        ok = db.open() && hasVelkTables(db);
-        if (!ok && error)
-            *error = QStringLiteral("不是本系统的数据库：%1").arg(path);
+        ok = checkDatabaseFile(db, QFileInfo(path), error);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -214,7 +277,8 @@ QSqlQuery execSql(const QString& sql, const QVariantList& values)
         return q;
     for (const QVariant& v : values)
         q.addBindValue(v);
-    q.exec();
+    if (!q.exec() && isDiskFullError(q.lastError()))
+        diskFilled() = true;
     return q;
 }
 
@@ -252,12 +316,33 @@ bool columnExists(const QString& table, const QString& column)
     return rec.indexOf(column) >= 0;
 }
 
+bool isBusyError(const QSqlError& error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == 5 /* SQLITE_BUSY */ || code == 6 /* SQLITE_LOCKED */;
+}
+
+bool isDiskFullError(const QSqlError& error)
+{
+    return (error.nativeErrorCode().toInt() & 0xff) == 13; // SQLITE_FULL
+}
+
+bool checkpointAfterFullDisk()
+{
+    // The log holds what was committed before the disk filled; copying it into the file and
+    // truncating it frees the room the next commit needs.
+    QSqlQuery q(dbConn());
+    return q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && q.next() && q.value(0).toInt() == 0;
+}
+
 Transaction::Transaction()
 {
-    QSqlDatabase db = dbConn();
-    m_open = db.transaction();
+    // IMMEDIATE takes the write lock at the start: a transaction that read first could not
+    // wait for another desk and would fail at its first write.
+    QSqlQuery q(dbConn());
+    m_open = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
     if (!m_open)
-        m_error = db.lastError();
+        m_error = q.lastError();
 }
 
 Transaction::~Transaction()
@@ -270,9 +355,11 @@ bool Transaction::commit()
 {
     if (!m_open)
         return false;
-    QSqlDatabase db = dbConn();
-    if (!db.commit()) {
-        m_error = db.lastError();
+    QSqlQuery q(dbConn());
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        m_error = q.lastError();
+        if (isDiskFullError(m_error))
+            diskFilled() = true;
         rollback();
         return false;
     }
@@ -284,8 +371,13 @@ void Transaction::rollback()
 {
     if (!m_open)
         return;
-    dbConn().rollback();
+    QSqlQuery q(dbConn());
+    q.exec(QStringLiteral("ROLLBACK"));
     m_open = false;
+    if (diskFilled()) {
+        diskFilled() = false;
+        checkpointAfterFullDisk();
+    }
 }
 
 } // namespace velk

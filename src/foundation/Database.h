@@ -39,7 +39,14 @@ QVariant scalar(const QString& sql, const QVariantList& values = {});
 bool tableExists(const QString& table);
 bool columnExists(const QString& table, const QString& column);
 
-// A write transaction on dbConn: rolls back unless committed.
+// SQLite's busy or locked: another desk held the file past the busy timeout.
+bool isBusyError(const QSqlError& error);
+// SQLite's full disk (or a full file).
+bool isDiskFullError(const QSqlError& error);
+// Checkpoints and truncates the write-ahead log; true when it all went into the file.
+bool checkpointAfterFullDisk();
+
+// A write transaction on dbConn, begun IMMEDIATE: rolls back unless committed.
 class Transaction {
 public:
     Transaction();

@@ -1,5 +1,6 @@
 #include "foundation/DbError.h"
 
+#include "foundation/Database.h"
 #include "foundation/Messages.h"
 
 namespace velk {
@@ -16,8 +17,22 @@ void ShowDbError(long long number, const QString& description)
     Messages::critical(dbErrorText(number, description));
 }
 
+QString plainDbCause(const QSqlError& error)
+{
+    if (isBusyError(error))
+        return QStringLiteral("数据库正忙（另一台收银台正在写入），请稍后重试。");
+    if (isDiskFullError(error))
+        return QStringLiteral("磁盘已满，刚才的操作没有保存。请腾出磁盘空间后重试。");
+    return {};
+}
+
 void ShowDbError(const QSqlError& error)
 {
+    const QString cause = plainDbCause(error);
+    if (!cause.isEmpty()) {
+        Messages::critical(cause);
+        return;
+    }
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();

@@ -12,6 +12,10 @@ constexpr long long kGeneralDbError = -2147467259LL;
 void ShowDbError(long long number, const QString& description);
 void ShowDbError(const QSqlError& error);
 
+// What the cashier can act on when an error has such a cause: another desk holding the database
+// past the busy timeout, or a full disk. Empty for any other error.
+QString plainDbCause(const QSqlError& error);
+
 // The text ShowDbError shows, for tests and logs.
 QString dbErrorText(long long number, const QString& description);
 

@@ -6,6 +6,7 @@
 #include "foundation/Startup.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -27,10 +28,23 @@ bool backupDatabaseTo(const QString& target, QString* error)
 {
     // Written under a side name first, so that a failed run leaves the older backup whole.
     const QString part = target + QStringLiteral(".part");
+    // A backup killed part-way left its side file: a whole copy of the database.
+    const QDir folder = QFileInfo(target).absoluteDir();
+    for (const QString& stale : folder.entryList({QStringLiteral("*.bak.part")}, QDir::Files | QDir::Hidden))
+        QFile::remove(folder.filePath(stale));
     if (QFileInfo::exists(part) && !QFile::remove(part)) {
         if (error)
             *error = QStringLiteral("无法删除文件 %1").arg(part);
         return false;
+    }
+    {
+        // Made owner-only before a byte is copied into it; the copy accepts an empty file.
+        QFile f(part);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            if (error)
+                *error = f.errorString();
+            return false;
+        }
     }
     QSqlQuery q(dbConn());
     if (!q.prepare(QStringLiteral("VACUUM INTO ?"))) {

@@ -5,6 +5,7 @@
 #include "charging/BillingRules.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
+#include "foundation/DbError.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/VbText.h"
@@ -109,6 +110,8 @@ OpenTableResult TableCommands::openTable(const OpenTableRequest& req)
         if (text.isEmpty())
             text = e.text();
         res.message = trapText(text, e.nativeErrorCode());
+        if (const QString cause = plainDbCause(e); !cause.isEmpty())
+            res.message = cause;
         res.messageIcon = MsgIcon::Exclamation;
         return res;
     };
@@ -116,6 +119,11 @@ OpenTableResult TableCommands::openTable(const OpenTableRequest& req)
     int zhao = 0;
     if (!tableNumber(req.table, zhao))
         return res; // Nothing
+    // The table is checked inside the transaction that marks it: another desk on the same file
+    // waits for the write lock, then finds the table taken.
+    Transaction tx;
+    if (!tx.ok())
+        return failed(tx.lastError());
     QSqlError err;
     TableRow table;
     if (!readTable(zhao, table, err))
@@ -158,9 +166,6 @@ OpenTableResult TableCommands::openTable(const OpenTableRequest& req)
     res.dj = toSingle(member);
     res.dj1 = toSingle(nonMember);
 
-    Transaction tx;
-    if (!tx.ok())
-        return failed(tx.lastError());
     if (!runSql(QStringLiteral("UPDATE zhdy SET sybj=1, tx=?, fwfl=? WHERE zhao=?"),
                 {vbVal(res.txttx), vbVal(req.deposit), zhao}, &err))
         return failed(err);

@@ -442,6 +442,36 @@ private slots:
         QCOMPARE(scalar("SELECT ksrc FROM waimxd WHERE id=?", {id + 1}).toString(), QString("2026-03-02 18:00:00"));
         QCOMPARE(scalar("SELECT count(*) FROM waimxd WHERE jsrc IS NULL").toInt(), 0);
     }
+
+    // The desk names the bill it saw; by the time the settlement runs another desk may have
+    // settled it or moved it away and the table may hold a new guest's bill.
+    void namedBillMustStillBeOpenOnTheTable_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("settled, new guest") << "UPDATE waimxd SET jsrc='2026-03-02 11:00:00', je=20, rc='2026-03-02', "
+                                               "sc=1, dzbj='1' WHERE id=:bill";
+        QTest::newRow("moved away") << "UPDATE waimxd SET zhao=2 WHERE id=:bill";
+    }
+    void namedBillMustStillBeOpenOnTheTable()
+    {
+        QFETCH(QString, meanwhile);
+        TestDb db;
+        apply({});
+        FakeClock clock(dt("2026-03-02 12:00:00"));
+        const qint64 bill = addOpenBill(db, 1, "2026-03-02 10:00:00");
+        const SettleRequest req = SettleRequest::current("1", "", "", "0", "");
+        QCOMPARE(req.billId, bill);
+        db.exec(QString(meanwhile).replace(":bill", QString::number(bill)));
+        const qint64 newGuest = addOpenBill(db, 1, "2026-03-02 11:30:00");
+        const QStringList before = snapshot();
+        const SettleResult res = settleTable(req);
+        QCOMPARE(res.status, SettleResult::Status::NoOpenBill);
+        QCOMPARE(snapshot(), before);
+
+        const SettleResult again = settleTable(SettleRequest::current("1", "", "", "0", ""));
+        QVERIFY(again.ok());
+        QCOMPARE(again.billId, newGuest);
+    }
 };
 
 QTEST_MAIN(TestSettlement)

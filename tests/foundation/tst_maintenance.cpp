@@ -19,6 +19,8 @@
 #include <QThread>
 #include <atomic>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace velk;
 using namespace velk::test;
@@ -237,6 +239,51 @@ private slots:
         QCOMPARE(rowsIn(target, "SELECT count(*) FROM srmx"), count("srmx"));
         QCOMPARE(QDir(db.folder()).entryList({"*.bak", "*.part"}, QDir::Files),
                  QStringList{"data2026110.bak"});
+    }
+
+    // The side file holds the whole database while it is written: nobody else may read it at
+    // any moment, and one left by a killed backup of another hour goes.
+    void backupSideFileIsOwnerOnly()
+    {
+        TestDb db;
+        MessageRecorder msgs;
+        FakeClock clock(dt("2026-01-01 00:30:00"));
+        session().dbFolder = db.folder() + QLatin1Char('/');
+        const QString stale = db.folder() + QStringLiteral("/data20251231223.bak.part");
+        {
+            QFile f(stale);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("a killed backup");
+            f.setPermissions(f.permissions() | QFileDevice::ReadOther);
+        }
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                "INSERT INTO srmx (rc, czyname, je, js, xm, khao) "
+                "SELECT '2025-01-01', 'old', 1, 0, '开户', printf('%010d', i) FROM n");
+        const QByteArray part = QFile::encodeName(db.folder() + QStringLiteral("/data2026110.bak.part"));
+        std::atomic<bool> stop{false};
+        std::atomic<int> seen{0}, open{0};
+        std::thread watcher([&] {
+            while (!stop) {
+                struct stat st;
+                if (::stat(part.constData(), &st) == 0) {
+                    ++seen;
+                    if ((st.st_mode & 0077) != 0)
+                        ++open;
+                }
+            }
+        });
+        const bool ok = BackupDatabase().succeeded();
+        stop = true;
+        watcher.join();
+        QVERIFY(ok);
+        QVERIFY(seen > 0);
+        QCOMPARE(open.load(), 0);
+        QVERIFY(!QFileInfo::exists(stale));
+        QCOMPARE(QDir(db.folder()).entryList({"*.bak", "*.part"}, QDir::Files), QStringList{"data2026110.bak"});
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QCOMPARE(QFile::permissions(db.folder() + QStringLiteral("/data2026110.bak")) & others,
+                 QFileDevice::Permissions());
     }
 
     void failedBackupIsReported()
