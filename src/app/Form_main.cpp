@@ -12,8 +12,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace velk {
 
@@ -59,10 +61,11 @@ Form_main::Form_main(QWidget* parent) : QMainWindow(parent)
     WindowHost::setCurrent(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(appTitle());
-    resize(1280, 800);
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    // The front desk fills the frame; a small window opened over it keeps its own size.
+    m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     m_mdi->setBackground(QColor(0x2f, 0x4f, 0x4f));
     setCentralWidget(m_mdi);
 
@@ -92,6 +95,34 @@ Form_main::Form_main(QWidget* parent) : QMainWindow(parent)
     refreshClock();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void Form_main::setVisible(bool visible)
+{
+    // Fitted once, as it first appears, to the screen it appears on.
+    if (visible && !m_fitted)
+        fitToScreen(screen());
+    QMainWindow::setVisible(visible);
+}
+
+void Form_main::fitToScreen(QScreen* s)
+{
+    if (!s)
+        return;
+    m_fitted = true;
+    const QSize preferred(1280, 800);
+    // Room for the title bar and borders the window manager adds around the frame.
+    const QSize decoration(16, 40);
+    const QRect free = s->availableGeometry();
+    const QSize size = preferred.boundedTo(free.size() - decoration);
+    // The frame with its decoration in the middle of the free area.
+    const QPoint outer(free.x() + (free.width() - size.width() - decoration.width()) / 2,
+                       free.y() + (free.height() - size.height() - decoration.height()) / 2);
+    setGeometry(QRect(outer + QPoint(decoration.width() / 2,
+                                     decoration.height() - decoration.width() / 2),
+                      size));
+    if (size != preferred)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void Form_main::onTimer1()
@@ -142,6 +173,17 @@ QWidget* Form_main::showSubWindow(QWidget* w)
         w->setAttribute(Qt::WA_DeleteOnClose);
         sw = m_mdi->addSubWindow(w);
         sw->setAttribute(Qt::WA_DeleteOnClose);
+        // At the size the window asked for (its natural size when it asked for none), within
+        // the work area, in its middle.
+        const QSize area = m_mdi->viewport()->size();
+        QSize size = sw->size();
+        if (w->testAttribute(Qt::WA_Resized))
+            size = w->size() + (sw->sizeHint() - w->sizeHint());
+        if (m_mdi->isVisible())
+            size = size.boundedTo(area);
+        sw->resize(size);
+        sw->move(std::max(0, (area.width() - sw->width()) / 2),
+                 std::max(0, (area.height() - sw->height()) / 2));
     }
     sw->show();
     m_mdi->setActiveSubWindow(sw);

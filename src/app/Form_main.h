@@ -7,6 +7,7 @@
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QScreen;
 class QTimer;
 
 namespace velk {
@@ -36,12 +37,19 @@ public:
     // The exit question; true when the operator answered Yes (and the program is ending).
     bool confirmExit();
 
+    // Sizes and places the frame for the screen: the size the desk was laid out for where the
+    // screen has room for it, else the screen's free area, maximized.
+    void fitToScreen(QScreen* screen);
+
 public slots:
     void onTimer1();     // one-shot: closes the splash
     void refreshClock(); // panels 1 and 2
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+
+public:
+    void setVisible(bool visible) override;
 
 private:
     explicit Form_main(QWidget* parent = nullptr);
@@ -51,6 +59,7 @@ private:
     QTimer* m_timer1;
     QTimer* m_clock;
     bool m_ending = false;
+    bool m_fitted = false;
 };
 
 } // namespace velk

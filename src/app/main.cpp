@@ -1,5 +1,6 @@
 #include "app/Form_main.h"
 #include "foundation/Startup.h"
+#include "foundation/ui/Desktop.h"
 #include "foundation/ui/MessageBoxes.h"
 #include "foundation/ui/frm_syskey.h"
 #include "frontdesk/Form_menu.h"
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkora"));
+    velk::setUpDesktop();
     velk::installMessageBoxes();
     velk::Form_main::registerHost();
     if (!velk::startUp(QCoreApplication::applicationDirPath()))

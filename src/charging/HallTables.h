@@ -1,18 +1,26 @@
 #pragma once
 #include <QSqlRecord>
 #include <QString>
+#include <functional>
 
 namespace velk
 {
 
 // The number proposed for a new hall table from the number shown before: its text without the
 // last character followed by that character's value plus one ("12" gives "13", "19" gives
-// "110"); a one-character number stays as it is; "1" when the list is empty.
-QString proposeTableNumber(const QString& shown, bool listEmpty);
+// "110"); a one-character number stays as it is; "1" when the list is empty. A proposal that is
+// taken (or no number) gives way to the first free number after the one shown.
+QString proposeTableNumber(const QString& shown, bool listEmpty,
+                           const std::function<bool(int)>& taken = {});
+// True when a hall table has that number.
+bool tableNumberTaken(int zhao);
 
 // The hall table row of the window's boxes (zhao, mc, sybj, fwfl, zxjffz, zdxffz, ktkh) as
 // texts. old is the stored row being changed, empty for a new table.
-// Refusal text when the row may not be stored; empty when it may.
+// Refusal text when the row may not be stored; empty when it may. The number boxes hold what
+// their columns can: the table number a whole number not below 0, the two minute boxes whole
+// minutes 0..32767, the deposit (" 服务费率：") an amount not below 0; an empty minute or
+// deposit box is 0.
 QString checkHallTable(const QSqlRecord& row, const QSqlRecord& old);
 // Writes the row; on failure the database's reason goes to *error.
 bool storeHallTable(const QSqlRecord& row, const QSqlRecord& old, QString* error);

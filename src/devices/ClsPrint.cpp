@@ -131,9 +131,12 @@ bool ClsPrint::OpenPort(const QString& strlx)
     if (m_path.isEmpty() || isOpen() || channelBusy())
         return false;
     // No O_CREAT: a missing device must not turn into a file. O_NONBLOCK: a parallel port or a
-    // serial line without a printer behind it must not hold the front desk.
+    // serial line without a printer behind it must not hold the front desk. O_APPEND: a port
+    // mapped to a regular file (a spool or a log of tickets) keeps every ticket; a device
+    // ignores it.
     const QByteArray native = m_path.toLocal8Bit();
-    const int fd = ::open(native.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(native.constData(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     if (::isatty(fd)) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <QUrl>
 
 static void initResources() { Q_INIT_RESOURCE(resources); }
 
@@ -84,7 +85,13 @@ bool& diskFilled()
     return filled;
 }
 
-QString uriFor(const QString& path) { return QStringLiteral("file:%1?mode=rw").arg(path); }
+// The SQLite address of a file. The path is percent-encoded: a "#", "%" or "?" in a folder's
+// name would otherwise end the path, and SQLite would open (and make) another file.
+QString uriFor(const QString& path, const char* mode)
+{
+    return QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded()) + QStringLiteral("?mode=") +
+           QLatin1String(mode);
+}
 
 // Where the cashier finds a copy of the file: the newest backup beside it, if any.
 QString backupHint(const QFileInfo& file)
@@ -190,7 +197,7 @@ bool openDatabase(const QString& path, QString* error)
     closeDatabase();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), dbConnectionName());
-        db.setDatabaseName(uriFor(fi.absoluteFilePath()));
+        db.setDatabaseName(uriFor(fi.absoluteFilePath(), "rw"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!checkDatabaseFile(db, QFileInfo(path), error)) {
             db.close();
@@ -261,7 +268,7 @@ bool isVelkDatabase(const QString& path, QString* error)
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QStringLiteral("file:%1?mode=ro").arg(fi.absoluteFilePath()));
+        db.setDatabaseName(uriFor(fi.absoluteFilePath(), "ro"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
         ok = checkDatabaseFile(db, QFileInfo(path), error);
         db.close();

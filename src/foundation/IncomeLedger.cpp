@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
+#include "foundation/Money.h"
 #include "foundation/VbText.h"
 
 #include <QSqlQuery>
@@ -9,7 +10,8 @@
 namespace velk {
 
 namespace {
-double currency(double v) { return roundHalfEven(v, 4); }
+// An income figure is whole ten-thousandths.
+QVariant currency(double v) { return Money::fromDouble(v).toSql(); }
 
 bool insertRow(const QString& sql, const QVariantList& values, QSqlError* error)
 {

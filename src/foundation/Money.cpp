@@ -159,6 +159,8 @@ Money Money::times(double factor) const
         }
     }
     const long double exact = static_cast<long double>(m_units) * factor;
+    if (std::fabs(exact) >= 9.2e18L)
+        return Money(); // beyond any amount this program keeps
     return Money(static_cast<qint64>(std::llround(exact)));
 }
 

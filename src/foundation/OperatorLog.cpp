@@ -5,7 +5,6 @@
 #include "foundation/Session.h"
 
 #include <QDebug>
-#include <QLocale>
 #include <QSqlQuery>
 
 namespace velk
@@ -44,7 +43,7 @@ QString shownTime(const QVariant& stored)
     const QDateTime t = fromDbDateTime(stored.toString());
     if (!t.isValid())
         return stored.toString();
-    return QLocale::system().toString(t, QStringLiteral("yyyy-MM-dd hh:mm:ss AP"));
+    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 } // namespace
 

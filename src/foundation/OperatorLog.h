@@ -17,7 +17,7 @@ struct OperatorLogRow {
     int tag = 0;
     QString czyname;
     QString czyxm;
-    QString start; // shown forms: yyyy-MM-dd hh:mm:ss with the morning/afternoon designator
+    QString start; // shown forms: yyyy-MM-dd HH:mm:ss, 24 hours
     QString end;
 };
 

@@ -1,6 +1,7 @@
 #include "foundation/Operators.h"
 
 #include "foundation/Database.h"
+#include "foundation/TypedNumbers.h"
 #include "foundation/VbText.h"
 
 #include <QSqlQuery>
@@ -153,10 +154,10 @@ bool deleteOperator(const QString& name, QSqlError* error)
 
 bool parseDiscount(const QString& text, double* value)
 {
-    const double v = vbVal(text);
+    const std::optional<double> v = typedDecimal(text);
     if (value)
-        *value = v;
-    return v >= 0 && v < 10;
+        *value = v.value_or(0);
+    return v && *v >= 0 && *v < 10;
 }
 
 AddResult addOperator(const QString& typedName, QString* storedName, QSqlError* error)

@@ -52,8 +52,9 @@ bool storeDiscount(const QString& name, double zk, QSqlError* error = nullptr);
 bool clearPassword(const QString& name, QSqlError* error = nullptr);
 bool deleteOperator(const QString& name, QSqlError* error = nullptr);
 
-// The discount typed in the editor: the number its text begins with (Val); accepted when
-// 0 <= value < 10.
+// The discount typed in the editor: accepted when the box holds a number (nothing else) with
+// 0 <= value < 10. An empty box or text is refused: read as 0 it would let the operator grant
+// any discount.
 bool parseDiscount(const QString& text, double* value);
 
 // Adding an operator: the name is trimmed before every test and before it is stored.

@@ -1,6 +1,7 @@
 #include "foundation/Parameters.h"
 
 #include "foundation/Database.h"
+#include "foundation/TypedNumbers.h"
 #include "foundation/VbText.h"
 
 #include <QSqlQuery>
@@ -179,8 +180,11 @@ bool isParameterValueValid(const QString& lx, const QString& sm, const QString& 
         return true;
     case Kind::YesNo:
         return toYesNo(value).has_value();
-    case Kind::Int16:
-        return toInt16(value).has_value();
+    case Kind::Int16: {
+        // Every whole-number parameter is a count, a size or a choice: none is negative.
+        const std::optional<qint16> v = toInt16(value);
+        return typedDecimal(value) && v && *v >= 0;
+    }
     }
     return true;
 }

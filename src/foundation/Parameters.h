@@ -56,7 +56,8 @@ int AddMissingParameterRows();
 
 
 // True when value can be loaded for the row: a yes/no or whole-number key of group "st" needs a
-// number its type can hold; every other row takes any text.
+// number (and nothing else) its type can hold, a whole-number key one not below 0; every other
+// row takes any text.
 bool isParameterValueValid(const QString& lx, const QString& sm, const QString& value);
 
 // A row of the parameter window.

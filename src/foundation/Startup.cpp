@@ -32,9 +32,11 @@ DbLocation resolveDbLocation(const QString& settingsPath, const QString& setting
         // Joined as stored: an empty file name leaves a path that names the folder.
         loc.path = settingsPath + QLatin1Char('/') + settingsData;
     } else {
-        loc.folder = programDir;
+        // With its separator, as a chosen folder is stored: the backup named from the folder
+        // lands inside it, beside the database.
+        loc.folder = programDir.endsWith(QLatin1Char('/')) ? programDir : programDir + QLatin1Char('/');
         loc.file = defaultDbFileName();
-        loc.path = programDir + QLatin1Char('/') + defaultDbFileName();
+        loc.path = loc.folder + defaultDbFileName();
         loc.isDefault = true;
     }
     return loc;

@@ -68,4 +68,14 @@ void ensureTariffPlanTable()
     }
 }
 
+bool ensureUnclosedIndexes(QSqlError* error)
+{
+    return runSql(QStringLiteral("CREATE INDEX IF NOT EXISTS waimxd_unclosed ON waimxd(dzbj, "
+                                 "czyname) WHERE dzbj='1' OR dzbj='2'"),
+                  {}, error) &&
+           runSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ckv_zc_unclosed ON ckv_zc(dzbj, "
+                                 "czyname) WHERE dzbj='1' OR dzbj='2'"),
+                  {}, error);
+}
+
 } // namespace velk

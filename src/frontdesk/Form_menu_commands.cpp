@@ -16,7 +16,11 @@
 #include "foundation/ui/frmAbout.h"
 #include "foundation/ui/frm_czy_password.h"
 #include "membersgoods/ui/Form_hyzl.h"
+#include "membersgoods/ui/Form_spbmdy.h"
 #include "membersgoods/ui/Form_spgl.h"
+#include "reports/ui/Form_dtrb.h"
+#include "reports/ui/Form_rb.h"
+#include "reports/ui/Form_yyfx.h"
 
 namespace velk {
 
@@ -99,6 +103,7 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("menu_yygl_8"), [this] { showFrmYj(); });
 
     // spgl_1 "&1.商品类别设置" (fjda A): Form_spbmdy.
+    setCommand(QStringLiteral("spgl_1"), [] { Form_spbmdy::open(); });
 
     // spgl_2 "&2.商品进货" (fjda B): spgl_mode "sr", then Form_spgl.
     setCommand(QStringLiteral("spgl_2"), [] { Form_spgl::open(QStringLiteral("sr")); });
@@ -109,12 +114,16 @@ void Form_menu::wireCommands()
     // spgl_4 "&4.商品盘点": Form_sfjcJs.
 
     // find_1 "&1.当前班次营业报告" (xtgl A): Form_dtrb.
+    setCommand(QStringLiteral("find_1"), [] { Form_dtrb::open(); });
 
     // find_2 "&2.当日营业报告" (xtgl B): Form_rb.
+    setCommand(QStringLiteral("find_2"), [] { Form_rb::open(); });
 
     // find_3 "&3.营业收入统计" (xtgl C): Form_yyfx.
+    setCommand(QStringLiteral("find_3"), [] { Form_yyfx::open(); });
 
     // find_4 "&4.商品销售统计" (xtgl D): Form_yyfxsp.
+    setCommand(QStringLiteral("find_4"), [] { Form_yyfxsp::open(); });
 
     // find_5 "&5.会员消费明细": FrmHYxfFind.
 

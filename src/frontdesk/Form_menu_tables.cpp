@@ -110,13 +110,8 @@ void Form_menu::jzTable()
     const int row = currentBoardRow();
     const TableCommands::SettleCommand c = TableCommands::settle(SettleRequest::current(
         table, m_txtkhao->text(), m_txtpassword->text(), m_txtzk->text(), m_txtyj->text()));
-    if (c.discount.error.isValid()) {
-        ShowDbError(c.discount.error);
-        return;
-    }
     if (!c.ran) {
-        if (!c.discount.message.isEmpty())
-            Messages::exclamation(c.discount.message);
+        showOutcome(c.discount.outcome());
         return;
     }
     const SettleResult& res = c.settle;

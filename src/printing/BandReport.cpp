@@ -7,7 +7,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QAction>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -61,15 +63,15 @@ public:
     int run()
     {
         startPage();
-        for (const QStringList& row : m_r.rows) {
+        for (qsizetype i = 0; i < m_r.rows.size(); ++i) {
             need(m_line);
-            drawRow(row, m_font);
+            drawRow(m_r.rows[i], m_r.boldRows.contains(int(i)) ? m_bold : m_font);
         }
         if (!m_r.totals.isEmpty()) {
             need(m_line * 1.3);
             rule(m_y + m_line * 0.15);
             m_y += m_line * 0.3;
-            drawRow(m_r.totals, m_font);
+            drawRow(m_r.totals, m_r.boldTotals ? m_bold : m_font);
         }
         QStringList footer;
         for (const QString& l : m_r.footerLines)
@@ -130,6 +132,7 @@ private:
         if (!m_r.columns.isEmpty()) {
             m_y += m_line * 0.3;
             rule(m_y);
+            drawGroups();
             QStringList heads;
             for (const ReportColumn& c : m_r.columns)
                 heads << c.caption;
@@ -157,6 +160,27 @@ private:
         for (qsizetype i = 0; i < m_columnX.size() && i < cells.size(); ++i) {
             const auto [x, w] = m_columnX[i];
             text(QRectF(x + pad, m_y, w - 2 * pad, m_line), m_r.columns[i].align, cells[i], font);
+        }
+        m_y += m_line;
+    }
+
+    // The line of column groups: each run of neighbours with one heading, centred over them.
+    void drawGroups()
+    {
+        bool any = false;
+        for (const QString& g : m_r.columnGroups)
+            any = any || !g.isEmpty();
+        if (!any)
+            return;
+        for (qsizetype i = 0; i < m_columnX.size();) {
+            const QString g = m_r.columnGroups.value(i);
+            qsizetype j = i + 1;
+            while (j < m_columnX.size() && !g.isEmpty() && m_r.columnGroups.value(j) == g)
+                ++j;
+            const qreal x = m_columnX[i].first;
+            const qreal w = m_columnX[j - 1].first + m_columnX[j - 1].second - x;
+            text(QRectF(x, m_y, w, m_line), Qt::AlignHCenter, g, m_bold);
+            i = j;
         }
         m_y += m_line;
     }
@@ -327,6 +351,11 @@ void previewBandReport(const BandReport& report)
                          if (painter.isActive())
                              paintBandReport(report, *p, painter);
                      });
+    // At page width, which is readable; the whole page in the window is not.
+    if (auto* fitWidth = dialog.findChild<QAction*>(QStringLiteral("fitWidthAction")))
+        fitWidth->trigger();
+    else if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
+        preview->fitToWidth();
     execDialog(&dialog);
 }
 

@@ -32,8 +32,13 @@ struct BandReport {
     int fieldsPerRow = 3;
     QStringList headerLines;
     QList<ReportColumn> columns;
+    // A heading above several columns, one per column (empty: none); neighbours that share one
+    // get it once, centred over them. Empty list: one line of heads.
+    QStringList columnGroups;
     QList<QStringList> rows;
+    QList<int> boldRows; // rows drawn bold (group headings, subtotals)
     QStringList totals; // one text per column; empty: no totals row
+    bool boldTotals = false;
     QStringList footerLines;
     QString footerRight; // e.g. the time and date, on the last footer line's right
     // "%1" is replaced with the page number, "%2" with the page count; empty: no page numbers.

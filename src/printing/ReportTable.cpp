@@ -20,7 +20,8 @@ QString ReportTable::valueText(const QVariant& v, int column) const
     const ReportTableColumn& c = columns[column];
     switch (c.kind) {
     case ReportTableColumn::Kind::Money:
-        return Money::fromUnits(v.toLongLong()).toString(c.decimals);
+        return c.decimals < 0 ? Money::fromUnits(v.toLongLong()).toText()
+                              : Money::fromUnits(v.toLongLong()).toString(c.decimals);
     case ReportTableColumn::Kind::Number:
         return QString::number(v.toDouble(), 'f', c.decimals);
     case ReportTableColumn::Kind::Date:
@@ -46,6 +47,12 @@ QString ReportTable::cellText(int row, int column) const
 QString ReportTable::totalText(int column) const
 {
     return column >= 0 && column < totals.size() ? valueText(totals[column], column) : QString();
+}
+
+QString ReportTable::totalsRowText(int column) const
+{
+    const QString t = totalText(column);
+    return column == 0 && t.isEmpty() ? totalsCaption : t;
 }
 
 } // namespace velk

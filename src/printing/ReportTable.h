@@ -19,7 +19,7 @@ struct ReportTableColumn {
     QString caption; // heading on screen and paper
     Kind kind = Kind::Text;
     int width = 1;   // relative width on paper
-    int decimals = 2; // Number and Money
+    int decimals = 2; // Number and Money; -1: a Money column's shortest text ("20", "12.5")
     Qt::Alignment align = Qt::AlignLeft;
     // A heading above several columns (the stock balance's two-level head); columns that share
     // it stand side by side.
@@ -45,6 +45,10 @@ struct ReportTable {
     // The text of a cell as shown and printed (money and numbers at their decimals).
     QString cellText(int row, int column) const;
     QString totalText(int column) const;
+    // The totals row as shown and printed: the totals, and the caption in the first column
+    // when that column has no total.
+    QString totalsRowText(int column) const;
+    bool hasTotals() const { return !totals.isEmpty(); }
     QString valueText(const QVariant& value, int column) const;
 };
 

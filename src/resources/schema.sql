@@ -65,6 +65,9 @@ CREATE INDEX waimxd_jsrc ON waimxd(jsrc);
 CREATE INDEX waimxd_rc ON waimxd(rc);
 CREATE INDEX waimxd_mark ON waimxd(czyname, dzbj);
 CREATE INDEX waimxd_khao ON waimxd(khao);
+-- Settled rows the day close has not reached yet: the shift close and the day close find them
+-- without reading the years of closed history.
+CREATE INDEX waimxd_unclosed ON waimxd(dzbj, czyname) WHERE dzbj='1' OR dzbj='2';
 CREATE VIEW waimxdall AS SELECT * FROM waimxd WHERE jsrc IS NOT NULL;
 
 -- Goods and stock
@@ -128,6 +131,7 @@ CREATE INDEX ckv_zc_rc ON ckv_zc(rc);
 CREATE INDEX ckv_zc_mark ON ckv_zc(czyname, dzbj);
 CREATE INDEX ckv_zc_wlcode ON ckv_zc(wlcode);
 CREATE INDEX ckv_zc_djid ON ckv_zc(dj_id);
+CREATE INDEX ckv_zc_unclosed ON ckv_zc(dzbj, czyname) WHERE dzbj='1' OR dzbj='2';
 CREATE VIEW ckv_zcall AS SELECT * FROM ckv_zc WHERE jzbj <> 0;
 
 CREATE TABLE bmzd (

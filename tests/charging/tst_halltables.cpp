@@ -63,17 +63,31 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("empty");
         QTest::addColumn<QString>("proposed");
-        QTest::newRow("empty list") << "" << true << "1";
-        QTest::newRow("12") << "12" << false << "13";
-        QTest::newRow("19") << "19" << false << "110";
-        QTest::newRow("one character") << "9" << false << "9";
-        QTest::newRow("three characters") << "108" << false << "109";
+        QTest::addColumn<QList<int>>("taken");
+        QTest::newRow("empty list") << "" << true << "1" << QList<int>{};
+        QTest::newRow("12") << "12" << false << "13" << QList<int>{};
+        QTest::newRow("19") << "19" << false << "110" << QList<int>{};
+        QTest::newRow("one character") << "9" << false << "9" << QList<int>{};
+        QTest::newRow("three characters") << "108" << false << "109" << QList<int>{};
+        QTest::newRow("one character, taken") << "8" << false << "9" << QList<int>{1, 8};
+        QTest::newRow("taken up to 11") << "9" << false << "12" << QList<int>{9, 10, 11};
+        QTest::newRow("next taken") << "12" << false << "14" << QList<int>{12, 13};
+        QTest::newRow("19, 110 free") << "19" << false << "110" << QList<int>{19, 20};
+        QTest::newRow("shown no number") << "A1" << false << "1" << QList<int>{5};
     }
     void proposal()
     {
         QFETCH(QString, shown);
         QFETCH(bool, empty);
-        QTEST(proposeTableNumber(shown, empty), "proposed");
+        QFETCH(QList<int>, taken);
+        if (taken.isEmpty()) {
+            QTEST(proposeTableNumber(shown, empty), "proposed");
+            return;
+        }
+        // Against the tables there are: the proposal is always free.
+        const QString proposed =
+            proposeTableNumber(shown, empty, [&taken](int n) { return taken.contains(n); });
+        QTEST(proposed, "proposed");
     }
 
     void opensOnTheLastTableAndLogs()
@@ -126,7 +140,7 @@ private slots:
         key(w, "Add");
         QVERIFY(!actionOn(&w, "Add") && !actionOn(&w, "Quit") && actionOn(&w, "Save"));
         QCOMPARE(navPairs(&w), QStringLiteral("0000"));
-        QCOMPARE(box(&w, 0)->text(), QStringLiteral("8")); // one character: unchanged
+        QCOMPARE(box(&w, 0)->text(), QStringLiteral("9")); // 8 is taken: the next free one
         box(&w, 0)->setText("12");
         box(&w, 1)->setText("十二号台");
         box(&w, 4)->setText("10");
@@ -192,6 +206,74 @@ private slots:
         QCOMPARE(msgs.lastText(), QStringLiteral("位号3已存在，请重新输入！"));
         QVERIFY(!w.controller()->browsing());
         QCOMPARE(count("zhao=8"), 1);
+    }
+
+    // Text, a negative or a value beyond the column in a number box is refused with a message
+    // naming the box, in adding and in editing, and nothing is stored; a fraction stays allowed
+    // in the deposit.
+    void refusedNumberBoxesStoreNothing_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString deposit = QStringLiteral("服务费率必须是不小于0的数字，请重新输入！");
+        const QString unit = QStringLiteral("最小计费分钟必须是0到32767之间的整数，请重新输入！");
+        const QString minimum = QStringLiteral("最低消费分钟必须是0到32767之间的整数，请重新输入！");
+        QTest::newRow("number negative") << 0 << "-3" << "位号不能是负数，请重新输入！";
+        QTest::newRow("deposit with letters") << 3 << "x5" << deposit;
+        QTest::newRow("deposit with text after") << 3 << "5元" << deposit;
+        QTest::newRow("deposit negative") << 3 << "-5" << deposit;
+        QTest::newRow("deposit two points") << 3 << "1.2.3" << deposit;
+        QTest::newRow("deposit beyond an amount") << 3 << "99999999999999999" << deposit;
+        QTest::newRow("unit letters") << 4 << "abc" << unit;
+        QTest::newRow("unit fraction") << 4 << "7.5" << unit;
+        QTest::newRow("unit negative") << 4 << "-15" << unit;
+        QTest::newRow("unit beyond 16 bits") << 4 << "40000" << unit;
+        QTest::newRow("minimum letters") << 5 << "1h" << minimum;
+        QTest::newRow("minimum negative") << 5 << "-60" << minimum;
+    }
+    void refusedNumberBoxesStoreNothing()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TestDb db;
+        MessageRecorder msgs;
+        Form_whdy w;
+        key(w, "Add");
+        box(&w, 0)->setText("20");
+        box(&w, 1)->setText("二十号台");
+        box(&w, index)->setText(text);
+        key(w, "Save");
+        QCOMPARE(msgs.lastText(), message);
+        QCOMPARE(msgs.messages.last().icon, MsgIcon::Critical);
+        QVERIFY(w.controller()->adding());
+        QCOMPARE(count(), 8);
+
+        key(w, "Cancel");
+        const QString before = scalar("SELECT group_concat(zhao||mc||fwfl||zxjffz||zdxffz) FROM zhdy").toString();
+        key(w, "Edit");
+        box(&w, index)->setText(text);
+        key(w, "Save");
+        QCOMPARE(msgs.lastText(), message);
+        QVERIFY(!w.controller()->browsing());
+        QCOMPARE(scalar("SELECT group_concat(zhao||mc||fwfl||zxjffz||zdxffz) FROM zhdy").toString(), before);
+    }
+
+    void numberBoxesStoreWhatWasTyped()
+    {
+        TestDb db;
+        MessageRecorder msgs;
+        Form_whdy w;
+        key(w, "Add");
+        box(&w, 0)->setText(" 21 ");
+        box(&w, 1)->setText("二十一号台");
+        box(&w, 3)->setText(" 12.5 ");
+        box(&w, 4)->setText("");
+        box(&w, 5)->setText("+60");
+        key(w, "Save");
+        QVERIFY2(msgs.messages.isEmpty(), qPrintable(msgs.texts().join('|')));
+        QCOMPARE(count("zhao=21 AND fwfl=12.5 AND zxjffz=0 AND zdxffz=60"), 1);
     }
 
     void enterChainAddsRowAfterRow()

@@ -425,6 +425,16 @@ private slots:
         QCOMPARE(scalar("SELECT v FROM t WHERE k=99").toString(), QStringLiteral("good"));
     }
 
+    void calculatorMissingIsSaid()
+    {
+        MessageRecorder msgs;
+        setCalculatorCandidates({"/nonexistent/calc.exe", "no-such-calculator-here"});
+        QVERIFY(!startCalculator());
+        setCalculatorCandidates({});
+        QCOMPARE(msgs.texts(), QStringList{"没有找到计算器程序。"});
+        QCOMPARE(msgs.messages.last().icon, MsgIcon::Exclamation);
+    }
+
     void cursorModelShowsTheRows()
     {
         TestDb db;

@@ -104,6 +104,8 @@ private slots:
         QTest::newRow("negative") << qint64(-5) << 0.9 << qint64(-4);
         QTest::newRow("zero") << qint64(123) << 0.0 << qint64(0);
         QTest::newRow("large") << qint64(999999999999990000) << 1.0 << qint64(999999999999990000);
+        QTest::newRow("beyond the range") << qint64(10000) << 1e300 << qint64(0);
+        QTest::newRow("tiny factor") << qint64(10000) << 1e-30 << qint64(0);
     }
     void times()
     {

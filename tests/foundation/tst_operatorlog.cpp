@@ -131,7 +131,8 @@ private slots:
             QCOMPARE(w.findChild<QDateEdit*>("txtkssj")->date(), QDate(2003, 8, 7));
             QCOMPARE(grid->rowCount(), 2); // the open rows (its own included) are not listed
             QCOMPARE(grid->horizontalHeaderItem(2)->text(), QStringLiteral("内  容"));
-            QVERIFY(grid->item(1, 3)->text().startsWith(QStringLiteral("2026-02-28 02:05:00")));
+            QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("2026-02-28 14:05:00"));
+            QCOMPARE(grid->item(0, 4)->text(), QStringLiteral("2026-02-27 09:00:00"));
 
             w.findChild<QDateEdit*>("txtkssj")->setDate(QDate(2026, 2, 28));
             trigger(&w, "find");

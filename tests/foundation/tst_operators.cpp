@@ -179,8 +179,12 @@ private slots:
         QTest::newRow("negative refused") << "-1" << false << 0.0;
         QTest::newRow("9.99") << "9.99" << true << 9.99;
         QTest::newRow("zero") << "0" << true << 0.0;
-        QTest::newRow("8.5 with text after") << "8.5折" << true << 8.5;
-        QTest::newRow("no number stores 0") << "abc" << true << 0.0;
+        QTest::newRow("blanks around") << " 8.5 " << true << 8.5;
+        // Text is refused, never read as its leading number or as 0 (which grants any discount).
+        QTest::newRow("8.5 with text after refused") << "8.5折" << false << 0.0;
+        QTest::newRow("no number refused") << "abc" << false << 0.0;
+        QTest::newRow("empty refused") << "" << false << 0.0;
+        QTest::newRow("two points refused") << "8.5.1" << false << 0.0;
     }
     void discount()
     {

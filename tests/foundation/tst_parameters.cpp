@@ -329,6 +329,12 @@ private slots:
         QTest::newRow("integer too large") << "st" << "网格高度" << "40000" << false;
         QTest::newRow("integer letters") << "st" << "会员卡号长度" << "ten" << false;
         QTest::newRow("key with blanks") << "st" << " 会员卡号长度 " << "ten" << false;
+        QTest::newRow("integer negative") << "st" << "网格高度" << "-450" << false;
+        QTest::newRow("card length negative") << "st" << "会员卡号长度" << "-1" << false;
+        QTest::newRow("free minutes negative") << "st" << "不计费分钟数" << "-5" << false;
+        QTest::newRow("integer with letters after") << "st" << "网格高度" << "450px" << false;
+        QTest::newRow("integer as exponent") << "st" << "网格高度" << "4e2" << false;
+        QTest::newRow("integer zero") << "st" << "不计费分钟数" << "0" << true;
         QTest::newRow("yes/no number") << "st" << "账单是否预览" << "-1" << true;
         QTest::newRow("yes/no word") << "st" << "账单是否预览" << "yes" << false;
         QTest::newRow("text key") << "st" << "打印机类型" << "abc" << true;
@@ -342,6 +348,24 @@ private slots:
         QFETCH(QString, value);
         QFETCH(bool, valid);
         QCOMPARE(isParameterValueValid(lx, sm, value), valid);
+    }
+
+    // A count typed negative or with text after it is refused in the window and its stored
+    // value stays; the other rows are saved.
+    void windowRefusesNegativeAndTextCounts()
+    {
+        TestDb db;
+        QWidget* w = FrmstcsSET::open();
+        box(w, "会员卡号长度")->setText("-1");
+        box(w, "不计费分钟数")->setText("5分钟");
+        box(w, "网格高度")->setText("500");
+        MessageRecorder messages;
+        child<QPushButton>(w, "Cmduser")->click();
+        QCOMPARE(messages.texts(), (QStringList{"不计费分钟数参数不正确！", "会员卡号长度参数不正确！",
+                                                "正确参数保存完成！"}));
+        QCOMPARE(valueOf("会员卡号长度"), QStringLiteral("10"));
+        QCOMPARE(valueOf("不计费分钟数"), QStringLiteral("5"));
+        QCOMPARE(valueOf("网格高度"), QStringLiteral("500"));
     }
 
     void failedSaveWritesNothingAndSaysSo()

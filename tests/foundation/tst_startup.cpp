@@ -1,5 +1,6 @@
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
+#include "foundation/Maintenance.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/Startup.h"
@@ -70,10 +71,10 @@ private slots:
         QTest::addColumn<bool>("isDefault");
         QTest::newRow("folder and file") << "/srv/hall" << "velk.db" << "/srv/hall" << "velk.db"
                                          << "/srv/hall/velk.db" << false;
-        QTest::newRow("nothing stored") << "" << "" << "/opt/velk" << "dorvserver.db"
+        QTest::newRow("nothing stored") << "" << "" << "/opt/velk/" << "dorvserver.db"
                                         << "/opt/velk/dorvserver.db" << true;
         QTest::newRow("file name without folder is ignored")
-            << "" << "other.db" << "/opt/velk" << "dorvserver.db" << "/opt/velk/dorvserver.db" << true;
+            << "" << "other.db" << "/opt/velk/" << "dorvserver.db" << "/opt/velk/dorvserver.db" << true;
         QTest::newRow("folder without file name") << "/srv/hall" << "" << "/srv/hall" << ""
                                                   << "/srv/hall/" << false;
     }
@@ -113,7 +114,7 @@ private slots:
                                                 QFileDevice::WriteOther | QFileDevice::ExeOther;
         QCOMPARE(perms & others, QFileDevice::Permissions());
 
-        QCOMPARE(session().dbFolder, program.path());
+        QCOMPARE(session().dbFolder, program.path() + QLatin1Char('/'));
         QCOMPARE(session().dbFile, QStringLiteral("dorvserver.db"));
         QCOMPARE(session().dbPath, path);
         QVERIFY(dbConn().isOpen());
@@ -125,6 +126,48 @@ private slots:
         closeDatabase();
         QVERIFY(startUp(program.path()));
         QCOMPARE(params().cardNoLen, qint16(8));
+    }
+
+    // A program folder whose name holds what an SQLite address gives a meaning to: the program
+    // starts on its default database, makes no stray file beside the folder, and the backup
+    // lands inside the folder, beside the database.
+    void programFolderWithAddressCharacters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("hash") << "台球#1";
+        QTest::newRow("percent") << "velk%41 100%";
+        QTest::newRow("question mark") << "hall?mode=ro";
+    }
+    void programFolderWithAddressCharacters()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir parent;
+        QVERIFY(QDir(parent.path()).mkdir(name));
+        const QString program = parent.filePath(name);
+        setLocation({}, {});
+        MessageRecorder messages;
+        FakeClock clock(dt("2026-03-02 21:30:00"));
+        QVERIFY2(startUp(program), qPrintable(messages.texts().join('|')));
+        QVERIFY(messages.messages.isEmpty());
+        QVERIFY(dbConn().isOpen());
+        QVERIFY(execSql("UPDATE stcs SET valuenr='9' WHERE sm='会员卡号长度'").lastError().type() ==
+                QSqlError::NoError); // opened for writing
+        QCOMPARE(QDir(parent.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{name});
+
+        QVERIFY(BackupDatabase().succeeded());
+        QVERIFY(QFileInfo(program + QStringLiteral("/data20263221.bak")).isFile());
+        QCOMPARE(QDir(parent.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{name});
+        QVERIFY(isVelkDatabase(program + QStringLiteral("/data20263221.bak")));
+
+        // A missing file in such a folder is refused and nothing is made.
+        closeDatabase();
+        QString error;
+        QVERIFY(!openDatabase(program + QStringLiteral("/none.db"), &error));
+        QVERIFY(!QFileInfo::exists(program + QStringLiteral("/none.db")));
+        QCOMPARE(QDir(parent.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{name});
     }
 
     void configuredFileMustExist_data()

@@ -54,6 +54,11 @@ private slots:
         QTest::newRow("members") << "gl_1" << "Form_hyzl";
         QTest::newRow("password change") << "czygl_2" << "frm_czy_password";
         QTest::newRow("operator log") << "czygl_3" << "Frm_czyrz";
+        QTest::newRow("goods catalogue") << "spgl_1" << "Form_spbmdy";
+        QTest::newRow("shift statement") << "find_1" << "Form_dtrb";
+        QTest::newRow("daily report") << "find_2" << "Form_rb";
+        QTest::newRow("table-fee analysis") << "find_3" << "Form_yyfx";
+        QTest::newRow("goods analysis") << "find_4" << "Form_yyfxsp";
     }
     void entryOpensItsWindow()
     {

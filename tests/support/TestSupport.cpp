@@ -39,7 +39,7 @@ TestDb::TestDb(bool seed)
         qWarning("TestDb: %s", qPrintable(error));
     Session& s = session();
     s = Session{};
-    s.dbFolder = m_dir.path();
+    s.dbFolder = m_dir.path() + QLatin1Char('/');
     s.dbFile = QStringLiteral("velk-test.db");
     s.dbPath = m_path;
     s.czyName = QStringLiteral("system");

@@ -3,6 +3,7 @@
 #include "charging/HallTables.h"
 #include "foundation/Database.h"
 #include "foundation/ui/Dialogs.h"
+#include "foundation/ui/HelpWindow.h"
 #include "foundation/Messages.h"
 #include "foundation/Session.h"
 #include "foundation/ui/SubWindow.h"
@@ -51,7 +52,7 @@ Form_whdy::Form_whdy(QWidget* parent) : QWidget(parent)
         QSqlRecord r = dbConn().record(QStringLiteral("zhdy"));
         r.clearValues();
         r.setValue(QStringLiteral("zhao"),
-                   proposeTableNumber(m_text[0]->text(), m_cursor.isEmpty()));
+                   proposeTableNumber(m_text[0]->text(), m_cursor.isEmpty(), tableNumberTaken));
         return r;
     };
     hooks.validate = [this](const QSqlRecord& r) {
@@ -257,6 +258,8 @@ void Form_whdy::runKey(const QString& key)
         m_ctl->remove();
     } else if (key == QStringLiteral("Find")) {
         find();
+    } else if (key == QStringLiteral("Help")) {
+        showHelp(QStringLiteral("settings"));
     } else if (key == QStringLiteral("Calc")) {
         QProcess::startDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/calc"));
     } else if (key == QStringLiteral("Quit")) {

@@ -72,7 +72,7 @@ bool startCalculator()
 void RecordCursor::setQuery(const QString& sql, const QVariantList& values)
 {
     m_sql = sql;
-    m_values = values;
+    m_binds = values;
 }
 
 bool RecordCursor::requery(QSqlError* error)
@@ -81,26 +81,73 @@ bool RecordCursor::requery(QSqlError* error)
     QSqlQuery q(dbConn());
     q.setForwardOnly(true);
     if (q.prepare(m_sql)) {
-        for (const QVariant& v : m_values)
+        for (const QVariant& v : m_binds)
             q.addBindValue(v);
         q.exec();
     }
-    m_rows.clear();
+    m_data.clear();
+    m_records.clear();
+    m_recordsMade = false;
     if (q.lastError().isValid()) {
         if (error)
             *error = q.lastError();
+        m_shape = QSqlRecord();
         m_pos = -1;
         return false;
     }
-    while (q.next())
-        m_rows << q.record();
+    // The fields once; a row is its values alone until a record of it is asked for.
+    m_shape = q.record();
+    m_shape.clearValues();
+    const int fields = m_shape.count();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(fields);
+        for (int i = 0; i < fields; ++i)
+            row << q.value(i);
+        m_data << row;
+    }
     moveTo(m_pos < 0 ? 0 : m_pos);
     return true;
 }
 
+QSqlRecord RecordCursor::record(int row) const
+{
+    if (row < 0 || row >= count())
+        return QSqlRecord();
+    QSqlRecord r = m_shape;
+    const QVariantList& values = m_data[row];
+    for (int i = 0; i < values.size(); ++i)
+        r.setValue(i, values[i]);
+    return r;
+}
+
+const QList<QSqlRecord>& RecordCursor::rows() const
+{
+    if (!m_recordsMade) {
+        m_records.clear();
+        m_records.reserve(count());
+        for (int i = 0; i < count(); ++i)
+            m_records << record(i);
+        m_recordsMade = true;
+    }
+    return m_records;
+}
+
+QVariant RecordCursor::value(const QString& column) const
+{
+    return m_pos < 0 ? QVariant() : valueAt(m_pos, fieldIndex(column));
+}
+
+QVariant RecordCursor::valueAt(int row, int field) const
+{
+    if (row < 0 || row >= count() || field < 0 || field >= m_data[row].size())
+        return QVariant();
+    return m_data[row][field];
+}
+
 void RecordCursor::moveTo(int pos)
 {
-    if (m_rows.isEmpty())
+    if (m_data.isEmpty())
         m_pos = -1;
     else
         m_pos = qBound(0, pos, count() - 1);
@@ -108,8 +155,10 @@ void RecordCursor::moveTo(int pos)
 
 bool RecordCursor::find(const QString& column, const QVariant& value)
 {
+    const int field = fieldIndex(column);
+    const QString wanted = value.toString();
     for (int i = 0; i < count(); ++i)
-        if (m_rows[i].value(column).toString() == value.toString()) {
+        if (valueAt(i, field).toString() == wanted) {
             m_pos = i;
             return true;
         }
@@ -128,9 +177,8 @@ void CursorModel::refresh()
 {
     beginResetModel();
     m_fieldIndex.clear();
-    const QSqlRecord first = m_cursor->rows().isEmpty() ? QSqlRecord() : m_cursor->rows().first();
     for (const Column& c : m_columns)
-        m_fieldIndex << first.indexOf(c.field);
+        m_fieldIndex << m_cursor->fieldIndex(c.field);
     endResetModel();
 }
 
@@ -151,7 +199,7 @@ QString CursorModel::text(int row, int column) const
     const int field = m_fieldIndex.value(column, -1);
     if (field < 0)
         return {};
-    const QVariant v = m_cursor->rows()[row].value(field);
+    const QVariant v = m_cursor->valueAt(row, field);
     if (v.isNull())
         return {};
     if (m_columns[column].decimals >= 0) {
@@ -165,7 +213,11 @@ QString CursorModel::text(int row, int column) const
 
 QVariant CursorModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid())
+        return {};
+    if (role == Qt::TextAlignmentRole && m_columns.value(index.column()).decimals >= 0)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
         return {};
     return text(index.row(), index.column());
 }

@@ -45,8 +45,8 @@ public:
     // Reads the rows again; the position is kept where it still exists, else clamped.
     bool requery(QSqlError* error = nullptr);
 
-    int count() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    int count() const { return int(m_data.size()); }
+    bool isEmpty() const { return m_data.isEmpty(); }
     int pos() const { return m_pos; }
     bool atFirst() const { return m_pos == 0; }
     bool atLast() const { return m_pos >= 0 && m_pos == count() - 1; }
@@ -59,14 +59,22 @@ public:
     // Moves to the first row whose column equals value (as text); false and no move when none.
     bool find(const QString& column, const QVariant& value);
 
-    QSqlRecord current() const { return m_pos < 0 ? QSqlRecord() : m_rows[m_pos]; }
-    QVariant value(const QString& column) const { return current().value(column); }
-    const QList<QSqlRecord>& rows() const { return m_rows; }
+    QSqlRecord current() const { return m_pos < 0 ? QSqlRecord() : record(m_pos); }
+    QVariant value(const QString& column) const;
+    QSqlRecord record(int row) const;
+    // Every row as a record (made when first asked for after a read).
+    const QList<QSqlRecord>& rows() const;
+    // A value without making a record: the column's index in the rows, then the value.
+    int fieldIndex(const QString& column) const { return m_shape.indexOf(column); }
+    QVariant valueAt(int row, int field) const;
 
 private:
     QString m_sql;
-    QVariantList m_values;
-    QList<QSqlRecord> m_rows;
+    QVariantList m_binds;
+    QSqlRecord m_shape;             // the fields of a row, without values
+    QList<QVariantList> m_data;     // the rows' values
+    mutable QList<QSqlRecord> m_records;
+    mutable bool m_recordsMade = false;
     int m_pos = -1;
 };
 

@@ -46,7 +46,8 @@ FrmClearData::FrmClearData(QWidget* parent) : QWidget(parent)
 
 void FrmClearData::onOk()
 {
-    if (!Messages::question(QStringLiteral("确认删除数据吗?"), appTitle(), MsgIcon::Exclamation))
+    if (!Messages::questionDefaultNo(QStringLiteral("确认删除数据吗?"), appTitle(),
+                                     MsgIcon::Exclamation))
         return;
     QSqlError error;
     if (!purgeSettledBills(m_date->date(), &error)) {

@@ -4,6 +4,7 @@
 #include "foundation/ui/Dialogs.h"
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/Frm_czy_add.h"
+#include "foundation/ui/HelpWindow.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowKit.h"
@@ -86,6 +87,8 @@ void Frm_czy_setup::buildUi()
     helpEntry->setObjectName(QStringLiteral("menu_help_0"));
     helpEntry->setShortcut(QKeySequence(Qt::Key_F1));
     helpEntry->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // F1 itself is the frame's one help key: a second F1 here would make both ambiguous.
+    connect(helpEntry, &QAction::triggered, this, [] { showHelp(); });
     help->addSeparator();
     QAction* about = help->addAction(QStringLiteral("关于Velkora"));
     about->setObjectName(QStringLiteral("menu_help_2"));

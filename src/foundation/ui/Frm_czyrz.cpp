@@ -107,7 +107,7 @@ void Frm_czyrz::find()
 
 void Frm_czyrz::clearLog()
 {
-    if (!Messages::question(QStringLiteral("确认删除所有日志吗?")))
+    if (!Messages::questionDefaultNo(QStringLiteral("确认删除所有日志吗?")))
         return;
     if (!ClearOperatorLog())
         Messages::critical(QStringLiteral("日志删除失败。"));

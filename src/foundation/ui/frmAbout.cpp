@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velk {
 
@@ -40,6 +41,13 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignRight);
+
+    // Wide enough for its title: a title bar cuts a title longer than the window. Room for a
+    // bold title-bar face, the window's icon and the title-bar buttons.
+    QFont bold = font();
+    bold.setBold(true);
+    setMinimumWidth(std::max(sizeHint().width(),
+                             QFontMetrics(bold).horizontalAdvance(windowTitle()) + 200));
 }
 
 void frmAbout::showModal(QWidget* parent)

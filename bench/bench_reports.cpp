@@ -1,0 +1,254 @@
+// The end-of-day reports on the generated hall, without ANALYZE (the program never runs it, so a
+// real file has no statistics): the daily report of one business date, the shift statement of
+// one operator, the shift close and the day close, on top of a business day of two operators.
+// Prints each statement's plan and the median of each.
+//
+//   bench_reports [years] [runs] [folder]
+//
+// years 5 (default) is the generated hall; more years add older history the same way, before
+// it. Runs per measure default to 51.
+#include "foundation/Database.h"
+#include "foundation/Parameters.h"
+#include "foundation/Session.h"
+#include "reports/RevenueAnalysis.h"
+#include "reports/ShiftReports.h"
+
+#include "BenchHall.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace velk;
+
+namespace {
+
+// Older history before the generated five years, at the same pace, already closed.
+bool addOlderYears(int years)
+{
+    if (years <= 0)
+        return true;
+    Transaction t;
+    const int bills = 90000 * years, goods = 260000 * years;
+    const QString start = QStringLiteral("2021-12-01");
+    const bool ok =
+        runSql(QStringLiteral(
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                   "INSERT INTO waimxd (zhao, khao, ksrc, jsrc, dj, dj1, sc, sc1, je, rc, czyname, "
+                   "dzbj, fkfs) "
+                   "SELECT i % 48 + 1, NULL, datetime(?, '-' || (i * 350) || ' seconds'), "
+                   "datetime(?, '-' || (i * 350 - 3600) || ' seconds'), 20, 30, 60, '1:00', 30, "
+                   "date(?, '-' || (i * 350 / 86400 + 1) || ' days'), 'system', '3', '现金' FROM n"),
+               {bills, start, start, start}) &&
+        runSql(QStringLiteral(
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                   "INSERT INTO ckv_zc (dj_id, rc, wlcode, count, price, amount, czyname, fkfs, "
+                   "zhao, jzbj, dzbj) "
+                   "SELECT i / 3, date(?, '-' || (i * 121 / 86400 + 1) || ' days'), "
+                   "CASE i % 3 WHEN 0 THEN '可乐' WHEN 1 THEN '矿泉水' ELSE '香烟' END, 1, 5, 5, "
+                   "'system', '刷卡', CAST(i % 48 + 1 AS TEXT), 1, '3' FROM n"),
+               {goods, start});
+    return ok && t.commit();
+}
+
+// A business day of two operators on 2026-12-01, not yet closed: 250 bills, 700 goods rows.
+bool addBusinessDay()
+{
+    Transaction t;
+    const bool ok =
+        bench::run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
+                   "INSERT INTO waimxd (zhao, ksrc, jsrc, dj, dj1, sc, sc1, je, rc, czyname, dzbj, "
+                   "fkfs) SELECT i % 48 + 1, datetime('2026-12-01 09:00:00', '+' || (i * 200) || "
+                   "' seconds'), datetime('2026-12-01 10:00:00', '+' || (i * 200) || ' seconds'), "
+                   "20, 30, 60, '1:00', 30.1, '2026-12-01', CASE i % 2 WHEN 0 THEN 'system' ELSE "
+                   "'li' END, '1', '现金' FROM n") &&
+        bench::run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+                   "INSERT INTO ckv_zc (dj_id, rc, wlcode, count, price, amount, czyname, fkfs, "
+                   "zhao, jzbj, dzbj) SELECT 900000 + i, '2026-12-01', '可乐', 1, 5, 5, "
+                   "CASE i % 2 WHEN 0 THEN 'system' ELSE 'li' END, '现金', CAST(i % 48 + 1 AS "
+                   "TEXT), 1, '1' FROM n");
+    return ok && t.commit();
+}
+
+void plan(const char* what, const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery q = execSql(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, values);
+    QStringList steps;
+    while (q.next())
+        steps << q.value(3).toString();
+    std::printf("  plan %-18s %s\n", what, qPrintable(steps.join(QStringLiteral(" / "))));
+}
+
+// Median milliseconds of work over runs; before (not timed) sets the rows up for each run.
+double median(int runs, const std::function<bool()>& work,
+              const std::function<void()>& before = {})
+{
+    QList<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        if (before)
+            before();
+        QElapsedTimer t;
+        t.start();
+        if (!work()) {
+            std::fprintf(stderr, "run failed\n");
+            std::exit(1);
+        }
+        ms << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int years = argc > 1 ? std::max(5, atoi(argv[1])) : 5;
+    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 51;
+    QTemporaryDir tmp;
+    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : tmp.path();
+    const QString path = folder + QStringLiteral("/bench-reports.db");
+    QFile::remove(path);
+    QString error;
+    if (!createDatabase(path, &error) || !openDatabase(path, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    session().czyName = QStringLiteral("system");
+    session().yyDate = QDate(2026, 12, 1);
+    LoadSystemParameters();
+
+    QElapsedTimer fill;
+    fill.start();
+    if (!bench::buildHall() || !addOlderYears(years - 5) || !addBusinessDay()) {
+        std::fprintf(stderr, "fill failed: %s\n", qPrintable(dbConn().lastError().text()));
+        return 1;
+    }
+    const qlonglong lastBill = scalar("SELECT max(id) FROM waimxd").toLongLong() - 250;
+    const qlonglong lastGoods = scalar("SELECT max(id) FROM ckv_zc").toLongLong() - 700;
+    std::printf("hall: %d years, %lld bills, %lld goods rows in %.1f s; statistics: %s\n", years,
+                scalar("SELECT count(*) FROM waimxd").toLongLong(),
+                scalar("SELECT count(*) FROM ckv_zc").toLongLong(), fill.elapsed() / 1000.0,
+                tableExists(QStringLiteral("sqlite_stat1")) ? "yes" : "none");
+
+    const QVariantList opDay{QStringLiteral("system"), QStringLiteral("2026-12-01")};
+    const QVariantList dayOp{QStringLiteral("2026-12-01"), QStringLiteral("system")};
+    const QVariantList day{QStringLiteral("2026-12-01")};
+    plan("shift fee total", "SELECT count(je), " + moneySumSql("je") +
+                                " FROM waimxdall WHERE czyname=? AND rc=?",
+         opDay);
+    plan("shift goods total", "SELECT count(amount), " + moneySumSql("amount") +
+                                  " FROM ckv_zcall WHERE czyname=? AND rc=?",
+         opDay);
+    plan("shift bill lines", "SELECT rc, zhao, sc1, dj, je, id FROM waimxd WHERE rc=? AND "
+                             "czyname=? AND jsrc IS NOT NULL ORDER BY jsrc, id",
+         dayOp);
+    plan("shift goods lines", "SELECT rc, wlcode, printf('%.2f', \"count\"), price, amount FROM "
+                              "ckv_zcall WHERE rc=? AND czyname=? ORDER BY id",
+         dayOp);
+    plan("day goods total", "SELECT count(amount), " + moneySumSql("amount") +
+                                " FROM ckv_zcall WHERE rc=?",
+         day);
+    plan("day bill lines", "SELECT rc, zhao, sc1, dj, je, id FROM waimxd WHERE rc=? AND jsrc IS "
+                           "NOT NULL ORDER BY jsrc, id",
+         day);
+    plan("day range lines", "SELECT rc, zhao, sc1, dj, je, id FROM waimxd WHERE jsrc BETWEEN ? "
+                            "AND ? ORDER BY jsrc, id",
+         {QStringLiteral("2026-12-01 00:00:00"), QStringLiteral("2026-12-02 06:00:00")});
+    plan("day goods lines", "SELECT rc, wlcode FROM ckv_zcall WHERE rc=? ORDER BY id", day);
+    plan("shift close bills", "UPDATE waimxd SET dzbj='2' WHERE dzbj='1' AND jsrc IS NOT NULL AND "
+                              "czyname=?",
+         {QStringLiteral("system")});
+    plan("shift close goods", "UPDATE ckv_zc SET dzbj='2' WHERE dzbj='1' AND jzbj<>0 AND czyname=?",
+         {QStringLiteral("system")});
+    plan("day close bills", "UPDATE waimxd SET dzbj='3' WHERE dzbj='2' AND jsrc IS NOT NULL");
+    plan("day close goods", "UPDATE ckv_zc SET dzbj='3' WHERE dzbj='2' AND jzbj<>0");
+
+    const QDate d(2026, 12, 1);
+    int lines = 0;
+    const double daily = median(runs, [&] {
+        const Statement s = dailyReport(d);
+        lines = s.table.rows.size();
+        return s.ok();
+    });
+    std::printf("daily report, one date (%d lines): median %.2f ms\n", lines, daily);
+    const double range = median(runs, [&] {
+        const Statement s = dailyReport(d, QDateTime(d, QTime(0, 0)),
+                                        QDateTime(d.addDays(1), QTime(6, 0)));
+        lines = s.table.rows.size();
+        return s.ok();
+    });
+    std::printf("daily report, a night's range (%d lines): median %.2f ms\n", lines, range);
+    const double shift = median(runs, [&] {
+        const Statement s = shiftStatement(QStringLiteral("system"), d);
+        lines = s.table.rows.size();
+        return s.ok();
+    });
+    std::printf("shift statement, one operator (%d lines): median %.2f ms\n", lines, shift);
+
+    // The analyses of a year (the shift-closed marks counted, as with reportUseMark on).
+    const QDate y0(2025, 1, 1), y1(2025, 12, 31);
+    plan("year fees", "SELECT rc, " + moneySumSql("je") + " FROM waimxd WHERE (dzbj='2' OR "
+                      "dzbj='3') AND rc>=? AND rc<=? GROUP BY rc ORDER BY rc",
+         {QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31")});
+    plan("year goods", "SELECT wlcode, " + moneySumSql("amount") + " FROM ckv_zc WHERE jzbj<>0 "
+                       "AND (dzbj='2' OR dzbj='3') AND rc>=? AND rc<=? GROUP BY wlcode ORDER BY "
+                       "wlcode",
+         {QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31")});
+    const struct {
+        const char* what;
+        AnalysisKind kind;
+        AnalysisGrouping grouping;
+    } analyses[] = {{"table fees per date", AnalysisKind::TableFees, AnalysisGrouping::ByDate},
+                    {"table fees per table", AnalysisKind::TableFees, AnalysisGrouping::ByKey},
+                    {"goods per date", AnalysisKind::Goods, AnalysisGrouping::ByDate},
+                    {"goods per goods", AnalysisKind::Goods, AnalysisGrouping::ByKey}};
+    for (const auto& a : analyses) {
+        const double ms = median(std::min(runs, 11), [&] {
+            return revenueAnalysis(a.kind, a.grouping, y0, y1, true).ok();
+        });
+        std::printf("analysis of a year, %s: median %.2f ms\n", a.what, ms);
+    }
+
+    // Each close on the day's rows, which are put back to their mark before every run.
+    auto reset = [&](const char* mark) {
+        runSql(QStringLiteral("UPDATE waimxd SET dzbj=? WHERE id>?"),
+               {QString::fromLatin1(mark), lastBill});
+        runSql(QStringLiteral("UPDATE ckv_zc SET dzbj=? WHERE id>?"),
+               {QString::fromLatin1(mark), lastGoods});
+    };
+    const double shiftClose =
+        median(runs, [] { return closeShift(QStringLiteral("system")).kind != Outcome::Kind::DbError; },
+               [&] { reset("1"); });
+    std::printf("shift close, one operator (%lld rows): median %.2f ms\n",
+                scalar("SELECT (SELECT count(*) FROM waimxd WHERE dzbj='2') + (SELECT count(*) "
+                       "FROM ckv_zc WHERE dzbj='2')")
+                    .toLongLong(),
+                shiftClose);
+    const double dayClose = median(runs, [] { return closeDay().kind != Outcome::Kind::DbError; },
+                                   [&] { reset("2"); });
+    std::printf("day close (%lld rows): median %.2f ms\n",
+                scalar("SELECT (SELECT count(*) FROM waimxd WHERE id>? AND dzbj='3') + (SELECT "
+                       "count(*) FROM ckv_zc WHERE id>? AND dzbj='3')",
+                       {lastBill, lastGoods})
+                    .toLongLong(),
+                dayClose);
+    const double idle = median(runs, [] { return closeDay().kind != Outcome::Kind::DbError; });
+    std::printf("day close with nothing to mark: median %.2f ms\n", idle);
+    // What any commit costs on this disk with synchronous=FULL, for comparison with the closes.
+    const double commit = median(runs, [] {
+        Transaction t;
+        return runSql(QStringLiteral("UPDATE waimxd SET dzbj=dzbj WHERE id=1")) && t.commit();
+    });
+    std::printf("one-row commit, for comparison: median %.2f ms\n", commit);
+    closeDatabase();
+    const double worst = std::max({daily, range, shift, shiftClose, dayClose});
+    std::printf("slowest median %.2f ms (goal 5 ms)\n", worst);
+    return worst < 5.0 ? 0 : 2;
+}

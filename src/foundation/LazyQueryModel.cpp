@@ -1,0 +1,50 @@
+#include "foundation/LazyQueryModel.h"
+
+#include "foundation/Database.h"
+
+#include <QSqlQuery>
+
+namespace velk {
+
+bool LazyQueryModel::setBoundQuery(const QString& sql, const QVariantList& values,
+                                   const QStringList& captions, QSqlError* error)
+{
+    m_sql = sql;
+    m_values = values;
+    m_captions = captions;
+    return reload(error);
+}
+
+bool LazyQueryModel::reload(QSqlError* error)
+{
+    QSqlQuery q(dbConn());
+    bool ran = q.prepare(m_sql);
+    if (ran) {
+        for (const QVariant& v : m_values)
+            q.addBindValue(v);
+        ran = q.exec();
+    }
+    if (!ran) {
+        if (error)
+            *error = q.lastError();
+        clear();
+        return false;
+    }
+    setQuery(std::move(q));
+    for (int i = 0; i < m_captions.size() && i < columnCount(); ++i)
+        setHeaderData(i, Qt::Horizontal, m_captions[i]);
+    if (lastError().isValid()) {
+        if (error)
+            *error = lastError();
+        return false;
+    }
+    return true;
+}
+
+void LazyQueryModel::fetchAll()
+{
+    while (canFetchMore())
+        fetchMore();
+}
+
+} // namespace velk

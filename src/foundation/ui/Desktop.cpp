@@ -1,0 +1,75 @@
+#include "foundation/ui/Desktop.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTranslator>
+
+namespace velk {
+
+namespace {
+
+class EnterPressesButtons : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
+            return false;
+        if (!button->hasFocus() || !button->isEnabled() || !button->isVisible())
+            return false;
+        // Without this a dialog would press its default button instead, and a plain window
+        // would do nothing at all.
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+bool installQtTranslation()
+{
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto* t = new QTranslator(qApp);
+    if (!t->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                 QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    translator = t;
+    return true;
+}
+
+void installEnterPressesButtons()
+{
+    static EnterPressesButtons* filter = nullptr;
+    if (filter)
+        return;
+    filter = new EnterPressesButtons(qApp);
+    qApp->installEventFilter(filter);
+}
+
+void setUpDesktop()
+{
+    installQtTranslation();
+    installEnterPressesButtons();
+}
+
+} // namespace velk

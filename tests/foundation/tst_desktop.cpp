@@ -1,0 +1,203 @@
+// What a cashier expects of a Chinese desktop program: Qt's own texts in Chinese, Enter on a
+// focused button, destructive questions defaulting to No, titles that are not cut, the help.
+#include "app/Form_main.h"
+#include "charging/ui/Form_whdy.h"
+#include "foundation/Database.h"
+#include "foundation/Messages.h"
+#include "foundation/ui/Desktop.h"
+#include "foundation/ui/FrmClearData.h"
+#include "foundation/ui/Frm_czy_setup.h"
+#include "foundation/ui/Frm_czyrz.h"
+#include "foundation/ui/HelpWindow.h"
+#include "foundation/ui/MessageBoxes.h"
+#include "foundation/ui/frmAbout.h"
+#include "foundation/ui/frm_czy_password.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <functional>
+
+using namespace velk;
+using namespace velk::test;
+
+namespace {
+
+// What the operator saw on the next real message box, and what Enter alone did there.
+struct SeenBox {
+    QString text;
+    QStringList buttons;
+    bool noIsDefault = false;
+};
+
+// Waits for the next message box, reads it, then presses Enter on it (or clicks the button
+// named by click).
+void onNextBox(SeenBox* seen, QMessageBox::StandardButton click = QMessageBox::NoButton)
+{
+    auto attempt = std::make_shared<std::function<void(int)>>();
+    *attempt = [seen, click, attempt](int tries) {
+        QMessageBox* box = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(t); b && b->isVisible())
+                box = b;
+        if (!box) {
+            if (tries > 0)
+                QTimer::singleShot(10, [attempt, tries] { (*attempt)(tries - 1); });
+            return;
+        }
+        seen->text = box->text();
+        for (QAbstractButton* b : box->buttons())
+            seen->buttons << b->text();
+        seen->noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+        if (click != QMessageBox::NoButton)
+            box->button(click)->click();
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+    };
+    QTimer::singleShot(0, [attempt] { (*attempt)(300); });
+}
+
+// A button's text as it reads on screen: no mnemonic mark, no "(&Y)" after a Chinese word.
+QString shown(QString text)
+{
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)$"));
+    return text.remove(mnemonic).remove(QLatin1Char('&'));
+}
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        installMessageBoxes();
+        QVERIFY2(installQtTranslation(), "the package that ships qtbase_zh_CN.qm is missing");
+        installEnterPressesButtons();
+    }
+    void cleanup() { Form_main::destroyInstance(); }
+
+    // A real question of the program shows Qt's standard buttons in Chinese.
+    void questionButtonsReadChinese()
+    {
+        SeenBox seen;
+        onNextBox(&seen, QMessageBox::No);
+        QVERIFY(!Messages::question(QStringLiteral("是否退出") + appTitle() + QStringLiteral("？")));
+        QCOMPARE(seen.text, QStringLiteral("是否退出") + appTitle() + QStringLiteral("？"));
+        QStringList texts;
+        for (const QString& b : seen.buttons)
+            texts << shown(b);
+        texts.sort();
+        QCOMPARE(texts, (QStringList{QStringLiteral("否"), QStringLiteral("是")}));
+    }
+
+    // Questions whose Yes destroys data default to No: Enter alone deletes nothing.
+    void destructiveQuestionsDefaultToNo()
+    {
+        TestDb db;
+        db.exec("INSERT INTO czyrzh VALUES(0,'system','位号设置','2026-02-27 08:00:00','2026-02-27 "
+                "09:00:00')");
+        db.exec("INSERT INTO waimxd(zhao, ksrc, jsrc, rc, czyname) VALUES(1, '2020-01-01 10:00:00', "
+                "'2020-01-01 11:00:00', '2020-01-01', 'system')");
+        {
+            SeenBox seen;
+            Frm_czyrz log;
+            onNextBox(&seen);
+            log.findChild<QAction*>(QStringLiteral("delete"))->trigger();
+            QCOMPARE(seen.text, QStringLiteral("确认删除所有日志吗?"));
+            QVERIFY(seen.noIsDefault);
+            QCOMPARE(scalar("SELECT count(*) FROM czyrzh WHERE tag=0").toInt(), 1);
+        }
+        {
+            SeenBox seen;
+            FrmClearData purge;
+            purge.dateBox()->setDate(QDate(2026, 1, 1));
+            onNextBox(&seen);
+            purge.findChild<QPushButton*>(QStringLiteral("Cmddate_0"))->click();
+            QCOMPARE(seen.text, QStringLiteral("确认删除数据吗?"));
+            QVERIFY(seen.noIsDefault);
+            QCOMPARE(scalar("SELECT count(*) FROM waimxd").toInt(), 1);
+        }
+    }
+
+    // Enter on the focused button presses that button: in a window (nothing happened before)
+    // and in a dialog (its default button was pressed before).
+    void enterPressesTheFocusedButton()
+    {
+        TestDb db;
+        MessageRecorder messages;
+        Form_main::instance()->show();
+        auto* pw = frm_czy_password::open();
+        QVERIFY(QTest::qWaitForWindowExposed(pw->window()));
+        pw->window()->activateWindow();
+        auto* cancel = pw->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+        cancel->setFocus();
+        QTRY_VERIFY(cancel->hasFocus());
+        QTest::keyClick(cancel, Qt::Key_Return);
+        QVERIFY(pw->closedOut());
+
+        frmAbout about;
+        auto* extra = new QPushButton(QStringLiteral("其他"), &about);
+        bool extraPressed = false;
+        connect(extra, &QPushButton::clicked, &about, [&] { extraPressed = true; });
+        extra->setAutoDefault(false);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        about.activateWindow();
+        extra->setFocus();
+        QTRY_VERIFY(extra->hasFocus());
+        QTest::keyClick(extra, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(extraPressed);
+        QVERIFY(about.isVisible()); // not closed by its default button
+    }
+
+    // The about box is wide enough for its title.
+    void aboutTitleIsNotCut()
+    {
+        frmAbout about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QCOMPARE(about.windowTitle(), QStringLiteral("关于") + appTitle());
+        // The title in a bold title-bar face, with room for the icon and the title-bar buttons.
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int needed = QFontMetrics(bold).horizontalAdvance(about.windowTitle()) + 160;
+        QVERIFY2(about.width() >= needed,
+                 qPrintable(QStringLiteral("%1 < %2").arg(about.width()).arg(needed)));
+    }
+
+    // The help entries open the program's own manual in a window of the program.
+    void helpOpensTheManual()
+    {
+        TestDb db;
+        frmHelp* help = showHelp();
+        QVERIFY(help);
+        QCOMPARE(Form_main::instance()->findSubWindow(QStringLiteral("frmHelp")), help);
+        const QString text = help->browser()->toPlainText();
+        for (const char* words : {"开台计时", "结帐", "转台", "押金", "退出"})
+            QVERIFY2(text.contains(QString::fromUtf8(words)), words);
+        QCOMPARE(showHelp(QStringLiteral("settle")), help); // one window, at the section
+
+        Frm_czy_setup* rights = Frm_czy_setup::open();
+        help->parentWidget()->close(); // its sub-window
+        QTRY_VERIFY(!Form_main::instance()->findSubWindow(QStringLiteral("frmHelp")));
+        rights->findChild<QAction*>(QStringLiteral("menu_help_0"))->trigger();
+        QVERIFY(Form_main::instance()->findSubWindow(QStringLiteral("frmHelp")));
+        Form_main::instance()->closeSubWindowsExcept();
+        QTRY_VERIFY(!Form_main::instance()->findSubWindow(QStringLiteral("frmHelp")));
+
+        MessageRecorder messages;
+        Form_whdy* tables = Form_whdy::open();
+        tables->runKey(QStringLiteral("Help"));
+        QVERIFY(Form_main::instance()->findSubWindow(QStringLiteral("frmHelp")));
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
