@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QSqlDriver>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QUrl>
@@ -83,6 +85,51 @@ bool& diskFilled()
 {
     static bool filled = false;
     return filled;
+}
+
+StatementObserver& statementObserver()
+{
+    static StatementObserver observer;
+    return observer;
+}
+
+void observe(const QString& sql, const QVariantList& values)
+{
+    if (const StatementObserver& o = statementObserver())
+        o(sql, values);
+}
+
+} // namespace
+
+struct SqlStatement::Slot {
+    QSqlQuery query;
+    bool busy = false;
+};
+
+namespace {
+
+// The prepared statements of the open connection, by their text. Emptied before the connection
+// closes: a statement must not outlive its connection.
+struct StatementCache {
+    QPointer<QSqlDriver> driver;
+    QHash<QString, std::shared_ptr<SqlStatement::Slot>> statements;
+};
+
+// Texts built with changing values would fill it; past this many it starts again.
+constexpr qsizetype kMaxCachedStatements = 256;
+
+StatementCache& statementCache()
+{
+    // Never destroyed: at exit the connection may already be gone.
+    static StatementCache* cache = new StatementCache;
+    return *cache;
+}
+
+void dropStatements()
+{
+    StatementCache& c = statementCache();
+    c.statements.clear();
+    c.driver.clear();
 }
 
 // The SQLite address of a file. The path is percent-encoded: a "#", "%" or "?" in a folder's
@@ -212,6 +259,7 @@ bool openDatabase(const QString& path, QString* error)
 
 void closeDatabase()
 {
+    dropStatements();
     if (!QSqlDatabase::contains(dbConnectionName()))
         return;
     {
@@ -277,8 +325,58 @@ bool isVelkDatabase(const QString& path, QString* error)
     return ok;
 }
 
+void setStatementObserver(StatementObserver observer) { statementObserver() = std::move(observer); }
+
+SqlStatement::SqlStatement(const QString& sql, const QVariantList& values)
+{
+    observe(sql, values);
+    const QSqlDatabase db = dbConn();
+    StatementCache& cache = statementCache();
+    if (cache.driver != db.driver()) {
+        dropStatements();
+        cache.driver = db.driver();
+    }
+    auto it = cache.statements.find(sql);
+    if (it == cache.statements.end() && db.isOpen()) {
+        if (cache.statements.size() >= kMaxCachedStatements)
+            cache.statements.removeIf([](const auto& e) { return !e.value()->busy; });
+        auto fresh = std::make_shared<Slot>();
+        fresh->query = QSqlQuery(db);
+        fresh->query.setForwardOnly(true);
+        if (!fresh->query.prepare(sql)) {
+            m_own = std::move(fresh->query);
+            m_query = &m_own;
+            return;
+        }
+        it = cache.statements.insert(sql, fresh);
+    }
+    if (it != cache.statements.end() && !it.value()->busy) {
+        m_slot = it.value();
+        m_slot->busy = true;
+        m_query = &m_slot->query;
+    } else {
+        m_own = QSqlQuery(db);
+        m_own.setForwardOnly(true);
+        m_query = &m_own;
+        if (!m_own.prepare(sql))
+            return;
+    }
+    for (qsizetype i = 0; i < values.size(); ++i)
+        m_query->bindValue(int(i), values.at(i));
+    if (!m_query->exec() && isDiskFullError(m_query->lastError()))
+        diskFilled() = true;
+}
+
+SqlStatement::~SqlStatement()
+{
+    m_query->finish();
+    if (m_slot)
+        m_slot->busy = false;
+}
+
 QSqlQuery execSql(const QString& sql, const QVariantList& values)
 {
+    observe(sql, values);
     QSqlQuery q(dbConn());
     if (!q.prepare(sql))
         return q;
@@ -291,7 +389,7 @@ QSqlQuery execSql(const QString& sql, const QVariantList& values)
 
 bool runSql(const QString& sql, const QVariantList& values, QSqlError* error)
 {
-    QSqlQuery q = execSql(sql, values);
+    SqlStatement q(sql, values);
     const bool ok = !q.lastError().isValid();
     if (!ok && error)
         *error = q.lastError();
@@ -300,7 +398,7 @@ bool runSql(const QString& sql, const QVariantList& values, QSqlError* error)
 
 QVariant scalar(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q = execSql(sql, values);
+    SqlStatement q(sql, values);
     if (q.next())
         return q.value(0);
     return {};
@@ -346,8 +444,8 @@ Transaction::Transaction()
 {
     // IMMEDIATE takes the write lock at the start: a transaction that read first could not
     // wait for another desk and would fail at its first write.
-    QSqlQuery q(dbConn());
-    m_open = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    SqlStatement q(QStringLiteral("BEGIN IMMEDIATE"));
+    m_open = !q.lastError().isValid();
     if (!m_open)
         m_error = q.lastError();
 }
@@ -362,8 +460,8 @@ bool Transaction::commit()
 {
     if (!m_open)
         return false;
-    QSqlQuery q(dbConn());
-    if (!q.exec(QStringLiteral("COMMIT"))) {
+    SqlStatement q(QStringLiteral("COMMIT"));
+    if (q.lastError().isValid()) {
         m_error = q.lastError();
         if (isDiskFullError(m_error))
             diskFilled() = true;
@@ -378,8 +476,7 @@ void Transaction::rollback()
 {
     if (!m_open)
         return;
-    QSqlQuery q(dbConn());
-    q.exec(QStringLiteral("ROLLBACK"));
+    SqlStatement q(QStringLiteral("ROLLBACK"));
     m_open = false;
     if (diskFilled()) {
         diskFilled() = false;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
+#include <memory>
 
 namespace velk {
 
@@ -35,6 +37,37 @@ QSqlQuery execSql(const QString& sql, const QVariantList& values = {});
 bool runSql(const QString& sql, const QVariantList& values = {}, QSqlError* error = nullptr);
 // First column of the first row, or an invalid QVariant.
 QVariant scalar(const QString& sql, const QVariantList& values = {});
+
+// A statement of dbConn prepared once per connection: the first use of a text prepares it, later
+// uses run it again with new values. It is reset when the object goes, so that an unfinished read
+// does not hold the file's snapshot. A text still held by a caller is not shared: a nested use
+// gets a statement of its own. Rows are read forward only. runSql and scalar go through it.
+class SqlStatement {
+public:
+    explicit SqlStatement(const QString& sql, const QVariantList& values = {});
+    ~SqlStatement();
+    SqlStatement(const SqlStatement&) = delete;
+    SqlStatement& operator=(const SqlStatement&) = delete;
+
+    bool next() { return m_query->next(); }
+    QVariant value(int index) const { return m_query->value(index); }
+    QSqlError lastError() const { return m_query->lastError(); }
+    QVariant lastInsertId() const { return m_query->lastInsertId(); }
+    int numRowsAffected() const { return m_query->numRowsAffected(); }
+    QSqlQuery& query() { return *m_query; }
+
+    struct Slot;
+
+private:
+    std::shared_ptr<Slot> m_slot;
+    QSqlQuery m_own;
+    QSqlQuery* m_query = nullptr;
+};
+
+// Told of every statement run through execSql, runSql, scalar and SqlStatement, with its values
+// (for tests that look at what a command runs). An empty function stops it.
+using StatementObserver = std::function<void(const QString& sql, const QVariantList& values)>;
+void setStatementObserver(StatementObserver observer);
 
 bool tableExists(const QString& table);
 bool columnExists(const QString& table, const QString& column);
