@@ -1,4 +1,5 @@
 #include "app/Form_main.h"
+#include "foundation/Clock.h"
 #include "foundation/Startup.h"
 #include "foundation/ui/Desktop.h"
 #include "foundation/ui/MessageBoxes.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    velk::pinLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkora"));
     velk::setUpDesktop();
