@@ -10,7 +10,7 @@ namespace velk {
 MemberCardCheck CheckMemberCard(const QString& card, const QString& password)
 {
     MemberCardCheck r;
-    QSqlQuery q = execSql(QStringLiteral("SELECT mm, klx, zk FROM user_lb WHERE khao=?"), {card});
+    SqlStatement q(QStringLiteral("SELECT mm, klx, zk FROM user_lb WHERE khao=?"), {card});
     if (q.lastError().isValid()) {
         r.error = q.lastError();
         return r;

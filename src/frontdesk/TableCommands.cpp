@@ -42,7 +42,7 @@ template <typename R> R dbFailure(const QSqlError& e)
 QList<qint64> openBillIds(int zhao, QSqlError& err, bool& ok)
 {
     QList<qint64> ids;
-    QSqlQuery q = execSql(QStringLiteral("SELECT id FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id"), {zhao});
+    SqlStatement q(QStringLiteral("SELECT id FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id"), {zhao});
     ok = !q.lastError().isValid();
     if (!ok) {
         err = q.lastError();
@@ -62,7 +62,7 @@ struct TableRow {
 
 bool readTable(int zhao, TableRow& row, QSqlError& err)
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT sybj, fwfl, tx FROM zhdy WHERE zhao=?"), {zhao});
+    SqlStatement q(QStringLiteral("SELECT sybj, fwfl, tx FROM zhdy WHERE zhao=?"), {zhao});
     if (q.lastError().isValid()) {
         err = q.lastError();
         return false;
@@ -169,7 +169,7 @@ OpenTableResult TableCommands::openTable(const OpenTableRequest& req)
     if (!runSql(QStringLiteral("UPDATE zhdy SET sybj=1, tx=?, fwfl=? WHERE zhao=?"),
                 {vbVal(res.txttx), vbVal(req.deposit), zhao}, &err))
         return failed(err);
-    QSqlQuery ins = execSql(QStringLiteral("INSERT INTO waimxd(zhao,khao,ksrc,dj,dj1,czyname) VALUES(?,?,?,?,?,?)"),
+    SqlStatement ins(QStringLiteral("INSERT INTO waimxd(zhao,khao,ksrc,dj,dj1,czyname) VALUES(?,?,?,?,?,?)"),
                             {zhao, req.card.isEmpty() ? QVariant() : QVariant(req.card), toDbDateTime(req.now),
                              res.dj, res.dj1, req.operatorName});
     if (ins.lastError().isValid())
@@ -213,7 +213,7 @@ TransferPanel TableCommands::transferPanel(const QString& currentTable)
     TableRow row;
     if (!readTable(zhao, row, err) || !row.found || !row.inUse || !TableInUse(QString::number(zhao)))
         return p;
-    QSqlQuery q = execSql(QStringLiteral("SELECT zhao FROM zhdy z WHERE sybj=0 AND NOT EXISTS "
+    SqlStatement q(QStringLiteral("SELECT zhao FROM zhdy z WHERE sybj=0 AND NOT EXISTS "
                                          "(SELECT 1 FROM waimxd w WHERE w.jsrc IS NULL AND w.zhao=z.zhao) ORDER BY zhao"));
     while (q.next())
         p.freeTables << q.value(0).toString();
@@ -274,7 +274,7 @@ QStringList TableCommands::exchangePartners(const QString& currentTable)
     int zhao = 0;
     if (!tableNumber(currentTable, zhao))
         return list;
-    QSqlQuery q = execSql(QStringLiteral("SELECT zhao FROM zhdy WHERE sybj<>0 AND zhao<>? ORDER BY zhao"), {zhao});
+    SqlStatement q(QStringLiteral("SELECT zhao FROM zhdy WHERE sybj<>0 AND zhao<>? ORDER BY zhao"), {zhao});
     while (q.next())
         list << q.value(0).toString();
     return list;
