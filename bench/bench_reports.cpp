@@ -12,6 +12,7 @@
 #include "foundation/Session.h"
 #include "reports/RevenueAnalysis.h"
 #include "reports/ShiftReports.h"
+#include "reports/StockBalance.h"
 
 #include "BenchHall.h"
 
@@ -214,6 +215,20 @@ int main(int argc, char** argv)
             return revenueAnalysis(a.kind, a.grouping, y0, y1, true).ok();
         });
         std::printf("analysis of a year, %s: median %.2f ms\n", a.what, ms);
+    }
+
+    // The stock balance for a month, a year and all history.
+    const struct {
+        const char* what;
+        QDate start, end;
+    } balances[] = {{"a month", QDate(2026, 11, 1), QDate(2026, 11, 30)},
+                    {"a year", QDate(2025, 12, 1), QDate(2026, 11, 30)},
+                    {"all history", QDate(1990, 1, 1), QDate(2026, 12, 1)}};
+    for (const auto& b : balances) {
+        const double ms = median(std::min(runs, 11), [&] {
+            return stockBalance(b.start, b.end, true).ok();
+        });
+        std::printf("stock balance, %s: median %.2f ms\n", b.what, ms);
     }
 
     // Each close on the day's rows, which are put back to their mark before every run.

@@ -40,6 +40,8 @@ public:
     // Sizes and places the frame for the screen: the size the desk was laid out for where the
     // screen has room for it, else the screen's free area, maximized.
     void fitToScreen(QScreen* screen);
+    // Fits the frame to its screen as it first appears.
+    void setVisible(bool visible) override;
 
 public slots:
     void onTimer1();     // one-shot: closes the splash
@@ -47,9 +49,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-
-public:
-    void setVisible(bool visible) override;
 
 private:
     explicit Form_main(QWidget* parent = nullptr);

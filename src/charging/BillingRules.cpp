@@ -17,7 +17,7 @@ double toSingle(double value)
 
 bool loadTableRules(int zhao, TableRules& rules, QSqlError* error)
 {
-    SqlStatement q(QStringLiteral("SELECT zdxffz, zxjffz FROM zhdy WHERE zhao=?"), {zhao});
+    CachedQuery q(QStringLiteral("SELECT zdxffz, zxjffz FROM zhdy WHERE zhao=?"), {zhao});
     if (q.lastError().isValid()) {
         if (error)
             *error = q.lastError();

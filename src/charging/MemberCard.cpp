@@ -1,6 +1,7 @@
 #include "charging/MemberCard.h"
 
 #include "foundation/Database.h"
+#include "foundation/Passwords.h"
 #include "foundation/VbText.h"
 
 #include <QSqlQuery>
@@ -10,7 +11,7 @@ namespace velk {
 MemberCardCheck CheckMemberCard(const QString& card, const QString& password)
 {
     MemberCardCheck r;
-    SqlStatement q(QStringLiteral("SELECT mm, klx, zk FROM user_lb WHERE khao=?"), {card});
+    CachedQuery q(QStringLiteral("SELECT mm, klx, zk FROM user_lb WHERE khao=?"), {card});
     if (q.lastError().isValid()) {
         r.error = q.lastError();
         return r;
@@ -18,8 +19,12 @@ MemberCardCheck CheckMemberCard(const QString& card, const QString& password)
     if (!q.next())
         return r;
     const QVariant mm = q.value(0);
-    if (!mm.isNull() && trimBlanks(mm.toString()) != trimBlanks(password))
-        return r;
+    if (!mm.isNull()) {
+        const QString stored = mm.toString();
+        if (!passwordMatchesStored(cardPasswordText(password),
+                                   isPasswordHash(stored) ? stored : cardPasswordText(stored)))
+            return r;
+    }
     if (q.value(1).isNull())
         return r;
     r.accepted = true;
@@ -29,5 +34,7 @@ MemberCardCheck CheckMemberCard(const QString& card, const QString& password)
         r.discount = vbCStr(zk.toDouble());
     return r;
 }
+
+QString hashCardPassword(const QString& password) { return hashPassword(cardPasswordText(password)); }
 
 } // namespace velk

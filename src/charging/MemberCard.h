@@ -14,7 +14,12 @@ struct MemberCardCheck {
 };
 
 // A card is accepted when it exists and either has no password or its password equals the
-// typed one, both without surrounding blanks (tabs count). A card without a kind is refused.
+// typed one, both without surrounding blanks (tabs count), case counting; the stored password is
+// a hash (see hashCardPassword). A card without a kind is refused.
 MemberCardCheck CheckMemberCard(const QString& card, const QString& password);
+
+// The value to store in user_lb.mm for a card password typed in the card editor (Null stays
+// "no password"): a salted hash of the password without its surrounding blanks.
+QString hashCardPassword(const QString& password);
 
 } // namespace velk

@@ -22,7 +22,7 @@ Outcome ClsDQje::GETJe()
 
 QString ClsDQje::getKlx(bool& ok)
 {
-    SqlStatement q(QStringLiteral("SELECT klx FROM user_lb WHERE khao=?"), {m_strkh});
+    QSqlQuery q = execSql(QStringLiteral("SELECT klx FROM user_lb WHERE khao=?"), {m_strkh});
     ok = !q.lastError().isValid();
     if (!ok) {
         m_error = q.lastError();
@@ -40,7 +40,7 @@ bool ClsDQje::compute()
         return true; // no such table: no open bill
     const int zhao = *table;
 
-    SqlStatement q(QStringLiteral("SELECT ksrc FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1"),
+    QSqlQuery q = execSql(QStringLiteral("SELECT ksrc FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1"),
                           {zhao});
     if (q.lastError().isValid()) {
         m_error = q.lastError();
@@ -94,7 +94,7 @@ bool ClsDQje::compute()
 
     if (r1 != r2) {
         const QString now8 = toDbTime(timeOfDay(now));
-        SqlStatement b(QStringLiteral("SELECT kssj FROM jfbz WHERE kssj<? AND jssj>? AND zhao=? ORDER BY id LIMIT 1"),
+        QSqlQuery b = execSql(QStringLiteral("SELECT kssj FROM jfbz WHERE kssj<? AND jssj>? AND zhao=? ORDER BY id LIMIT 1"),
                               {now8, now8, zhao});
         if (b.lastError().isValid()) {
             m_error = b.lastError();

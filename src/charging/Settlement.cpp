@@ -181,7 +181,7 @@ SettleResult settleTable(const SettleRequest& req)
     // Open bill rows of the table.
     QList<OpenRow> open;
     {
-        SqlStatement q(QStringLiteral("SELECT id, ksrc, dj1 FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id"),
+        CachedQuery q(QStringLiteral("SELECT id, ksrc, dj1 FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id"),
                               {zhao});
         if (q.lastError().isValid())
             return failed(q.lastError());
@@ -273,7 +273,7 @@ SettleResult settleTable(const SettleRequest& req)
     in.precision = params().settlePrecision;
     in.discount = vbVal(discountText);
     if (startRate != currentRate) {
-        SqlStatement q(QStringLiteral("SELECT kssj FROM jfbz WHERE kssj<? AND jssj>? AND zhao=? ORDER BY id LIMIT 1"),
+        CachedQuery q(QStringLiteral("SELECT kssj FROM jfbz WHERE kssj<? AND jssj>? AND zhao=? ORDER BY id LIMIT 1"),
                               {toDbTime(nowTod), toDbTime(nowTod), zhao});
         if (q.lastError().isValid())
             return failed(q.lastError());
@@ -411,7 +411,7 @@ SettleResult settleTable(const SettleRequest& req)
                 marks << QStringLiteral("?");
                 values << f.second;
             }
-            SqlStatement q(QStringLiteral("INSERT INTO waimxd(%1) VALUES(%2)")
+            CachedQuery q(QStringLiteral("INSERT INTO waimxd(%1) VALUES(%2)")
                                       .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                                   values);
             if (q.lastError().isValid())
@@ -427,7 +427,7 @@ SettleResult settleTable(const SettleRequest& req)
     // Stored value: only the time charge is paid from the card.
     const QString kind = res.cardKind.trimmed();
     if (kind == kCashCard || kind == kCashDiscountCard) {
-        SqlStatement q(QStringLiteral("SELECT yk FROM user_lb WHERE khao=?"), {req.card});
+        CachedQuery q(QStringLiteral("SELECT yk FROM user_lb WHERE khao=?"), {req.card});
         if (q.lastError().isValid())
             return failed(q.lastError());
         const Money yk = q.next() ? Money::fromVariant(q.value(0)) : Money();
@@ -448,7 +448,7 @@ SettleResult settleTable(const SettleRequest& req)
     // Goods of the table, each lowered once by the member or non-member reduction.
     Money goodsTotal;
     {
-        SqlStatement q(QStringLiteral("SELECT id, wlcode, \"count\", price, amount FROM ckv_zc "
+        CachedQuery q(QStringLiteral("SELECT id, wlcode, \"count\", price, amount FROM ckv_zc "
                                              "WHERE jzbj=0 AND zhao=? ORDER BY id"),
                               {zhaoText});
         if (q.lastError().isValid())
@@ -460,7 +460,7 @@ SettleResult settleTable(const SettleRequest& req)
             g.count = q.value(2).toDouble();
             g.price = q.value(3).toDouble();
             Money amount = Money::fromVariant(q.value(4));
-            SqlStatement c(QStringLiteral("SELECT sp_max, sp_mix FROM spzd WHERE name=? LIMIT 1"), {g.name});
+            CachedQuery c(QStringLiteral("SELECT sp_max, sp_mix FROM spzd WHERE name=? LIMIT 1"), {g.name});
             if (c.lastError().isValid())
                 return failed(c.lastError());
             if (c.next())
@@ -476,7 +476,7 @@ SettleResult settleTable(const SettleRequest& req)
 
     // The deposit the table recorded, before the release clears it; the typed one without.
     {
-        SqlStatement q(QStringLiteral("SELECT fwfl FROM zhdy WHERE zhao=?"), {zhao});
+        CachedQuery q(QStringLiteral("SELECT fwfl FROM zhdy WHERE zhao=?"), {zhao});
         if (q.lastError().isValid())
             return failed(q.lastError());
         res.deposit = q.next() && !q.value(0).isNull() ? Money::fromVariant(q.value(0))
@@ -491,7 +491,7 @@ SettleResult settleTable(const SettleRequest& req)
     res.billId = first.id;
     res.goodsTotal = goodsTotal;
     res.grandTotal = goodsTotal + *res.charge;
-    res.startText = toDbDateTime(first.ksrc);
+    res.startText = first.ksrcText;
     res.boardEnd = nowText;
     res.boardUsed = boardDuration(first.ksrc, req.now);
     res.boardCharge = *res.chargeText();

@@ -12,7 +12,7 @@ bool TableInUse(const QString& table, QSqlError* error)
     const std::optional<int> zhao = wholeNumber(table);
     if (!zhao)
         return false;
-    SqlStatement q(QStringLiteral("SELECT 1 FROM waimxd WHERE jsrc IS NULL AND zhao=? LIMIT 1"), {*zhao});
+    CachedQuery q(QStringLiteral("SELECT 1 FROM waimxd WHERE jsrc IS NULL AND zhao=? LIMIT 1"), {*zhao});
     if (q.lastError().isValid()) {
         if (error)
             *error = q.lastError();
@@ -24,7 +24,7 @@ bool TableInUse(const QString& table, QSqlError* error)
 DiscountCheck checkDiscount(const QString& operatorName, double rate)
 {
     DiscountCheck r;
-    SqlStatement q(QStringLiteral("SELECT zk FROM czyzd WHERE czy_name=?"), {operatorName});
+    CachedQuery q(QStringLiteral("SELECT zk FROM czyzd WHERE czy_name=?"), {operatorName});
     if (q.lastError().isValid()) {
         r.error = q.lastError();
         return r;

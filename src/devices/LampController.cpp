@@ -197,7 +197,9 @@ void LampController::reportOnce(const SerialSetupError& error)
     if (m_failureShown)
         return;
     m_failureShown = true;
-    emit failed(Outcome::dbError(error.number, QStringLiteral(" 灯光控制器") + error.description));
+    // The desk works on without lamps, so the message does not say it ends.
+    emit failed(Outcome::refused(QStringLiteral("错误号 ") + QString::number(error.number) +
+                                 QStringLiteral(" 灯光控制器") + error.description + lampsOffText()));
 }
 
 } // namespace velk

@@ -36,6 +36,9 @@ public:
     // outside 1..48, text that is not a number, kinds other than 0 and 1).
     static std::optional<quint8> dataZh(qint16 intlx, const QString& twh);
 
+    // How the port's failure message ends: the desk goes on, without lamps.
+    static QString lampsOffText() { return QStringLiteral("，前台继续工作，不再控制灯光"); }
+
     bool lampPortOpened() const { return m_portOpened; }
     bool isPortOpen() const;
     quint8 lampLastByte() const { return m_lastByte; }

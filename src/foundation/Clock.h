@@ -16,9 +16,9 @@ public:
     static bool isFixed();
 };
 
-// Makes the C library read the local time zone once: with TZ unset it checks the zone file again
-// at every local-time conversion. Sets TZ to the system's zone file when it is unset. Call at the
-// start of main(), before any thread runs.
+// Names the system's time-zone file in TZ once, when TZ is not set: glibc otherwise checks the
+// file again at every local-time conversion (hundreds per board refresh). Call before the
+// application object is made.
 void pinLocalTimeZone();
 
 // Stored text forms of time values.
@@ -26,9 +26,6 @@ QString toDbDateTime(const QDateTime& t);  // yyyy-MM-dd HH:mm:ss
 QString toDbDate(const QDate& d);          // yyyy-MM-dd
 QString toDbTime(const QTime& t);          // HH:mm:ss
 QDateTime fromDbDateTime(const QString& s);
-// The stored form "yyyy-MM-dd HH:mm:ss" read into its figures, with no time-zone conversion;
-// false for any other text or an impossible date or time.
-bool readStoredDateTime(const QString& s, QDate& date, QTime& time);
 QDate fromDbDate(const QString& s);
 QTime fromDbTime(const QString& s);
 

@@ -3,8 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
-#include <QSqlDriver>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QUrl>
@@ -80,58 +79,6 @@ bool hasVelkTables(QSqlDatabase db)
     return true;
 }
 
-// Set when a write failed for lack of space: the rollback then checkpoints the log.
-bool& diskFilled()
-{
-    static bool filled = false;
-    return filled;
-}
-
-StatementObserver& statementObserver()
-{
-    static StatementObserver observer;
-    return observer;
-}
-
-void observe(const QString& sql, const QVariantList& values)
-{
-    if (const StatementObserver& o = statementObserver())
-        o(sql, values);
-}
-
-} // namespace
-
-struct SqlStatement::Slot {
-    QSqlQuery query;
-    bool busy = false;
-};
-
-namespace {
-
-// The prepared statements of the open connection, by their text. Emptied before the connection
-// closes: a statement must not outlive its connection.
-struct StatementCache {
-    QPointer<QSqlDriver> driver;
-    QHash<QString, std::shared_ptr<SqlStatement::Slot>> statements;
-};
-
-// Texts built with changing values would fill it; past this many it starts again.
-constexpr qsizetype kMaxCachedStatements = 256;
-
-StatementCache& statementCache()
-{
-    // Never destroyed: at exit the connection may already be gone.
-    static StatementCache* cache = new StatementCache;
-    return *cache;
-}
-
-void dropStatements()
-{
-    StatementCache& c = statementCache();
-    c.statements.clear();
-    c.driver.clear();
-}
-
 // The SQLite address of a file. The path is percent-encoded: a "#", "%" or "?" in a folder's
 // name would otherwise end the path, and SQLite would open (and make) another file.
 QString uriFor(const QString& path, const char* mode)
@@ -139,6 +86,14 @@ QString uriFor(const QString& path, const char* mode)
     return QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded()) + QStringLiteral("?mode=") +
            QLatin1String(mode);
 }
+
+// Set when a write failed for lack of space: the rollback then checkpoints the log.
+bool& diskFilled()
+{
+    static bool filled = false;
+    return filled;
+}
+
 
 // Where the cashier finds a copy of the file: the newest backup beside it, if any.
 QString backupHint(const QFileInfo& file)
@@ -194,6 +149,86 @@ bool checkDatabaseFile(QSqlDatabase& db, const QFileInfo& fi, QString* error)
 }
 
 } // namespace
+
+struct CachedQuery::Entry {
+    QSqlQuery query;
+    bool busy = false;
+};
+
+namespace {
+// The kept statements of dbConn, by their text; emptied when the connection closes.
+QHash<QString, CachedQuery::Entry*>& statementCache()
+{
+    static QHash<QString, CachedQuery::Entry*> cache;
+    return cache;
+}
+
+std::function<void(const QString&)>& statementObserver()
+{
+    static std::function<void(const QString&)> observer;
+    return observer;
+}
+
+void clearStatementCache()
+{
+    qDeleteAll(statementCache());
+    statementCache().clear();
+}
+} // namespace
+
+void setStatementObserver(std::function<void(const QString& sql)> observer)
+{
+    statementObserver() = std::move(observer);
+}
+
+CachedQuery::CachedQuery(const QString& sql, const QVariantList& values)
+{
+    if (statementObserver())
+        statementObserver()(sql);
+    QHash<QString, Entry*>& cache = statementCache();
+    Entry* e = cache.value(sql);
+    if (!e) {
+        QSqlQuery q(dbConn());
+        if (q.prepare(sql)) {
+            e = new Entry{std::move(q), false};
+            cache.insert(sql, e);
+        }
+    }
+    if (e && !e->busy) {
+        m_entry = e;
+        e->busy = true;
+        m_q = &e->query;
+    } else {
+        m_own = QSqlQuery(dbConn());
+        m_own.prepare(sql);
+        m_q = &m_own;
+    }
+    if (m_q->lastError().isValid())
+        return; // the failed prepare is the error
+    for (qsizetype i = 0; i < values.size(); ++i)
+        m_q->bindValue(int(i), values.at(i));
+    if (!m_q->exec() && isDiskFullError(m_q->lastError()))
+        diskFilled() = true;
+}
+
+CachedQuery::~CachedQuery()
+{
+    if (!m_entry)
+        return;
+    if (m_entry->query.lastError().isValid()) {
+        // The driver finalizes a statement that failed: prepare it afresh next time.
+        QHash<QString, Entry*>& cache = statementCache();
+        for (auto it = cache.begin(); it != cache.end(); ++it)
+            if (it.value() == m_entry) {
+                cache.erase(it);
+                break;
+            }
+        delete m_entry;
+        return;
+    }
+    m_entry->query.finish();
+    m_entry->busy = false;
+}
 
 QString shippedSchema() { return readResource(QStringLiteral(":/db/schema.sql")); }
 QString shippedSeed() { return readResource(QStringLiteral(":/db/seed.sql")); }
@@ -259,7 +294,7 @@ bool openDatabase(const QString& path, QString* error)
 
 void closeDatabase()
 {
-    dropStatements();
+    clearStatementCache();
     if (!QSqlDatabase::contains(dbConnectionName()))
         return;
     {
@@ -325,58 +360,10 @@ bool isVelkDatabase(const QString& path, QString* error)
     return ok;
 }
 
-void setStatementObserver(StatementObserver observer) { statementObserver() = std::move(observer); }
-
-SqlStatement::SqlStatement(const QString& sql, const QVariantList& values)
-{
-    observe(sql, values);
-    const QSqlDatabase db = dbConn();
-    StatementCache& cache = statementCache();
-    if (cache.driver != db.driver()) {
-        dropStatements();
-        cache.driver = db.driver();
-    }
-    auto it = cache.statements.find(sql);
-    if (it == cache.statements.end() && db.isOpen()) {
-        if (cache.statements.size() >= kMaxCachedStatements)
-            cache.statements.removeIf([](const auto& e) { return !e.value()->busy; });
-        auto fresh = std::make_shared<Slot>();
-        fresh->query = QSqlQuery(db);
-        fresh->query.setForwardOnly(true);
-        if (!fresh->query.prepare(sql)) {
-            m_own = std::move(fresh->query);
-            m_query = &m_own;
-            return;
-        }
-        it = cache.statements.insert(sql, fresh);
-    }
-    if (it != cache.statements.end() && !it.value()->busy) {
-        m_slot = it.value();
-        m_slot->busy = true;
-        m_query = &m_slot->query;
-    } else {
-        m_own = QSqlQuery(db);
-        m_own.setForwardOnly(true);
-        m_query = &m_own;
-        if (!m_own.prepare(sql))
-            return;
-    }
-    for (qsizetype i = 0; i < values.size(); ++i)
-        m_query->bindValue(int(i), values.at(i));
-    if (!m_query->exec() && isDiskFullError(m_query->lastError()))
-        diskFilled() = true;
-}
-
-SqlStatement::~SqlStatement()
-{
-    m_query->finish();
-    if (m_slot)
-        m_slot->busy = false;
-}
-
 QSqlQuery execSql(const QString& sql, const QVariantList& values)
 {
-    observe(sql, values);
+    if (statementObserver())
+        statementObserver()(sql);
     QSqlQuery q(dbConn());
     if (!q.prepare(sql))
         return q;
@@ -389,7 +376,7 @@ QSqlQuery execSql(const QString& sql, const QVariantList& values)
 
 bool runSql(const QString& sql, const QVariantList& values, QSqlError* error)
 {
-    SqlStatement q(sql, values);
+    CachedQuery q(sql, values);
     const bool ok = !q.lastError().isValid();
     if (!ok && error)
         *error = q.lastError();
@@ -398,7 +385,7 @@ bool runSql(const QString& sql, const QVariantList& values, QSqlError* error)
 
 QVariant scalar(const QString& sql, const QVariantList& values)
 {
-    SqlStatement q(sql, values);
+    CachedQuery q(sql, values);
     if (q.next())
         return q.value(0);
     return {};
@@ -444,7 +431,7 @@ Transaction::Transaction()
 {
     // IMMEDIATE takes the write lock at the start: a transaction that read first could not
     // wait for another desk and would fail at its first write.
-    SqlStatement q(QStringLiteral("BEGIN IMMEDIATE"));
+    CachedQuery q(QStringLiteral("BEGIN IMMEDIATE"));
     m_open = !q.lastError().isValid();
     if (!m_open)
         m_error = q.lastError();
@@ -460,7 +447,7 @@ bool Transaction::commit()
 {
     if (!m_open)
         return false;
-    SqlStatement q(QStringLiteral("COMMIT"));
+    CachedQuery q(QStringLiteral("COMMIT"));
     if (q.lastError().isValid()) {
         m_error = q.lastError();
         if (isDiskFullError(m_error))
@@ -476,7 +463,8 @@ void Transaction::rollback()
 {
     if (!m_open)
         return;
-    SqlStatement q(QStringLiteral("ROLLBACK"));
+    QSqlQuery q(dbConn());
+    q.exec(QStringLiteral("ROLLBACK"));
     m_open = false;
     if (diskFilled()) {
         diskFilled() = false;

@@ -6,7 +6,6 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
-#include <memory>
 
 namespace velk {
 
@@ -38,36 +37,34 @@ bool runSql(const QString& sql, const QVariantList& values = {}, QSqlError* erro
 // First column of the first row, or an invalid QVariant.
 QVariant scalar(const QString& sql, const QVariantList& values = {});
 
-// A statement of dbConn prepared once per connection: the first use of a text prepares it, later
-// uses run it again with new values. It is reset when the object goes, so that an unfinished read
-// does not hold the file's snapshot. A text still held by a caller is not shared: a nested use
-// gets a statement of its own. Rows are read forward only. runSql and scalar go through it.
-class SqlStatement {
+// A statement of dbConn prepared once per connection and kept: a local that runs it with values
+// bound on construction, reads like a QSqlQuery, and resets the statement when it goes (so no
+// read snapshot outlives it). The same text nested inside itself gets a statement of its own.
+class CachedQuery {
 public:
-    explicit SqlStatement(const QString& sql, const QVariantList& values = {});
-    ~SqlStatement();
-    SqlStatement(const SqlStatement&) = delete;
-    SqlStatement& operator=(const SqlStatement&) = delete;
+    explicit CachedQuery(const QString& sql, const QVariantList& values = {});
+    ~CachedQuery();
+    CachedQuery(const CachedQuery&) = delete;
+    CachedQuery& operator=(const CachedQuery&) = delete;
 
-    bool next() { return m_query->next(); }
-    QVariant value(int index) const { return m_query->value(index); }
-    QSqlError lastError() const { return m_query->lastError(); }
-    QVariant lastInsertId() const { return m_query->lastInsertId(); }
-    int numRowsAffected() const { return m_query->numRowsAffected(); }
-    QSqlQuery& query() { return *m_query; }
+    bool next() { return m_q->next(); }
+    QVariant value(int i) const { return m_q->value(i); }
+    QSqlError lastError() const { return m_q->lastError(); }
+    QVariant lastInsertId() const { return m_q->lastInsertId(); }
+    int numRowsAffected() const { return m_q->numRowsAffected(); }
+    QSqlQuery& query() { return *m_q; }
 
-    struct Slot;
+    struct Entry;
 
 private:
-    std::shared_ptr<Slot> m_slot;
+    Entry* m_entry = nullptr;
     QSqlQuery m_own;
-    QSqlQuery* m_query = nullptr;
+    QSqlQuery* m_q = nullptr;
 };
 
-// Told of every statement run through execSql, runSql, scalar and SqlStatement, with its values
-// (for tests that look at what a command runs). An empty function stops it.
-using StatementObserver = std::function<void(const QString& sql, const QVariantList& values)>;
-void setStatementObserver(StatementObserver observer);
+// Sees the text of every statement run through execSql, runSql, scalar and CachedQuery (tests
+// check their query plans); none when empty.
+void setStatementObserver(std::function<void(const QString& sql)> observer);
 
 bool tableExists(const QString& table);
 bool columnExists(const QString& table, const QString& column);

@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
+#include "foundation/Passwords.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -60,7 +61,7 @@ int preselectShift(const QList<LoginShift>& shifts, const QTime& t)
 
 bool loginPasswordMatches(const QString& typed, const QString& stored)
 {
-    return typed.trimmed().toUpper() == stored.trimmed().toUpper();
+    return operatorPasswordMatches(typed, stored);
 }
 
 std::optional<QDate> parseBusinessDate(const QString& text)

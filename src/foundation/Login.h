@@ -11,7 +11,7 @@ namespace velk {
 
 struct LoginOperator {
     QString name;     // trimmed czy_name
-    QString password; // trimmed czy_pass; a Null password is the empty text
+    QString password; // trimmed czy_pass (its hash); a Null password is the empty text
     bool admin = false;
 };
 
@@ -34,7 +34,8 @@ LoginMm readLoginMm(); // empty texts when mm has no row
 // and whose end is at or after it matches, and the last match wins; -1 when none.
 int preselectShift(const QList<LoginShift>& shifts, const QTime& t);
 
-// Trimmed and compared without regard to case.
+// Trimmed and compared without regard to case, against the stored hash (or an older file's
+// plain text).
 bool loginPasswordMatches(const QString& typed, const QString& stored);
 
 // The business date typed at login (yyyy-M-d or yyyy/M/d); nullopt when it cannot be read.

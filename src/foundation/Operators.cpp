@@ -1,6 +1,7 @@
 #include "foundation/Operators.h"
 
 #include "foundation/Database.h"
+#include "foundation/Passwords.h"
 #include "foundation/TypedNumbers.h"
 #include "foundation/VbText.h"
 
@@ -196,14 +197,14 @@ QString storedPassword(const QString& operatorName, bool* found)
 
 bool oldPasswordMatches(const QString& typed, const QString& stored)
 {
-    return typed.trimmed() == stored.trimmed();
+    return operatorPasswordMatches(typed, stored);
 }
 
 bool storePassword(const QString& operatorName, const QString& password, QSqlError* error)
 {
     QSqlQuery q = execSql(QStringLiteral("UPDATE czyzd SET czy_pass=? "
                                          "WHERE trim(czy_name)=trim(?) COLLATE NOCASE"),
-                          {password, operatorName});
+                          {hashOperatorPassword(password), operatorName});
     return ran(q, error);
 }
 

@@ -64,8 +64,10 @@ AddResult addOperator(const QString& typedName, QString* storedName = nullptr,
 
 // The stored password for the password change: Null counts as one blank.
 QString storedPassword(const QString& operatorName, bool* found = nullptr);
-// True when the typed old password matches the stored one, both trimmed.
+// True when the typed old password matches the stored one: the login's rule (trimmed, without
+// regard to case).
 bool oldPasswordMatches(const QString& typed, const QString& stored);
+// Stores the hash of the password as the login reads it.
 bool storePassword(const QString& operatorName, const QString& password,
                    QSqlError* error = nullptr);
 

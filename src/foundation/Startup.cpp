@@ -4,6 +4,7 @@
 #include "foundation/Database.h"
 #include "foundation/Messages.h"
 #include "foundation/Parameters.h"
+#include "foundation/Passwords.h"
 #include "foundation/Session.h"
 
 #include <QCoreApplication>
@@ -99,6 +100,9 @@ bool startUp(const QString& programDir)
         Messages::critical(error);
         return false;
     }
+    // An older file's passwords as typed: hashed now. When that fails they still log in as they
+    // did, and the next start tries again.
+    upgradePlainPasswords();
     LoadSystemParameters();
     return true;
 }

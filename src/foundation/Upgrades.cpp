@@ -68,13 +68,19 @@ void ensureTariffPlanTable()
     }
 }
 
-bool ensureUnclosedIndexes(QSqlError* error)
+bool ensureReportIndexes(QSqlError* error)
 {
     return runSql(QStringLiteral("CREATE INDEX IF NOT EXISTS waimxd_unclosed ON waimxd(dzbj, "
                                  "czyname) WHERE dzbj='1' OR dzbj='2'"),
                   {}, error) &&
            runSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ckv_zc_unclosed ON ckv_zc(dzbj, "
                                  "czyname) WHERE dzbj='1' OR dzbj='2'"),
+                  {}, error) &&
+           runSql(QStringLiteral("CREATE INDEX IF NOT EXISTS waimxd_period ON waimxd(rc, dzbj, "
+                                 "zhao, je)"),
+                  {}, error) &&
+           runSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ckv_zc_period ON ckv_zc(rc, jzbj, "
+                                 "dzbj, wlcode, amount)"),
                   {}, error);
 }
 

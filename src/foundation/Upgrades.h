@@ -17,8 +17,9 @@ void ensureOperatorDiscountColumn();
 // The tariff-plan table, made from table 1's periods as plan "标准方案1" of kind "标准" when
 // missing; a plan table without the name or kind column gets it, filled with these.
 void ensureTariffPlanTable();
-// The indexes of the settled rows not yet closed by the day close, which the shift close and the
-// day close read; false, with the error, when one cannot be made.
-bool ensureUnclosedIndexes(QSqlError* error = nullptr);
+// The indexes of the reports: the settled rows not yet closed by the day close, which the shift
+// close and the day close read, and the period sums of the analyses; false, with the error, when
+// one cannot be made.
+bool ensureReportIndexes(QSqlError* error = nullptr);
 
 } // namespace velk

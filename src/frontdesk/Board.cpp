@@ -6,6 +6,7 @@
 #include "foundation/Upgrades.h"
 #include "foundation/VbText.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace velk {
@@ -27,41 +28,22 @@ namespace {
 
 const char* const kOpenBillColumns = "id, zhao, ksrc, dj, dj1, khao";
 
-OpenBill billFrom(const SqlStatement& q)
+OpenBill billFrom(const QSqlQuery& q)
 {
     OpenBill b;
     b.id = q.value(0).toLongLong();
     b.zhao = q.value(1).toInt();
     b.ksrc = q.value(2).toString();
-    // Read as wall-clock figures: a local-time conversion per bill and refresh is the dearest
-    // part of the board.
-    QDate day;
-    QTime time;
-    if (readStoredDateTime(b.ksrc, day, time)) {
-        b.startShown = b.ksrc;
-    } else if (const QDateTime start = fromDbDateTime(b.ksrc); start.isValid()) {
-        day = start.date();
-        time = start.time();
-        b.startShown = toDbDateTime(start);
-    } else {
-        b.startShown = b.ksrc;
-    }
-    if (day.isValid())
-        b.startMinute = wallMinute(day, time);
+    b.start = fromDbDateTime(b.ksrc);
     b.dj = q.value(3).toDouble();
     b.dj1 = q.value(4).toDouble();
     b.khao = q.value(5).toString();
     return b;
 }
 
-qint64 elapsed(const OpenBill& b, qint64 nowMinute)
+qint64 elapsed(const OpenBill& b, const QDateTime& now)
 {
-    return b.startMinute ? nowMinute - *b.startMinute : 0;
-}
-
-qint64 minuteOf(const QDateTime& now)
-{
-    return wallMinute(now.date(), now.time());
+    return b.start.isValid() ? GetFzs(b.start, now) : 0;
 }
 
 QString twoDigits(qint64 n)
@@ -75,29 +57,28 @@ QString twoDigits(qint64 n)
 QHash<int, OpenBill> readOpenBills(QSqlError* error)
 {
     QHash<int, OpenBill> bills;
-    bills.reserve(64);
-    static const QString sql =
-        QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL ORDER BY id").arg(QLatin1String(kOpenBillColumns));
-    SqlStatement q(sql);
+    CachedQuery q(QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL ORDER BY id")
+                              .arg(QLatin1String(kOpenBillColumns)));
     if (error)
         *error = q.lastError();
     while (q.next()) {
         const int zhao = q.value(1).toInt();
         if (!bills.contains(zhao))
-            bills.emplace(zhao, billFrom(q));
+            bills.insert(zhao, billFrom(q.query()));
     }
     return bills;
 }
 
 std::optional<OpenBill> readOpenBill(int zhao, QSqlError* error)
 {
-    static const QString sql = QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1")
-                                   .arg(QLatin1String(kOpenBillColumns));
-    SqlStatement q(sql, {zhao});
+    CachedQuery q(
+        QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1")
+            .arg(QLatin1String(kOpenBillColumns)),
+        {zhao});
     if (error)
         *error = q.lastError();
     if (q.next())
-        return billFrom(q);
+        return billFrom(q.query());
     return std::nullopt;
 }
 
@@ -113,17 +94,12 @@ QString plainDuration(qint64 minutes)
 
 QString singleText(double value)
 {
-    const float f = float(value);
-    // Whole figures of up to seven digits print as the integer: the general form is dear, and
-    // the board prints a rate per table at every refresh.
-    if (f >= 1.0f && f < 1e7f && f == float(qint64(f)))
-        return QString::number(qint64(f));
-    return QString::number(double(f), 'g', 7);
+    return QString::number(double(float(value)), 'g', 7);
 }
 
 QString startText(const OpenBill& bill)
 {
-    return bill.startShown;
+    return bill.start.isValid() ? toDbDateTime(bill.start) : bill.ksrc;
 }
 
 Reminder reminderFor(const QVariant& tx, qint64 elapsedMinutes)
@@ -140,7 +116,7 @@ void Board::load()
 {
     ensureZhdyReminderColumn();
     m_rows.clear();
-    SqlStatement q(QStringLiteral("SELECT zhao, mc, sybj FROM zhdy ORDER BY zhao"));
+    QSqlQuery q = execSql(QStringLiteral("SELECT zhao, mc, sybj FROM zhdy ORDER BY zhao"));
     while (q.next()) {
         BoardRow r;
         r.zhao = q.value(0).toInt();
@@ -180,6 +156,14 @@ QList<int> Board::tables() const
     return t;
 }
 
+void Board::showFree(BoardRow& row)
+{
+    row.billId = 0;
+    row.cell[ColState].clear();
+    row.cell[ColReminder].clear();
+    row.inUse = false;
+}
+
 void Board::changed(int r)
 {
     if (rowChanged)
@@ -194,14 +178,17 @@ QSqlError Board::fullRefresh(const QDateTime& now, const DueHandler& onDue)
         return error;
     QHash<int, QVariant> reminders;
     if (!bills.isEmpty()) {
-        SqlStatement q(QStringLiteral("SELECT zhao, tx FROM zhdy"));
+        CachedQuery q(QStringLiteral("SELECT zhao, tx FROM zhdy"));
         if (q.lastError().isValid())
             return q.lastError();
         while (q.next())
             reminders.insert(q.value(0).toInt(), q.value(1));
     }
 
-    const qint64 nowMinute = minuteOf(now);
+    QSet<qint64> openIds;
+    for (const OpenBill& b : bills)
+        openIds.insert(b.id);
+
     // The row count is taken once: a settle asked for inside the loop does not change it.
     const int n = rowCount();
     for (int i = 1; i <= n; ++i) {
@@ -209,13 +196,17 @@ QSqlError Board::fullRefresh(const QDateTime& now, const DueHandler& onDue)
         const auto it = bills.constFind(zhao);
         if (it == bills.constEnd()) {
             BoardRow& r = m_rows[i - 1];
-            r.cell[ColState].clear();
-            r.inUse = false;
+            // A bill that went to another table leaves nothing behind; a settled one's texts
+            // stay for the cashier to read.
+            if (r.billId != 0 && openIds.contains(r.billId))
+                for (int c = ColStart; c <= ColCard; ++c)
+                    r.cell[c].clear();
+            showFree(r);
             changed(i);
             continue;
         }
         const OpenBill& bill = *it;
-        const qint64 minutes = elapsed(bill, nowMinute);
+        const qint64 minutes = elapsed(bill, now);
         {
             BoardRow& r = m_rows[i - 1];
             r.cell[ColStart] = startText(bill);
@@ -225,6 +216,7 @@ QSqlError Board::fullRefresh(const QDateTime& now, const DueHandler& onDue)
             // The bill's own card, also when it has none: a previous guest's card must not stay.
             r.cell[ColCard] = bill.khao;
             r.cell[ColState] = QStringLiteral("使用");
+            r.billId = bill.id;
         }
         const Reminder rem = reminderFor(reminders.value(zhao), minutes);
         if (rem.due && onDue) {
@@ -254,19 +246,18 @@ QSqlError Board::refreshRow(int r, int zhao, const QString& txText, bool clearOn
         if (clearOnSettle)
             for (int c = ColStart; c <= ColCard; ++c)
                 row.cell[c].clear();
-        row.cell[ColState].clear();
-        row.cell[ColReminder].clear();
-        row.inUse = false;
+        showFree(row);
     } else {
         row.cell[ColStart] = startText(*bill);
         row.cell[ColEnd].clear();
         row.cell[ColRate] = singleText(bill->dj1);
-        row.cell[ColDuration] = plainDuration(elapsed(*bill, minuteOf(now)));
+        row.cell[ColDuration] = plainDuration(elapsed(*bill, now));
         row.cell[ColCard] = bill->khao;
         row.cell[ColAmount].clear();
         row.cell[ColState] = QStringLiteral("使用");
         row.cell[ColReminder] = txText;
         row.inUse = true;
+        row.billId = bill->id;
     }
     changed(r);
     return {};
@@ -275,9 +266,8 @@ QSqlError Board::refreshRow(int r, int zhao, const QString& txText, bool clearOn
 QList<BoardListItem> readBoardList(const QDateTime& now)
 {
     const QHash<int, OpenBill> bills = readOpenBills();
-    const qint64 nowMinute = minuteOf(now);
     QList<BoardListItem> items;
-    SqlStatement q(QStringLiteral("SELECT zhao, sybj FROM zhdy ORDER BY zhao"));
+    QSqlQuery q = execSql(QStringLiteral("SELECT zhao, sybj FROM zhdy ORDER BY zhao"));
     while (q.next()) {
         BoardListItem item;
         item.zhao = q.value(0).toInt();
@@ -286,7 +276,7 @@ QList<BoardListItem> readBoardList(const QDateTime& now)
         if (it != bills.constEnd()) {
             item.open = true;
             item.start = startText(*it);
-            item.duration = plainDuration(elapsed(*it, nowMinute));
+            item.duration = plainDuration(elapsed(*it, now));
             item.rate = singleText(it->dj);
             item.card = it->khao;
         }

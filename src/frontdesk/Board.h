@@ -35,6 +35,7 @@ struct BoardRow {
     int zhao = 0;
     std::array<QString, kBoardCols> cell;
     bool inUse = false; // picture 2 on a light red row; else picture 1 on a pale cream row
+    qint64 billId = 0;  // the open bill the row shows
     int picture() const { return inUse ? 2 : 1; }
     QColor color() const;
 };
@@ -46,10 +47,8 @@ QColor boardFreeColor();  // 0xE3FBFD
 struct OpenBill {
     qint64 id = 0;
     int zhao = 0;
-    QString ksrc;      // stored text
-    QString startShown; // the start as the grid shows it
-    // The start's wall-clock minute (see wallMinute); none when the text holds no time.
-    std::optional<qint64> startMinute;
+    QString ksrc; // stored text
+    QDateTime start;
     double dj = 0;
     double dj1 = 0;
     QString khao;
@@ -109,6 +108,7 @@ public:
 
 private:
     void changed(int r);
+    static void showFree(BoardRow& row);
     QList<BoardRow> m_rows;
 };
 

@@ -13,9 +13,11 @@
 #include <QTableView>
 #include <QTreeWidget>
 
-namespace velk {
+namespace velk
+{
 
-namespace {
+namespace
+{
 
 // Twips of the board's layout to pixels of this screen.
 int twipsX(const QWidget* w, int twips)
@@ -85,7 +87,8 @@ QPixmap builtInPicture(bool inUse)
 class BoardModel : public QAbstractTableModel
 {
 public:
-    BoardModel(Board& board, BoardView* view) : QAbstractTableModel(view), m_board(board), m_view(view)
+    BoardModel(Board& board, BoardView* view)
+        : QAbstractTableModel(view), m_board(board), m_view(view)
     {
     }
 
@@ -249,10 +252,12 @@ void BoardView::refreshList()
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_list->topLevelItem(i);
         const BoardListItem* b = byTable.value(int(leadingNumber(item->text(0))));
-        // The colour is the item's own, on the table number; the other columns keep theirs.
+        // The colour is the item's own, on the table number.
         if (!b || !b->open) {
             item->setIcon(0, picture(1));
             item->setForeground(0, QColor(0, 0, 255));
+            for (int c = 1; c < kListCols; ++c)
+                item->setText(c, QString());
             continue;
         }
         item->setForeground(0, QColor(255, 0, 0));
@@ -260,8 +265,7 @@ void BoardView::refreshList()
         item->setText(1, b->start);
         item->setText(4, b->rate);
         item->setText(3, b->duration);
-        if (!b->card.isEmpty())
-            item->setText(6, b->card);
+        item->setText(6, b->card);
         item->setText(7, QStringLiteral("使用"));
     }
 }

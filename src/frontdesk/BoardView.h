@@ -10,7 +10,8 @@
 class QTableView;
 class QTreeWidget;
 
-namespace velk {
+namespace velk
+{
 
 class BoardModel;
 
@@ -41,8 +42,8 @@ public:
     static QString header(int col);
 
 signals:
-    void rowClicked(int row);     // grid row, 1 for the first table
-    void tableClicked(int zhao);  // list entry
+    void rowClicked(int row);    // grid row, 1 for the first table
+    void tableClicked(int zhao); // list entry
 
 private:
     Board& m_board;

@@ -9,9 +9,11 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-namespace velk {
+namespace velk
+{
 
-namespace {
+namespace
+{
 
 // Rights letters and the entries they enable.
 struct RightEntry {

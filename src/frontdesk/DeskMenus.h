@@ -24,7 +24,8 @@ class QMenu;
 class QToolBar;
 class QWidget;
 
-namespace velk {
+namespace velk
+{
 
 class DeskMenus : public QObject
 {

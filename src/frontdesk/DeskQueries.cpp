@@ -4,7 +4,8 @@
 
 #include <QSqlQuery>
 
-namespace velk {
+namespace velk
+{
 
 OperatorRights readOperatorRights(const QString& operatorName)
 {

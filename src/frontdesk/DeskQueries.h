@@ -8,7 +8,8 @@
 #include <QVariant>
 #include <optional>
 
-namespace velk {
+namespace velk
+{
 
 struct OperatorRights {
     bool found = false;

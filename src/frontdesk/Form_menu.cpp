@@ -2,7 +2,9 @@
 
 #include "frontdesk/BoardView.h"
 #include "frontdesk/DeskQueries.h"
+#include "frontdesk/TransferPanelView.h"
 
+#include "foundation/ui/WindowKit.h"
 #include "foundation/AppInfo.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
@@ -15,7 +17,9 @@
 #include "foundation/Upgrades.h"
 #include "foundation/VbText.h"
 #include "foundation/ui/frm_syskey.h"
+#include "devices/CardReader.h"
 #include "devices/LampController.h"
+#include "frontdesk/Formstop.h"
 #include "foundation/Outcome.h"
 
 #include <QAction>
@@ -52,17 +56,9 @@ int twipsY(const QWidget* w, int twips)
 QLineEdit* makeBox(QWidget* parent, const char* name, const QString& text = QString(),
                    bool locked = false)
 {
-    auto* e = new QLineEdit(text, parent);
-    e->setObjectName(QString::fromLatin1(name));
+    QLineEdit* e = kit::lineEdit(parent, QString::fromLatin1(name), text);
     e->setReadOnly(locked);
     return e;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
 }
 
 } // namespace
@@ -137,23 +133,23 @@ void Form_menu::buildControls()
     m_text3 = makeBox(this, "Text3", QString(), true);
     m_text3->setMinimumWidth(150);
 
-    boxes->addWidget(makeLabel(this, "Label1", QStringLiteral("台位号")), 0, 0);
+    boxes->addWidget(kit::label(this, "Label1", QStringLiteral("台位号")), 0, 0);
     boxes->addWidget(m_dataCombo1, 0, 1);
-    boxes->addWidget(makeLabel(this, "Label2", QStringLiteral("会员卡号")), 0, 2);
+    boxes->addWidget(kit::label(this, "Label2", QStringLiteral("会员卡号")), 0, 2);
     boxes->addWidget(m_txtkhao, 0, 3);
-    boxes->addWidget(makeLabel(this, "Label3", QStringLiteral("密 码")), 0, 4);
+    boxes->addWidget(kit::label(this, "Label3", QStringLiteral("密 码")), 0, 4);
     boxes->addWidget(m_txtpassword, 0, 5);
-    boxes->addWidget(makeLabel(this, "Label7", QStringLiteral("折扣率")), 0, 6);
+    boxes->addWidget(kit::label(this, "Label7", QStringLiteral("折扣率")), 0, 6);
     boxes->addWidget(m_txtzk, 0, 7);
-    boxes->addWidget(makeLabel(this, "Label8", QStringLiteral("提醒时长/分钟")), 0, 8);
+    boxes->addWidget(kit::label(this, "Label8", QStringLiteral("提醒时长/分钟")), 0, 8);
     boxes->addWidget(m_txttx, 0, 9);
-    boxes->addWidget(makeLabel(this, "Label12", QStringLiteral("客户所付押金")), 0, 10);
+    boxes->addWidget(kit::label(this, "Label12", QStringLiteral("客户所付押金")), 0, 10);
     boxes->addWidget(m_txtyj, 0, 11);
-    boxes->addWidget(makeLabel(this, "Label5", QStringLiteral("计时消费金额")), 1, 0);
+    boxes->addWidget(kit::label(this, "Label5", QStringLiteral("计时消费金额")), 1, 0);
     boxes->addWidget(m_txtmony, 1, 1);
-    boxes->addWidget(makeLabel(this, "Label4", QStringLiteral("商品消费金额")), 1, 2);
+    boxes->addWidget(kit::label(this, "Label4", QStringLiteral("商品消费金额")), 1, 2);
     boxes->addWidget(m_txtckv, 1, 3);
-    boxes->addWidget(makeLabel(this, "Label6", QStringLiteral("消费总金额合计:")), 1, 4);
+    boxes->addWidget(kit::label(this, "Label6", QStringLiteral("消费总金额合计:")), 1, 4);
     boxes->addWidget(m_txthj, 1, 5);
     boxes->addWidget(m_text2, 1, 7);
     boxes->addWidget(m_text3, 1, 8, 1, 2);
@@ -166,42 +162,11 @@ void Form_menu::buildControls()
     m_txtlx->hide();
     m_text1 = makeBox(this, "Text1");
     m_text1->hide();
-    m_image2 = makeLabel(this, "Image2", QString());
+    m_image2 = kit::label(this, "Image2", QString());
     m_image2->hide();
 
     // The transfer panel, shown by the transfer command.
-    m_fzt = new QFrame(this);
-    m_fzt->setObjectName(QStringLiteral("FZt"));
-    m_fzt->setFrameShape(QFrame::StyledPanel);
-    m_fzt->setToolTip(QString());
-    {
-        auto* l = new QHBoxLayout(m_fzt);
-        l->addWidget(makeLabel(m_fzt, "LabelFZt", QStringLiteral("转台")));
-        l->addWidget(makeLabel(m_fzt, "Label10", QStringLiteral("现 桌 台：")));
-        auto* textBox2 = makeBox(m_fzt, "TextBox2", QString(), true);
-        l->addWidget(textBox2);
-        auto* textBox1 = makeBox(m_fzt, "TextBox1");
-        textBox1->hide();
-        l->addWidget(makeLabel(m_fzt, "Label9", QStringLiteral("换入桌台：")));
-        auto* combozt = new QComboBox(m_fzt);
-        combozt->setObjectName(QStringLiteral("Combozt"));
-        combozt->setEditable(false);
-        l->addWidget(combozt);
-        auto* b1 = new QPushButton(QStringLiteral("转出确认"), m_fzt);
-        b1->setObjectName(QStringLiteral("CommandButton1"));
-        auto* b3 = new QPushButton(QStringLiteral("转入确认"), m_fzt);
-        b3->setObjectName(QStringLiteral("CommandButton3"));
-        b3->setEnabled(false);
-        auto* b2 = new QPushButton(QStringLiteral("关   闭"), m_fzt);
-        b2->setObjectName(QStringLiteral("CommandButton2"));
-        l->addWidget(b1);
-        l->addWidget(b3);
-        l->addWidget(b2);
-        l->addWidget(
-            makeLabel(m_fzt, "Label11", QStringLiteral("先转出确认,选择台位后,点[转入确认]按钮.")));
-        l->addStretch();
-    }
-    m_fzt->hide();
+    m_fzt = new TransferPanelView(this);
     outer->addWidget(m_fzt);
 
     // The board, grid and list side by side, on the picture panel that "Showtp" hides to show
@@ -214,7 +179,7 @@ void Form_menu::buildControls()
     pl->addWidget(m_boardView);
     outer->addWidget(m_picture1, 1);
 
-    m_image1 = makeLabel(this, "Image1", QString());
+    m_image1 = kit::label(this, "Image1", QString());
     m_image1->setAlignment(Qt::AlignCenter);
     m_image1->hide();
     outer->addWidget(m_image1, 1);
@@ -234,6 +199,11 @@ void Form_menu::load()
     m_lamp = new LampController(this);
     connect(m_lamp, &LampController::failed, this, [](const Outcome& o) { showOutcome(o); });
     m_lamp->OpenLampPort();
+    m_cardReader = new CardReader(this);
+    m_cardReader->open();
+    connect(m_cardReader, &CardReader::textReceived, this, [this](const QString& text) {
+        m_txtkhao->setText(CardReader::appendToCard(m_txtkhao->text(), text, params().cardNoLen));
+    });
 
     ClsAppname app;
     app.GetAppInfo();
@@ -321,6 +291,11 @@ bool Form_menu::printOn() const
     return m_menus->printOn();
 }
 
+QFrame* Form_menu::FZt() const
+{
+    return m_fzt;
+}
+
 QTableView* Form_menu::FlGrid() const
 {
     return m_boardView->grid();
@@ -361,6 +336,8 @@ void Form_menu::usersubGridStar()
         });
     if (error.isValid())
         ShowDbError(error);
+    else
+        m_boardView->refreshList();
 }
 
 void Form_menu::RefreshBoardRow(int row)
@@ -370,12 +347,15 @@ void Form_menu::RefreshBoardRow(int row)
                            params().clearOnSettle, Clock::now());
     if (error.isValid())
         ShowDbError(error);
+    else
+        m_boardView->refreshList();
 }
 
 bool Form_menu::onReminderDue(int /*row*/, int zhao)
 {
-    // A question still open when the timer fires again is not asked a second time.
-    if (!params().remindSettle || m_reminderOpen)
+    // A question still open when the timer fires again is not asked a second time; nothing is
+    // asked behind the cashier's back (the front desk hidden, in the back, or the login over it).
+    if (!params().remindSettle || m_reminderOpen || !inFront())
         return false;
 
     struct Boxes {
@@ -470,8 +450,26 @@ void Form_menu::setTimersActive(bool active)
     }
 }
 
+void Form_menu::lockDesk()
+{
+    const bool wasLocked = m_locked;
+    Formstop* lock = Formstop::lock();
+    m_locked = true;
+    setTimersActive(false);
+    if (wasLocked)
+        return;
+    connect(lock, &QObject::destroyed, this, [this] {
+        m_locked = false;
+        setTimersActive(true);
+        updateActivation();
+    });
+}
+
 void Form_menu::updateActivation()
 {
+    // The lock screen holds the timers until it is unlocked.
+    if (m_locked)
+        return;
     QWidget* active = QApplication::activeWindow();
     // Another program has the focus, or a window is closing, or the login that shows this front
     // desk is still on its way out: nothing changes.
@@ -483,6 +481,16 @@ void Form_menu::updateActivation()
         mine = area->currentSubWindow() && area->currentSubWindow() == parentWidget();
     }
     setTimersActive(mine);
+}
+
+bool Form_menu::inFront() const
+{
+    if (!isVisible() || !m_timersActive)
+        return false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frm_syskey*>(w) && w->isVisible())
+            return false;
+    return true;
 }
 
 void Form_menu::togglePicture()

@@ -38,6 +38,8 @@ namespace velk {
 
 class BoardView;
 class DeskMenus;
+class CardReader;
+class TransferPanelView;
 class LampController;
 
 class Form_menu : public QWidget
@@ -81,7 +83,7 @@ public:
     BoardView* boardView() const { return m_boardView; }
     DeskMenus* menus() const { return m_menus; }
     QToolBar* Toolbar1() const { return m_toolbar; }
-    QFrame* FZt() const { return m_fzt; }
+    QFrame* FZt() const;
     QFrame* Picture1() const { return m_picture1; }
     QLabel* Image1() const { return m_image1; }
     QTimer* Timer1() const { return m_timer1; }
@@ -101,8 +103,16 @@ public:
     // The board click on grid row row (1 for the first table): the row's table becomes the
     // current one, with its running amount and its deposit.
     void FlGridClick(int row);
-    // The lamp controller link (made at load).
+    // The lamp controller and card reader links (made at load).
     LampController* lamp() const { return m_lamp; }
+    CardReader* cardReader() const { return m_cardReader; }
+
+    // Enter in Txtkhao: a table card opens or settles its table after a question; any other
+    // number is a member card, whose password comes next.
+    void cardEntered();
+    // The lock screen ("Sd", "&1.锁定计算机"); the timers pause while it is open.
+    void lockDesk();
+    bool locked() const { return m_locked; }
 
     // The board grid by row and column: row 0 is the header, row i the i-th table.
     QString textMatrix(int row, int col) const;
@@ -140,6 +150,7 @@ private:
     bool readRights(); // false when the operator's row could not be read
     bool onReminderDue(int row, int zhao);
     void setTimersActive(bool active);
+    bool inFront() const; // shown and the active window of the program
     void openHelp();
     void togglePicture(); // "Showtp"
 
@@ -148,9 +159,6 @@ private:
     void jsTable();                   // "js"
     void jzTable();                   // "jz"
     void ShowTransferPanel();         // "zhuantai"
-    void transferRelease();           // CommandButton1 "转出确认" / "取消转出"
-    void transferClose();             // CommandButton2 "关   闭"
-    void transferConfirm();           // CommandButton3 "转入确认"
     void showFrmTX();
     void showFrmYj();
     void showFrmzt();
@@ -163,6 +171,8 @@ private:
     DeskMenus* m_menus = nullptr;
 
     LampController* m_lamp = nullptr;
+    CardReader* m_cardReader = nullptr;
+    bool m_locked = false;
     bool m_timersActive = true;
     bool m_reminderOpen = false;
 
@@ -181,7 +191,7 @@ private:
     QLineEdit* m_text1;
     QLineEdit* m_text2;
     QLineEdit* m_text3;
-    QFrame* m_fzt;
+    TransferPanelView* m_fzt;
     QFrame* m_picture1;
     QLabel* m_image1;
     QLabel* m_image2;

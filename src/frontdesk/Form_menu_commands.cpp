@@ -18,8 +18,11 @@
 #include "membersgoods/ui/Form_hyzl.h"
 #include "membersgoods/ui/Form_spbmdy.h"
 #include "membersgoods/ui/Form_spgl.h"
+#include "reports/ui/FrmHYxfFind.h"
+#include "reports/ui/FrmHYxfHz.h"
 #include "reports/ui/Form_dtrb.h"
 #include "reports/ui/Form_rb.h"
+#include "reports/ui/Form_sfjcJs.h"
 #include "reports/ui/Form_yyfx.h"
 
 namespace velk {
@@ -38,7 +41,8 @@ void Form_menu::wireCommands()
     // Toolbar "Xs": spgl_mode "zc", then the goods voucher window Form_spgl.
     setCommand(QStringLiteral("Xs"), [this] { Form_spgl::openSale(currentTable()); });
 
-    // Toolbar "Sd": the lock screen Formstop.
+    // Toolbar "Sd": the lock screen Formstop (modeless; nothing else can be used meanwhile).
+    setCommand(QStringLiteral("Sd"), [this] { lockDesk(); });
 
     // Toolbar "Refh" (and "&4.刷新台位状态"): refresh the whole board.
     setCommand(QStringLiteral("Refh"), [this] { usersubGridStar(); });
@@ -65,6 +69,7 @@ void Form_menu::wireCommands()
     });
 
     // mset_1 "&1.锁定计算机": the lock screen Formstop.
+    setCommand(QStringLiteral("mset_1"), [this] { lockDesk(); });
 
     // mset_2 "&2.台位设置" (zhda B): Form_whdy.
     setCommand(QStringLiteral("mset_2"), [] { Form_whdy::open(); });
@@ -112,6 +117,7 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("spgl_3"), [] { Form_spgl::open(QStringLiteral("zc")); });
 
     // spgl_4 "&4.商品盘点": Form_sfjcJs.
+    setCommand(QStringLiteral("spgl_4"), [] { Form_sfjcJs::open(); });
 
     // find_1 "&1.当前班次营业报告" (xtgl A): Form_dtrb.
     setCommand(QStringLiteral("find_1"), [] { Form_dtrb::open(); });
@@ -126,8 +132,10 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("find_4"), [] { Form_yyfxsp::open(); });
 
     // find_5 "&5.会员消费明细": FrmHYxfFind.
+    setCommand(QStringLiteral("find_5"), [] { FrmHYxfFind::open(); });
 
     // find_6 "&6.会员消费汇总": FrmHYxfHz.
+    setCommand(QStringLiteral("find_6"), [] { FrmHYxfHz::open(); });
 
     // czygl_1 "&1.操作员设置" (zwcl A): Frm_czy_setup.
     setCommand(QStringLiteral("czygl_1"), [] { Frm_czy_setup::open(); });

@@ -12,6 +12,8 @@
 #include "foundation/VbText.h"
 #include "frontdesk/BillPrint.h"
 #include "frontdesk/BoardView.h"
+#include "frontdesk/DeskQueries.h"
+#include "frontdesk/TransferPanelView.h"
 #include "frontdesk/Form_menu.h"
 #include "frontdesk/TableCommands.h"
 #include "devices/LampController.h"
@@ -27,9 +29,6 @@
 namespace velk {
 
 namespace {
-
-const QString kRelease = QStringLiteral("转出确认");
-const QString kUndoRelease = QStringLiteral("取消转出");
 
 void showMessage(const QString& text, MsgIcon icon)
 {
@@ -50,13 +49,10 @@ void showMessage(const QString& text, MsgIcon icon)
 
 void Form_menu::connectTableControls()
 {
+    connect(m_txtkhao, &QLineEdit::returnPressed, this, &Form_menu::cardEntered);
     connect(m_boardView, &BoardView::rowClicked, this, &Form_menu::FlGridClick);
-    connect(m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1")), &QPushButton::clicked,
-            this, &Form_menu::transferRelease);
-    connect(m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton2")), &QPushButton::clicked,
-            this, &Form_menu::transferClose);
-    connect(m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton3")), &QPushButton::clicked,
-            this, &Form_menu::transferConfirm);
+    connect(m_fzt, &TransferPanelView::lamp, this, &Form_menu::sendLamp);
+    connect(m_fzt, &TransferPanelView::moved, this, &Form_menu::usersubGridStar);
 }
 
 void Form_menu::sendLamp(qint16 kind, const QString& table)
@@ -163,65 +159,7 @@ void Form_menu::jzTable()
 
 void Form_menu::ShowTransferPanel()
 {
-    const TransferPanel p = TableCommands::transferPanel(currentTable());
-    if (!p.show)
-        return;
-    m_fzt->findChild<QLineEdit*>(QStringLiteral("TextBox2"))->setText(p.table);
-    m_fzt->findChild<QLineEdit*>(QStringLiteral("TextBox1"))->setText(p.table);
-    auto* combo = m_fzt->findChild<QComboBox*>(QStringLiteral("Combozt"));
-    combo->clear();
-    combo->addItems(p.freeTables);
-    m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1"))->setText(kRelease);
-    m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton3"))->setEnabled(false);
-    m_fzt->show();
-}
-
-void Form_menu::transferRelease()
-{
-    auto* b1 = m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1"));
-    auto* b3 = m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton3"));
-    const QString table = m_fzt->findChild<QLineEdit*>(QStringLiteral("TextBox2"))->text();
-    if (b1->text() == kRelease) {
-        b3->setEnabled(true);
-        sendLamp(0, table);
-        b1->setText(kUndoRelease);
-    } else {
-        sendLamp(1, table);
-        b1->setText(kRelease);
-        b3->setEnabled(false);
-    }
-}
-
-void Form_menu::transferClose()
-{
-    // A released table whose guests stay gets its light back, as "取消转出" gives it.
-    if (m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1"))->text() == kUndoRelease)
-        transferRelease();
-    m_fzt->hide();
-}
-
-void Form_menu::transferConfirm()
-{
-    const QString from = m_fzt->findChild<QLineEdit*>(QStringLiteral("TextBox2"))->text();
-    const QString to = m_fzt->findChild<QComboBox*>(QStringLiteral("Combozt"))->currentText();
-    if (to.isEmpty())
-        return;
-    const MoveResult r = TableCommands::transferTable(from, to);
-    if (r.status == TableCommandResult::Status::DbError) {
-        ShowDbError(r.error);
-        return;
-    }
-    if (!r.message.isEmpty())
-        showMessage(r.message, r.messageIcon);
-    if (!r.ok())
-        return;
-    if (r.lampOnTable)
-        sendLamp(1, QString::number(r.lampOnTable));
-    // The panel is closed on a table that has moved: its light is the new table's now.
-    m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton1"))->setText(kRelease);
-    m_fzt->findChild<QPushButton*>(QStringLiteral("CommandButton3"))->setEnabled(false);
-    usersubGridStar();
-    m_fzt->hide();
+    m_fzt->showFor(currentTable());
 }
 
 void Form_menu::showFrmTX()
@@ -246,6 +184,51 @@ void Form_menu::showFrmzt()
     execDialog(&dialog);
     if (dialog.confirmed())
         usersubGridStar();
+}
+
+void Form_menu::cardEntered()
+{
+    if (m_txtkhao->text().isEmpty())
+        return;
+    const QString card = m_txtkhao->text().left(qMax<int>(0, params().cardNoLen));
+    m_txtkhao->setText(card);
+    const TableCard t = findTableCard(card);
+    if (t.error.isValid()) {
+        ShowDbError(t.error);
+        return;
+    }
+    if (!t.found) {
+        // A member card: its password comes next.
+        m_txtpassword->setFocus();
+        return;
+    }
+
+    // The table becomes the current one with its own boxes: the card box then holds the open
+    // bill's card (empty for a free table), never the table card, so the command cannot take
+    // the table card for a member card.
+    setCurrentTable(t.zhao);
+    const QString table = QString::number(t.zhao);
+    QSqlError error;
+    const bool inUse = TableInUse(table, &error);
+    if (error.isValid()) {
+        ShowDbError(error);
+        return;
+    }
+    if (inUse) {
+        if (Messages::question(QStringLiteral("此为定位卡 台号为  ") + table + QStringLiteral(" ' ") +
+                                   t.mc + QStringLiteral(" 是否结帐？"),
+                               appTitle(), MsgIcon::Question))
+            runCommand(QStringLiteral("jz"));
+    } else {
+        if (Messages::question(QStringLiteral("此为定位卡 台号为  ") + table +
+                                   QStringLiteral("  ’名称为 ") + t.mc +
+                                   QStringLiteral(" 是否开台 ?"),
+                               appTitle(), MsgIcon::Question))
+            runCommand(QStringLiteral("js"));
+    }
+    usersubGridStar();
+    m_txtkhao->clear();
+    m_txtpassword->setFocus();
 }
 
 void Form_menu::FlGridClick(int row)

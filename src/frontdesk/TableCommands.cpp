@@ -1,4 +1,5 @@
 #include "frontdesk/TableCommands.h"
+#include "frontdesk/TableValues.h"
 
 #include "charging/MemberCard.h"
 #include "charging/Rates.h"
@@ -42,7 +43,7 @@ template <typename R> R dbFailure(const QSqlError& e)
 QList<qint64> openBillIds(int zhao, QSqlError& err, bool& ok)
 {
     QList<qint64> ids;
-    SqlStatement q(QStringLiteral("SELECT id FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id"), {zhao});
+    CachedQuery q(QStringLiteral("SELECT id FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id"), {zhao});
     ok = !q.lastError().isValid();
     if (!ok) {
         err = q.lastError();
@@ -62,7 +63,7 @@ struct TableRow {
 
 bool readTable(int zhao, TableRow& row, QSqlError& err)
 {
-    SqlStatement q(QStringLiteral("SELECT sybj, fwfl, tx FROM zhdy WHERE zhao=?"), {zhao});
+    CachedQuery q(QStringLiteral("SELECT sybj, fwfl, tx FROM zhdy WHERE zhao=?"), {zhao});
     if (q.lastError().isValid()) {
         err = q.lastError();
         return false;
@@ -142,6 +143,24 @@ OpenTableResult TableCommands::openTable(const OpenTableRequest& req)
     if (err.isValid())
         return failed(err);
 
+    // A deposit or reminder that is no number is refused before anything is written; an empty
+    // box stands for 0.
+    double typed[2] = {0, 0};
+    const std::pair<TableValue, QString> boxes[2] = {{TableValue::Reminder, req.reminder},
+                                                     {TableValue::Deposit, req.deposit}};
+    for (int i = 0; i < 2; ++i) {
+        if (boxes[i].second.isEmpty())
+            continue;
+        const TypedTableValue v = checkTableValue(boxes[i].first, boxes[i].second);
+        if (!v.ok) {
+            res.status = Status::Refused;
+            res.message = v.message;
+            res.messageIcon = MsgIcon::Exclamation;
+            return res;
+        }
+        typed[i] = v.value;
+    }
+
     const QTime nowTod(req.now.time().hour(), req.now.time().minute(), req.now.time().second());
     double member = 0, nonMember = 0;
     if (!req.card.isEmpty()) {
@@ -167,9 +186,9 @@ OpenTableResult TableCommands::openTable(const OpenTableRequest& req)
     res.dj1 = toSingle(nonMember);
 
     if (!runSql(QStringLiteral("UPDATE zhdy SET sybj=1, tx=?, fwfl=? WHERE zhao=?"),
-                {vbVal(res.txttx), vbVal(req.deposit), zhao}, &err))
+                {typed[0], typed[1], zhao}, &err))
         return failed(err);
-    SqlStatement ins(QStringLiteral("INSERT INTO waimxd(zhao,khao,ksrc,dj,dj1,czyname) VALUES(?,?,?,?,?,?)"),
+    CachedQuery ins(QStringLiteral("INSERT INTO waimxd(zhao,khao,ksrc,dj,dj1,czyname) VALUES(?,?,?,?,?,?)"),
                             {zhao, req.card.isEmpty() ? QVariant() : QVariant(req.card), toDbDateTime(req.now),
                              res.dj, res.dj1, req.operatorName});
     if (ins.lastError().isValid())
@@ -189,7 +208,8 @@ TableCommands::SettleCommand TableCommands::settle(const SettleRequest& request)
 {
     SettleCommand c;
     QSqlError err;
-    if (!TableInUse(request.table, &err)) {
+    // A named bill was open a moment ago; the settlement checks it again inside its transaction.
+    if (request.billId == 0 && !TableInUse(request.table, &err)) {
         if (err.isValid()) {
             c.discount.error = err;
         }
@@ -213,7 +233,7 @@ TransferPanel TableCommands::transferPanel(const QString& currentTable)
     TableRow row;
     if (!readTable(zhao, row, err) || !row.found || !row.inUse || !TableInUse(QString::number(zhao)))
         return p;
-    SqlStatement q(QStringLiteral("SELECT zhao FROM zhdy z WHERE sybj=0 AND NOT EXISTS "
+    QSqlQuery q = execSql(QStringLiteral("SELECT zhao FROM zhdy z WHERE sybj=0 AND NOT EXISTS "
                                          "(SELECT 1 FROM waimxd w WHERE w.jsrc IS NULL AND w.zhao=z.zhao) ORDER BY zhao"));
     while (q.next())
         p.freeTables << q.value(0).toString();
@@ -274,7 +294,7 @@ QStringList TableCommands::exchangePartners(const QString& currentTable)
     int zhao = 0;
     if (!tableNumber(currentTable, zhao))
         return list;
-    SqlStatement q(QStringLiteral("SELECT zhao FROM zhdy WHERE sybj<>0 AND zhao<>? ORDER BY zhao"), {zhao});
+    QSqlQuery q = execSql(QStringLiteral("SELECT zhao FROM zhdy WHERE sybj<>0 AND zhao<>? ORDER BY zhao"), {zhao});
     while (q.next())
         list << q.value(0).toString();
     return list;

@@ -1,6 +1,5 @@
 #include "frontdesk/TableValueDialog.h"
 
-#include "foundation/Database.h"
 #include "foundation/DbError.h"
 #include "foundation/Messages.h"
 #include "foundation/VbText.h"
@@ -60,16 +59,35 @@ TableValueDialog::TableValueDialog(const Texts& texts, const QString& table, con
 
     connect(m_save, &QPushButton::clicked, this, &TableValueDialog::save);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    focusValue();
+}
+
+void TableValueDialog::focusValue()
+{
+    // The cashier types the new value at once; Enter then saves what was typed.
+    m_txttx->setFocus();
+    m_txttx->selectAll();
+}
+
+void TableValueDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    focusValue();
 }
 
 void TableValueDialog::save()
 {
     if (m_txttx->text().isEmpty())
         return;
-    // The column name comes from the dialog's own design, never from typed text.
+    const TypedTableValue value = checkTableValue(m_texts.which, m_txttx->text());
+    if (!value.ok) {
+        Messages::exclamation(value.message);
+        focusValue();
+        return;
+    }
     QSqlError error;
-    if (!runSql(QStringLiteral("UPDATE zhdy SET %1=? WHERE zhao=?").arg(m_texts.column),
-                {vbVal(m_txttx->text()), vbVal(m_textBox2->text())}, &error)) {
+    if (!storeTableValue(m_texts.which, value.value, int(leadingNumber(m_textBox2->text())),
+                         &error)) {
         ShowDbError(error);
         return;
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include "frontdesk/TableValues.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -25,15 +27,19 @@ protected:
         QString caption; // also Label1
         QString label3;  // name of the value
         QString label4;  // help text
-        QString column;  // the zhdy column saved
+        TableValue which; // what is saved into the table's row
         QString middle;  // message between table and value
         QString end;     // message end
     };
     TableValueDialog(const Texts& texts, const QString& table, const QString& value,
                      QWidget* parent);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void save();
+    void focusValue();
 
     Texts m_texts;
     QLineEdit* m_textBox2;

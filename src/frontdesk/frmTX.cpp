@@ -8,7 +8,7 @@ frmTX::frmTX(const QString& table, const QString& minutes, QWidget* parent)
                                        "然后输入提醒时长，如客人打算玩一个小时则输入60即可，"
                                        "点击【保存】当此客人从开始算起到一个小时，"
                                        "在提醒位置显示客人消费时间到。"),
-                        QStringLiteral("tx"), QStringLiteral(" 号桌的客人的提醒时间  "),
+                        TableValue::Reminder, QStringLiteral(" 号桌的客人的提醒时间  "),
                         QStringLiteral("  已保持。")},
                        table, minutes, parent)
 {

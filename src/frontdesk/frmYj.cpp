@@ -8,7 +8,7 @@ frmYj::frmYj(const QString& table, const QString& deposit, QWidget* parent)
            QStringLiteral("先管理窗口点击任意使用台位，再点击【押金】按钮或从菜单选择，"
                           "然后输入客人交纳的金额，点击【保存】。 "
                           "注意：系统最小押金到元。不支持角分。"),
-           QStringLiteral("fwfl"), QStringLiteral(" 号桌的客人的押金  "),
+           TableValue::Deposit, QStringLiteral(" 号桌的客人的押金  "),
            QStringLiteral("  已保存。")},
           table, deposit, parent)
 {

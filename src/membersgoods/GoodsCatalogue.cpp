@@ -3,6 +3,7 @@
 #include "foundation/Database.h"
 #include "foundation/Money.h"
 #include "printing/BandReport.h"
+#include "printing/ReportTableModel.h"
 
 #include <QSqlQuery>
 
@@ -151,7 +152,9 @@ Outcome storeGoods(const QSqlRecord& record, const QSqlRecord& old, const CodeLe
                                    "sp_max=?, sp_mix=?, bm_sort=?, bm_name=?, point_h=? "
                                    "WHERE rowid=?"),
                     values + QVariantList{rowidOf(old)}, &err);
-    ok = ok && renewGoodsMarks(levels, &err) && tx.commit();
+    // The marks follow the set of codes: a row that keeps its code changes none of them.
+    const bool codesChanged = old.isEmpty() || text(old, "headcode") != code.code;
+    ok = ok && (!codesChanged || renewGoodsMarks(levels, &err)) && tx.commit();
     if (ok)
         return Outcome::ok();
     if (!err.isValid())
@@ -317,25 +320,9 @@ ReportTable catalogueReport(const QList<QSqlRecord>& rows, const QString& coName
     return t;
 }
 
-} // namespace velk
-
-namespace velk {
-
 BandReport catalogueBandReport(const ReportTable& t)
 {
-    // The report table's own conversion for paper, kept here until printing has a shared one.
-    BandReport r;
-    r.title = t.title;
-    r.headerLines = t.headerLines;
-    for (const ReportTableColumn& c : t.columns)
-        r.columns << ReportColumn{c.caption, c.width, c.align};
-    for (int i = 0; i < t.rows.size(); ++i) {
-        QStringList cells;
-        for (int c = 0; c < t.columns.size(); ++c)
-            cells << t.cellText(i, c);
-        r.rows << cells;
-    }
-    r.footerLines = t.footerLines;
+    BandReport r = reportTableBand(t);
     r.pageNumberFormat = QStringLiteral("第%1页 共%2页");
     return r;
 }

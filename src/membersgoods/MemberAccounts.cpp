@@ -1,5 +1,7 @@
 #include "membersgoods/MemberAccounts.h"
 
+#include "charging/MemberCard.h"
+
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/IncomeLedger.h"
@@ -132,7 +134,7 @@ QVariant storedCardPassword(const QString& text)
 {
     if (text.isEmpty())
         return QVariant();
-    return text;
+    return hashCardPassword(text);
 }
 
 CardSaveResult saveMemberCard(MemberCardForm& form, const QString& original,

@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
+#include "printing/ReportTableModel.h"
 
 #include <QSqlQuery>
 
@@ -70,49 +71,40 @@ Analysis revenueAnalysis(AnalysisKind kind, AnalysisGrouping grouping, const QDa
     from += QStringLiteral("rc>=? AND rc<=?");
     const QVariantList period{toDbDate(start), toDbDate(end)};
 
-    QSqlQuery t = execSql(QStringLiteral("SELECT count(%1), %2 FROM ").arg(amount, moneySumSql(amount)) +
-                              from,
-                          period);
-    if (t.lastError().isValid() || !t.next()) {
-        a.outcome = Outcome::dbError(t.lastError());
-        return a;
-    }
-    if (t.value(0).toLongLong() > 0)
-        a.total = Money::fromUnits(t.value(1).toLongLong());
-
     const QString key = grouping == AnalysisGrouping::ByDate ? QStringLiteral("rc")
                         : fees                                ? QStringLiteral("zhao")
                                                               : QStringLiteral("wlcode");
-    QSqlQuery q = execSql(QStringLiteral("SELECT %1, %2 FROM ").arg(key, moneySumSql(amount)) + from +
-                              QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(key),
+    // The total is the sum of the groups' exact sums: one pass over the period's rows.
+    QSqlQuery q = execSql(QStringLiteral("SELECT %1, %2, count(%3) FROM ")
+                                  .arg(key, moneySumSql(amount), amount) +
+                              from + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(key),
                           period);
     if (q.lastError().isValid()) {
-        a.total.reset();
         a.outcome = Outcome::dbError(q.lastError());
         return a;
     }
+    Money total;
+    qint64 summed = 0;
     while (q.next()) {
         ReportTableRow r;
         r.values = {q.value(0).toString(), q.value(1).toLongLong()};
         a.table.rows << r;
+        total += Money::fromUnits(q.value(1).toLongLong());
+        summed += q.value(2).toLongLong();
     }
-    a.table.totals = {QVariant(), a.total ? QVariant(a.total->units()) : QVariant()};
+    if (summed > 0)
+        a.total = total;
+    a.table.footerLines = {QStringLiteral("合计金额 ") + a.totalText()};
     return a;
 }
 
 BandReport analysisReport(const Analysis& a, const QString& operatorName, const QDate& start,
                           const QDate& end)
 {
-    BandReport r;
-    r.title = a.table.title;
-    r.headerLines = {operatorName, QStringLiteral("日期从 ") + toDbDate(start) +
+    ReportTable t = a.table;
+    t.headerLines = {operatorName, QStringLiteral("日期从 ") + toDbDate(start) +
                                        QStringLiteral(" 至 ") + toDbDate(end)};
-    r.columns = {{a.table.columns[0].caption, 1400, Qt::AlignLeft},
-                 {QStringLiteral("金   额"), 1000, Qt::AlignRight}};
-    for (int row = 0; row < a.table.rows.size(); ++row)
-        r.rows << QStringList{a.table.cellText(row, 0), a.table.cellText(row, 1)};
-    r.footerLines = {QStringLiteral("合计金额 ") + a.totalText()};
-    return r;
+    return reportTableBand(t);
 }
 
 } // namespace velk

@@ -259,8 +259,8 @@ QStringList statementTicket(const Statement& s, StatementKind kind, const QStrin
 
 BandReport statementReport(const Statement& s, const QString& operatorName)
 {
-    // Until the shared conversion from a report table lands, the statement's own: the paper
-    // has the five columns of the grid without the id, and the totals as the footer's labels.
+    // The paper has its own column heads and leaves out the id; the totals are the footer's
+    // labels rather than a totals row.
     const ReportTable& t = s.table;
     BandReport r;
     r.title = t.title;

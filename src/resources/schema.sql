@@ -68,6 +68,8 @@ CREATE INDEX waimxd_khao ON waimxd(khao);
 -- Settled rows the day close has not reached yet: the shift close and the day close find them
 -- without reading the years of closed history.
 CREATE INDEX waimxd_unclosed ON waimxd(dzbj, czyname) WHERE dzbj='1' OR dzbj='2';
+-- The analyses read a period's sums from the index alone.
+CREATE INDEX waimxd_period ON waimxd(rc, dzbj, zhao, je);
 CREATE VIEW waimxdall AS SELECT * FROM waimxd WHERE jsrc IS NOT NULL;
 
 -- Goods and stock
@@ -132,6 +134,7 @@ CREATE INDEX ckv_zc_mark ON ckv_zc(czyname, dzbj);
 CREATE INDEX ckv_zc_wlcode ON ckv_zc(wlcode);
 CREATE INDEX ckv_zc_djid ON ckv_zc(dj_id);
 CREATE INDEX ckv_zc_unclosed ON ckv_zc(dzbj, czyname) WHERE dzbj='1' OR dzbj='2';
+CREATE INDEX ckv_zc_period ON ckv_zc(rc, jzbj, dzbj, wlcode, amount);
 CREATE VIEW ckv_zcall AS SELECT * FROM ckv_zc WHERE jzbj <> 0;
 
 CREATE TABLE bmzd (

@@ -372,7 +372,7 @@ private slots:
         checkTables(w, {3, 4, 6});
         click(&w, "Command4");
         QCOMPARE(msgs.messages.last().icon, MsgIcon::Critical);
-        QVERIFY(msgs.lastText().startsWith(QStringLiteral("标准方案1方案未能分配给台位 4，")));
+        QVERIFY2(msgs.lastText().startsWith(QStringLiteral("标准方案1方案未能分配给台位 4，")), qPrintable(msgs.lastText()));
         QVERIFY(msgs.lastText().contains(QStringLiteral("table 4 is locked")));
         QCOMPARE(periodsOf(4), QString::fromUtf8(seeded));
         QCOMPARE(count("jfbz", "zhao IN (3,6) AND hybz IN (30,40,50)"), 6);

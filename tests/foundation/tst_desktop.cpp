@@ -27,7 +27,8 @@
 using namespace velk;
 using namespace velk::test;
 
-namespace {
+namespace
+{
 
 // What the operator saw on the next real message box, and what Enter alone did there.
 struct SeenBox {
@@ -72,7 +73,8 @@ QString shown(QString text)
 
 } // namespace
 
-class TestDesktop : public QObject {
+class TestDesktop : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -88,7 +90,8 @@ private slots:
     {
         SeenBox seen;
         onNextBox(&seen, QMessageBox::No);
-        QVERIFY(!Messages::question(QStringLiteral("是否退出") + appTitle() + QStringLiteral("？")));
+        QVERIFY(
+            !Messages::question(QStringLiteral("是否退出") + appTitle() + QStringLiteral("？")));
         QCOMPARE(seen.text, QStringLiteral("是否退出") + appTitle() + QStringLiteral("？"));
         QStringList texts;
         for (const QString& b : seen.buttons)
@@ -103,8 +106,9 @@ private slots:
         TestDb db;
         db.exec("INSERT INTO czyrzh VALUES(0,'system','位号设置','2026-02-27 08:00:00','2026-02-27 "
                 "09:00:00')");
-        db.exec("INSERT INTO waimxd(zhao, ksrc, jsrc, rc, czyname) VALUES(1, '2020-01-01 10:00:00', "
-                "'2020-01-01 11:00:00', '2020-01-01', 'system')");
+        db.exec(
+            "INSERT INTO waimxd(zhao, ksrc, jsrc, rc, czyname) VALUES(1, '2020-01-01 10:00:00', "
+            "'2020-01-01 11:00:00', '2020-01-01', 'system')");
         {
             SeenBox seen;
             Frm_czyrz log;

@@ -272,7 +272,7 @@ private slots:
                 }
             }
         });
-        const bool ok = BackupDatabase().succeeded();
+        const bool ok = backupShown();
         stop = true;
         watcher.join();
         QVERIFY(ok);

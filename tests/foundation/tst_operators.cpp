@@ -6,6 +6,8 @@
 #include "foundation/Operators.h"
 #include "foundation/Session.h"
 #include "foundation/ui/frm_czy_password.h"
+#include "foundation/Login.h"
+#include "foundation/Passwords.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -384,6 +386,12 @@ private slots:
             << QVariant("789 ");
         QTest::newRow("null password takes an empty old one")
             << Null << "" << "1" << "1" << "变更口令成功，按任意键返回！" << QVariant("1");
+        // The login's rule of case: an old password typed in other letters passes here too.
+        QTest::newRow("old password in other case")
+            << QVariant("Abc") << "aBC" << "Xyz" << "Xyz" << "变更口令成功，按任意键返回！" << QVariant("XYZ");
+        QTest::newRow("hashed old password")
+            << QVariant(hashOperatorPassword("k9")) << " K9" << "new" << "new" << "变更口令成功，按任意键返回！"
+            << QVariant("new");
         QTest::newRow("new and confirmation differ")
             << QVariant("123") << "123" << "456" << "457" << "新口令两次不一致,请重新输入!"
             << QVariant("123");
@@ -416,7 +424,16 @@ private slots:
         ok->click();
         QCOMPARE(msgs.texts(), QStringList{message});
         QCOMPARE(msgs.messages[0].title, QStringLiteral("口令变更"));
-        QCOMPARE(field("张三", "czy_pass"), after);
+        if (after == stored) {
+            QCOMPARE(field("张三", "czy_pass"), after);
+        } else {
+            // Stored as a salted hash that the login takes the new password by.
+            const QString hash = field("张三", "czy_pass").toString();
+            QVERIFY2(isPasswordHash(hash), qPrintable(hash));
+            QVERIFY(operatorPasswordMatches(after.toString(), hash));
+            QVERIFY(loginPasswordMatches(after.toString().toLower(), hash));
+            QVERIFY(!operatorPasswordMatches(after.toString() + "x", hash));
+        }
         QCOMPARE(w.closedOut(), message.startsWith(QStringLiteral("变更口令成功")));
     }
 

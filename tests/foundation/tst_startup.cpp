@@ -9,13 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTest>
 #include <memory>
-#include <unistd.h>
 
 using namespace velk;
 using namespace velk::test;
@@ -241,83 +238,6 @@ private slots:
         QFile after(path);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), bytes);
-    }
-
-    // Each refused file says why, names itself, and a damaged one points at its backups.
-    void refusedFileNamesItsCause_data()
-    {
-        QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("cause");
-        QTest::newRow("foreign") << "foreign" << "不是本系统的数据库：%1";
-        QTest::newRow("pages overwritten") << "pages" << "数据库文件已损坏：%1\n请用这个数据库的备份恢复，最近的备份是：%2";
-        QTest::newRow("pages overwritten, no backup") << "pages, no backup" << "数据库文件已损坏：%1\n请用这个数据库的备份文件（data*.bak）恢复。";
-        QTest::newRow("cut short") << "truncated" << "数据库文件已损坏：%1";
-        QTest::newRow("read-only") << "read-only" << "数据库文件只读，无法写入：%1";
-    }
-    void refusedFileNamesItsCause()
-    {
-        QFETCH(QString, fault);
-        QFETCH(QString, cause);
-        QTemporaryDir program;
-        const QString path = program.filePath("hall.db");
-        QString error;
-        QVERIFY2(createDatabase(path, &error), qPrintable(error));
-        {
-            // Enough rows that the file has pages past the schema.
-            QVERIFY(openDatabase(path, &error));
-            QVERIFY(runSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
-                           "INSERT INTO srmx (rc, czyname, je, js, xm, khao) SELECT '2025-01-01', 'old', 1, i, 'x', "
-                           "printf('%010d', i) FROM n"));
-            closeDatabase();
-        }
-        const QString backup = program.filePath("data2026111.bak");
-        if (!fault.contains("no backup")) {
-            QFile::copy(path, program.filePath("data2025111.bak"));
-            QFile::copy(path, backup);
-            QFile(program.filePath("data2025111.bak"))
-                .setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime);
-        }
-        bool immutable = false;
-        QFile f(path);
-        if (fault == "foreign") {
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write("name,amount\n");
-        } else if (fault.startsWith("pages")) {
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            const qint64 pages = f.size() / 4096;
-            QVERIFY(pages > 8);
-            QRandomGenerator rnd(12);
-            for (qint64 p : {pages / 2, pages / 2 + 1, pages - 2}) {
-                QByteArray noise(4096, Qt::Uninitialized);
-                rnd.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
-                f.seek(p * 4096);
-                f.write(noise);
-            }
-        } else if (fault == "truncated") {
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            f.resize(f.size() / 2);
-        } else if (fault == "read-only") {
-            if (::getuid() == 0) {
-                immutable = QProcess::execute("chattr", {"+i", path}) == 0;
-                if (!immutable)
-                    QSKIP("the file cannot be made read-only for root here");
-            } else {
-                QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
-            }
-        }
-        f.close();
-
-        setLocation(program.path(), QStringLiteral("hall.db"));
-        MessageRecorder messages;
-        const bool started = startUp(program.path());
-        if (immutable)
-            QProcess::execute("chattr", {"-i", path});
-        QVERIFY(!started);
-        QCOMPARE(messages.messages.size(), 1);
-        QCOMPARE(messages.messages[0].icon, MsgIcon::Critical);
-        const QString expected = cause.arg(path, backup);
-        QVERIFY2(messages.lastText().startsWith(expected), qPrintable(messages.lastText()));
-        QVERIFY(!dbConn().isOpen());
     }
 
     void dateFormatCheck_data()

@@ -304,16 +304,14 @@ private slots:
     {
         Desk d;
         Form_menu* desk = d.open();
-        // Built here: the table commands, refresh, re-login, exit, help; the print switch needs
-        // no handler.
+        // Built here: the table commands, refresh, the lock screen, re-login, exit, help; the
+        // print switch needs no handler.
         for (const char* on :
              {"js", "jz", "zhuantai", "hh", "tx", "yj", "menu_yygl_1", "menu_yygl_2",
               "menu_yygl_3", "menu_yygl_9", "menu_yygl_7", "menu_yygl_8", "Refh", "menu_yygl_4",
               "Showtp", "menu_yygl_5", "mset_3", "mset_exit", "help_1", "help_about", "print",
-              "menu_yygl_6", "Xs"})
+              "menu_yygl_6", "Xs", "Sd", "mset_1"})
             QVERIFY2(desk->action(on)->isEnabled(), on);
-        for (const char* off : {"Sd"})
-            QVERIFY2(!desk->action(off)->isEnabled(), off);
 
         QStringList ran;
         desk->setCommand("jz", [&] { ran << "jz"; });

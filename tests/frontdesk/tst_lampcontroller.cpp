@@ -259,7 +259,8 @@ private slots:
         QCOMPARE(rig.messages.messages.size(), 1);
         QCOMPARE(rig.messages.messages[0].icon, MsgIcon::Critical);
         QVERIFY2(rig.messages.lastText().startsWith(textStart), qPrintable(rig.messages.lastText()));
-        QVERIFY(rig.messages.lastText().endsWith(QStringLiteral("，退出")));
+        // The desk goes on working: the message says so instead of "，退出".
+        QVERIFY(rig.messages.lastText().endsWith(QStringLiteral("，前台继续工作，不再控制灯光")));
         QVERIFY(rig.messages.lastText().contains(QStringLiteral("灯光控制器")));
 
         lamp.SendDAta(1, "7");

@@ -59,6 +59,9 @@ private slots:
         QTest::newRow("daily report") << "find_2" << "Form_rb";
         QTest::newRow("table-fee analysis") << "find_3" << "Form_yyfx";
         QTest::newRow("goods analysis") << "find_4" << "Form_yyfxsp";
+        QTest::newRow("stock balance") << "spgl_4" << "Form_sfjcJs";
+        QTest::newRow("member bills") << "find_5" << "FrmHYxfFind";
+        QTest::newRow("member accounts") << "find_6" << "FrmHYxfHz";
     }
     void entryOpensItsWindow()
     {

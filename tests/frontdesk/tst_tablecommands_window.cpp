@@ -55,7 +55,7 @@ struct Desk {
     }
     Form_menu* open()
     {
-        Form_main::instance();
+        Form_main::instance()->show(); // the front desk in front, as the cashier sees it
         desk = Form_menu::showFrontDesk();
         return desk;
     }

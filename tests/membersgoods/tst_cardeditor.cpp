@@ -14,6 +14,8 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include "foundation/Passwords.h"
+
 using namespace velk;
 using namespace velk::test;
 
@@ -26,7 +28,9 @@ QStringList rows(const char* sql)
     while (q.next()) {
         QStringList cells;
         for (int i = 0; i < q.record().count(); ++i)
-            cells << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+            cells << (q.value(i).isNull()                         ? QStringLiteral("NULL")
+                      : isPasswordHash(q.value(i).toString()) ? QStringLiteral("<hash>")
+                                                               : q.value(i).toString());
         out << cells.join('|');
     }
     return out;
@@ -163,7 +167,7 @@ private slots:
         QTest::newRow("quotes, percent and Chinese")
             << Boxes{{0, "O'B%1"}, {1, "张'三\"%"}, {2, "密'%"}, {3, "密'%"}, {4, "139'%"},
                      {6, "北京路'1号 50%"}, {12, "王'%"}, {13, "--'; DROP"}}
-            << "O'B%1|张'三\"%|北京路'1号 50%|0|0|0|NULL|NULL|密'%|139'%|王'%|--'; DROP"
+            << "O'B%1|张'三\"%|北京路'1号 50%|0|0|0|NULL|NULL|<hash>|139'%|王'%|--'; DROP"
             << "0|0|开户|O'B%1";
         QTest::newRow("empty numbers are 0")
             << Boxes{{7, ""}, {8, ""}, {11, ""}} << "N1|王五|NULL|0|0|0|NULL|NULL|NULL|NULL|NULL|NULL"
@@ -180,7 +184,7 @@ private slots:
             << "N1|王五|NULL|0|0|0|1990-01-02|2026-03-02|NULL|NULL|NULL|NULL"
             << "0|0|开户|N1";
         QTest::newRow("confirmed password")
-            << Boxes{{2, "a'1"}, {3, "a'1"}} << "N1|王五|NULL|0|0|0|NULL|NULL|a'1|NULL|NULL|NULL"
+            << Boxes{{2, "a'1"}, {3, "a'1"}} << "N1|王五|NULL|0|0|0|NULL|NULL|<hash>|NULL|NULL|NULL"
             << "0|0|开户|N1";
         QTest::newRow("number with blanks around")
             << Boxes{{0, " N2 "}} << "N2|王五|NULL|0|0|0|NULL|NULL|NULL|NULL|NULL|NULL"
@@ -199,6 +203,13 @@ private slots:
                    "WHERE khao NOT IN ('C1', 'C2')")
                   .join(';'),
               "card");
+        // A typed password is kept only as a hash that the typed text matches.
+        for (const auto& [box, text] : boxes.list)
+            if (box == 2)
+                QVERIFY(passwordMatchesStored(
+                    cardPasswordText(text),
+                    scalar(QStringLiteral("SELECT mm FROM user_lb WHERE khao NOT IN ('C1', 'C2')"))
+                        .toString()));
         QTEST(rows("SELECT je, js, xm, khao FROM srmx").join(';'), "income");
         // The next card is pending, proposed as a "机时卡".
         QCOMPARE(e.box(0)->text(), QString());
@@ -247,7 +258,9 @@ private slots:
         e.findChild<QPushButton*>("Command2")->click();
         QVERIFY2(t.messages.messages.isEmpty(), qPrintable(t.messages.lastText()));
         QCOMPARE(rows("SELECT khao, mm FROM user_lb ORDER BY rowid"),
-                 (QStringList{"C1|1", "c2|55"}));
+                 (QStringList{"C1|1", "c2|<hash>"}));
+        QVERIFY(passwordMatchesStored(QStringLiteral("55"),
+                                      scalar(QStringLiteral("SELECT mm FROM user_lb WHERE khao='c2'")).toString()));
     }
 
     // A card deleted while it is being edited is not brought back by the save.

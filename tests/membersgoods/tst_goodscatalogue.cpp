@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Parameters.h"
+#include "membersgoods/Vouchers.h"
 #include "membersgoods/ui/Form_spFind.h"
 #include "membersgoods/ui/Form_spbmdy.h"
 #include "printing/BandReport.h"
@@ -123,6 +124,8 @@ private slots:
         db.exec("INSERT INTO bmzd(bmcode,name) VALUES('01','吧台')");
         Catalogue c;
         QVERIFY(!c.key("Edit")->isEnabled() && !c.key("Dele")->isEnabled());
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!c.w.findChild<QAbstractButton*>(QStringLiteral("CmdMove_%1").arg(i))->isEnabled());
         c.press("Add");
         QCOMPARE(c.box(0)->text(), QStringLiteral("1")); // an empty catalogue starts at 1
         c.walk({"001", "可乐", "kl", "瓶", "5", "2", "0.5"});
@@ -144,13 +147,14 @@ private slots:
         QCOMPARE(c.w.findChild<QTableView*>("DaGridLy")->model()->index(2, 4).data().toString(),
                  QStringLiteral("12.25"));
 
-        // The goods lookup of the voucher window: by code, short code or name.
+        // The voucher window's goods lookup: by code, short code or name.
         for (const char* typed : {"001", "kl", "可乐"}) {
-            QSqlQuery q = execSql("SELECT name, spdj FROM spzd WHERE headcode=? OR spjm=? OR name=?",
-                                  {typed, typed, typed});
-            QVERIFY(q.next());
-            QCOMPARE(q.value(0).toString() + "/" + q.value(1).toString(), QStringLiteral("可乐/5"));
+            const std::optional<GoodsPick> g = LookUpGoods(QString::fromUtf8(typed));
+            QVERIFY(g);
+            QCOMPARE(g->name, QStringLiteral("可乐"));
+            QCOMPARE(g->price, Money::yuan(5));
         }
+        QCOMPARE(LookUpGoods("003")->price, Money::fromUnits(122500));
         // The settlement lowers each line once by the member or the non-member reduction.
         db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj) VALUES('可乐',4,5,20,'1',0)");
         db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj) VALUES('It''s 100% 果汁',1,12.25,12.25,'1',0)");
@@ -371,7 +375,13 @@ private slots:
         addGoods(db, "007", "雪碧");
         MessageRecorder msgs;
         Catalogue c;
+        QCOMPARE(c.box(0)->text(), QStringLiteral("007"));
         c.w.findChild<QAbstractButton*>("CmdMove_0")->click();
+        // The proposal follows the row shown before Add, not the last one.
+        c.press("Add");
+        QCOMPARE(c.box(0)->text(), QStringLiteral("002"));
+        c.press("Cancel");
+        QCOMPARE(c.box(0)->text(), QStringLiteral("001"));
         c.press("Edit");
         c.box(15)->setText("6");
         c.enter(6);

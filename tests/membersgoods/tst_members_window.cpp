@@ -24,6 +24,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include "foundation/Passwords.h"
+
 using namespace velk;
 using namespace velk::test;
 
@@ -39,7 +41,9 @@ QStringList rows(const char* sql)
     while (q.next()) {
         QStringList cells;
         for (int i = 0; i < q.record().count(); ++i)
-            cells << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+            cells << (q.value(i).isNull()                         ? QStringLiteral("NULL")
+                      : isPasswordHash(q.value(i).toString()) ? QStringLiteral("<hash>")
+                                                               : q.value(i).toString());
         out << cells.join('|');
     }
     return out;
@@ -186,7 +190,7 @@ private slots:
         }
         QVERIFY2(m.messages.messages.isEmpty(), qPrintable(m.messages.lastText()));
         // khao yhm mm xb csrc sfzh klx zt zk yk js jslj jelj yxrc djsj jbr zz bz hybj ct_dm khrc
-        QCOMPARE(cards(), QStringList{"8001|张三|12|女|1990-05-06|13900000000|现金优惠卡|正常|0|100|"
+        QCOMPARE(cards(), QStringList{"8001|张三|<hash>|女|1990-05-06|13900000000|现金优惠卡|正常|0|100|"
                                       "0|0|100|2027-03-02|NULL|小王|北京路1号|新卡|1|NULL|2026-03-02"});
         QCOMPARE(income(), QStringList{"2026-03-02|system|100|0|开户|8001|0"});
         QCOMPARE(m.list->model()->rowCount(), 1);
@@ -207,7 +211,7 @@ private slots:
         m.press("AddMoney");
         QCOMPARE(topUp.seen, (QStringList{"Form_kl", "Form_hyzl_addmoney"}));
         QVERIFY2(m.messages.messages.isEmpty(), qPrintable(m.messages.lastText()));
-        QCOMPARE(cards(), QStringList{"8001|张三|12|女|1990-05-06|13900000000|现金优惠卡|正常|0|130|"
+        QCOMPARE(cards(), QStringList{"8001|张三|<hash>|女|1990-05-06|13900000000|现金优惠卡|正常|0|130|"
                                       "0|1|120|2027-03-02|NULL|小王|北京路1号|新卡|1|NULL|2026-03-02"});
         QCOMPARE(income(), (QStringList{"2026-03-02|system|100|0|开户|8001|0",
                                         "2026-03-02|system|45|0|加款|8001|50"}));

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -163,7 +163,8 @@ private slots:
         d.open()->action("find_3")->trigger();
         auto* w = qobject_cast<Form_yyfx*>(Form_main::instance()->findSubWindow("Form_yyfx"));
         QVERIFY(w);
-        auto* grid = w->findChild<QTableWidget*>("MSGrid");
+        const QAbstractItemModel* grid = w->findChild<QTableView*>("MSGrid")->model();
+        auto cell = [grid](int r, int c) { return grid->index(r, c).data().toString(); };
         auto* total = w->findChild<QLineEdit*>("Text2");
         QCOMPARE(grid->rowCount(), 10); // today has no bill
         QCOMPARE(total->text(), QString());
@@ -173,15 +174,15 @@ private slots:
         emit period->activated(2);
         QCOMPARE(w->findChild<QDateEdit*>("Pfinish")->date(), QDate(2026, 3, 31));
         QCOMPARE(grid->rowCount(), 3);
-        QCOMPARE(grid->item(0, 0)->text() + "=" + grid->item(0, 1)->text(),
+        QCOMPARE(cell(0, 0) + "=" + cell(0, 1),
                  QStringLiteral("2026-03-01=50.5"));
         QCOMPARE(total->text(), QStringLiteral("105.5"));
 
         w->findChild<QRadioButton*>("Option2")->setChecked(true);
-        QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("2026-03-01")); // not yet
+        QCOMPARE(cell(0, 0), QStringLiteral("2026-03-01")); // not yet
         w->findChild<QAction*>("Find")->trigger();
-        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("台位号"));
-        QCOMPARE(grid->item(2, 0)->text() + "=" + grid->item(2, 1)->text(), QStringLiteral("3=40"));
+        QCOMPARE(grid->headerData(0, Qt::Horizontal).toString(), QStringLiteral("台位号"));
+        QCOMPARE(cell(2, 0) + "=" + cell(2, 1), QStringLiteral("3=40"));
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath("yyfx.pdf");

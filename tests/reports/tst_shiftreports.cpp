@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -119,12 +119,12 @@ template <class W> W* child(QWidget* w, const char* name)
 
 QString grid(QWidget* w)
 {
-    auto* g = child<QTableWidget>(w, "MSGrid");
+    const QAbstractItemModel* m = child<QTableView>(w, "MSGrid")->model();
     QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r) {
+    for (int r = 0; r < m->rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < g->columnCount(); ++c)
-            cells << (g->item(r, c) ? g->item(r, c)->text() : QString());
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(r, c).data().toString();
         out << cells.join('|');
     }
     return out.join('\n');
@@ -315,27 +315,52 @@ private slots:
         const QVariantList day{"2026-03-02"};
         QTest::newRow("shift fee total")
             << "SELECT count(je), " + moneySumSql("je") + " FROM waimxdall WHERE czyname=? AND rc=?"
-            << opDay << "waimxd_rc";
+            << opDay << "waimxd_";
         QTest::newRow("shift goods total")
             << "SELECT count(amount) FROM ckv_zcall WHERE czyname=? AND rc=?" << opDay
-            << "ckv_zc_rc";
+            << "ckv_zc_";
         QTest::newRow("shift bill lines")
             << "SELECT rc, zhao, sc1, dj, je, id FROM waimxd WHERE rc=? AND czyname=? AND jsrc IS "
                "NOT NULL ORDER BY jsrc, id"
-            << QVariantList{"2026-03-02", "system"} << "waimxd_rc";
+            << QVariantList{"2026-03-02", "system"} << "waimxd_";
         QTest::newRow("shift goods lines")
             << "SELECT rc, wlcode FROM ckv_zcall WHERE rc=? AND czyname=? ORDER BY id"
-            << QVariantList{"2026-03-02", "system"} << "ckv_zc_rc";
+            << QVariantList{"2026-03-02", "system"} << "ckv_zc_";
         QTest::newRow("day bill lines")
             << "SELECT rc, zhao, sc1, dj, je, id FROM waimxd WHERE rc=? AND jsrc IS NOT NULL "
                "ORDER BY jsrc, id"
-            << day << "waimxd_rc";
+            << day << "waimxd_";
         QTest::newRow("day range lines")
             << "SELECT rc, zhao, sc1, dj, je, id FROM waimxd WHERE jsrc BETWEEN ? AND ? ORDER BY "
                "jsrc, id"
             << QVariantList{"2026-03-02 00:00:00", "2026-03-03 06:00:00"} << "waimxd_jsrc";
         QTest::newRow("day goods lines")
-            << "SELECT rc, wlcode FROM ckv_zcall WHERE rc=? ORDER BY id" << day << "ckv_zc_rc";
+            << "SELECT rc, wlcode FROM ckv_zcall WHERE rc=? ORDER BY id" << day << "ckv_zc_";
+        const QVariantList year{"2025-01-01", "2025-12-31"};
+        QTest::newRow("analysis fees, every mark")
+            << "SELECT zhao, " + moneySumSql("je") + " FROM waimxd WHERE rc>=? AND rc<=? GROUP BY "
+               "zhao ORDER BY zhao"
+            << year << "waimxd_period";
+        QTest::newRow("analysis fees, closed")
+            << "SELECT rc, " + moneySumSql("je") + " FROM waimxd WHERE (dzbj='2' OR dzbj='3') AND "
+               "rc>=? AND rc<=? GROUP BY rc ORDER BY rc"
+            << year << "waimxd_period";
+        QTest::newRow("analysis goods")
+            << "SELECT wlcode, " + moneySumSql("amount") + " FROM ckv_zc WHERE jzbj<>0 AND "
+               "(dzbj='2' OR dzbj='3') AND rc>=? AND rc<=? GROUP BY wlcode ORDER BY wlcode"
+            << year << "ckv_zc_period";
+        QTest::newRow("stock received before") << "SELECT wlcode, \"count\", amount FROM ckv_sr "
+                                                  "WHERE rc < ?"
+                                               << QVariantList{"2026-03-01"} << "ckv_sr_rc";
+        QTest::newRow("stock sold in range") << "SELECT wlcode, \"count\", amount FROM ckv_zc "
+                                                "WHERE rc BETWEEN ? AND ?"
+                                             << QVariantList{"2026-03-01", "2026-03-31"} << "ckv_zc_";
+        // Every bill of a member; with no condition at all the query lists every card bill,
+        // read as the grid scrolls.
+        QTest::newRow("member bills")
+            << "SELECT waimxd.id FROM user_lb INNER JOIN waimxd ON user_lb.khao = waimxd.khao "
+               "WHERE \"user_lb\".\"khao\"=?"
+            << QVariantList{"0001"} << "waimxd_khao";
         QTest::newRow("shift close bills")
             << "UPDATE waimxd SET dzbj='2' WHERE dzbj='1' AND jsrc IS NOT NULL AND czyname=?"
             << QVariantList{"system"} << "waimxd_";
@@ -368,14 +393,17 @@ private slots:
     void olderFileGetsTheIndexes()
     {
         TestDb db;
-        execSql("DROP INDEX waimxd_unclosed");
-        execSql("DROP INDEX ckv_zc_unclosed");
-        QVERIFY(ensureUnclosedIndexes());
-        QVERIFY(ensureUnclosedIndexes());
+        for (const char* index : {"waimxd_unclosed", "ckv_zc_unclosed", "waimxd_period", "ckv_zc_period"})
+            execSql(QString("DROP INDEX %1").arg(index));
+        QVERIFY(ensureReportIndexes());
+        QVERIFY(ensureReportIndexes());
         QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN "
                         "('waimxd_unclosed', 'ckv_zc_unclosed') AND sql LIKE '%dzbj=''1'' OR "
                         "dzbj=''2''%'")
                      .toInt(),
+                 2);
+        QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN "
+                        "('waimxd_period', 'ckv_zc_period')").toInt(),
                  2);
     }
 
@@ -568,7 +596,7 @@ private slots:
         auto* w = Form_main::instance()->findSubWindow("Form_dtrb");
         QVERIFY(w);
         QCOMPARE(boxes(w), liFee.toText() + "|" + liGoods.toText() + "|" + (liFee + liGoods).toText());
-        QCOMPARE(child<QTableWidget>(w, "MSGrid")->rowCount(), 3); // one bill, two goods lines
+        QCOMPARE(child<QTableView>(w, "MSGrid")->model()->rowCount(), 3); // one bill, two goods lines
         QTemporaryDir dir;
         const QString lp = dir.filePath("lp0");
         QFile(lp).open(QIODevice::WriteOnly);
@@ -589,7 +617,7 @@ private slots:
         w = Form_main::instance()->findSubWindow("Form_dtrb");
         QCOMPARE(boxes(w), sysFee.toText() + "|" + sysGoods.toText() + "|" +
                                (sysFee + sysGoods).toText());
-        QCOMPARE(child<QTableWidget>(w, "MSGrid")->rowCount(), 3); // two bills, one goods line
+        QCOMPARE(child<QTableView>(w, "MSGrid")->model()->rowCount(), 3); // two bills, one goods line
 
         // The day: on screen and on paper.
         desk->action("find_2")->trigger();
@@ -597,7 +625,7 @@ private slots:
         QVERIFY(day);
         const Money fee = sysFee + liFee, other = sysGoods + liGoods;
         QCOMPARE(boxes(day), fee.toText() + "|" + other.toText() + "|" + (fee + other).toText());
-        QCOMPARE(child<QTableWidget>(day, "MSGrid")->rowCount(), 6);
+        QCOMPARE(child<QTableView>(day, "MSGrid")->model()->rowCount(), 6);
         const QString pdf = dir.filePath("day.pdf");
         setSystemPrinterPdfTarget(pdf);
         DialogAnswerer ok([](QDialog*) { return int(QDialog::Accepted); });

@@ -37,10 +37,10 @@ struct DeskFixture {
         flushDeletes();
         showFrontDeskHook() = nullptr;
     }
-    // The front desk without the login.
+    // The front desk without the login, shown in the frame as the cashier sees it.
     Form_menu* open()
     {
-        Form_main::instance();
+        Form_main::instance()->show();
         return Form_menu::showFrontDesk();
     }
     // Logs in through the login window; the operator is the first one when name is empty.

@@ -38,8 +38,7 @@ FrmsFbzFA::FrmsFbzFA(QWidget* parent) : PeriodEditor(parent)
 
     auto* newPage = new QWidget;
     auto* newLay = new QGridLayout(newPage);
-    m_name = new QLineEdit(newPage);
-    m_name->setObjectName(QStringLiteral("TxtFa"));
+    m_name = kit::lineEdit(newPage, QStringLiteral("TxtFa"));
     auto* savePlanButton = kit::button(this, QStringLiteral("Command3"), QStringLiteral("保存计费方案"));
     newLay->addWidget(new QLabel(QStringLiteral("新增计费方案名称"), newPage), 0, 0);
     newLay->addWidget(m_name, 0, 1);
@@ -49,8 +48,7 @@ FrmsFbzFA::FrmsFbzFA(QWidget* parent) : PeriodEditor(parent)
 
     auto* setPage = new QWidget;
     auto* setLay = new QGridLayout(setPage);
-    m_plan = new QComboBox(setPage);
-    m_plan->setObjectName(QStringLiteral("DataFA"));
+    m_plan = kit::comboBox(setPage, QStringLiteral("DataFA"));
     m_table = new QTableWidget(setPage);
     m_table->setObjectName(QStringLiteral("DataGrid1"));
     m_tables = new QListWidget(setPage);

@@ -9,11 +9,14 @@
 #include <QToolButton>
 #include <QTranslator>
 
-namespace velk {
+namespace velk
+{
 
-namespace {
+namespace
+{
 
-class EnterPressesButtons : public QObject {
+class EnterPressesButtons : public QObject
+{
 public:
     using QObject::QObject;
 

@@ -3,6 +3,7 @@
 #include "foundation/ui/DialogLayout.h"
 #include "foundation/ui/Dialogs.h"
 #include "foundation/Session.h"
+#include "foundation/ui/WindowKit.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -18,16 +19,12 @@ Form_kl::Form_kl(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_kl"));
     setWindowTitle(QStringLiteral("口令"));
-    auto* label = new QLabel(QStringLiteral("请输入口令："), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    m_text = new QLineEdit(this);
-    m_text->setObjectName(QStringLiteral("Text1"));
+    auto* label = kit::label(this, QStringLiteral("Label1"), QStringLiteral("请输入口令："));
+    m_text = kit::lineEdit(this, QStringLiteral("Text1"));
     m_text->setEchoMode(QLineEdit::Password);
-    auto* ok = new QPushButton(QStringLiteral("确认"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
+    auto* ok = kit::button(this, QStringLiteral("cmdOK"), QStringLiteral("确认"));
     ok->setDefault(true);
-    auto* quit = new QPushButton(QStringLiteral("退出"), this);
-    quit->setObjectName(QStringLiteral("cmdCancel"));
+    auto* quit = kit::button(this, QStringLiteral("cmdCancel"), QStringLiteral("退出"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -8,6 +8,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Session.h"
 #include "foundation/ui/SubWindow.h"
+#include "foundation/ui/WindowKit.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -31,10 +32,8 @@ FrmClearData::FrmClearData(QWidget* parent) : QWidget(parent)
     m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_date->setCalendarPopup(true);
     m_date->setDate(session().yyDate.isValid() ? session().yyDate : Clock::today());
-    auto* ok = new QPushButton(QStringLiteral("确定(&Y)"), this);
-    ok->setObjectName(QStringLiteral("Cmddate_0"));
-    auto* quit = new QPushButton(QStringLiteral("退出"), this);
-    quit->setObjectName(QStringLiteral("Cmddate_1"));
+    auto* ok = kit::button(this, QStringLiteral("Cmddate_0"), QStringLiteral("确定(&Y)"));
+    auto* quit = kit::button(this, QStringLiteral("Cmddate_1"), QStringLiteral("退出"));
 
     layOutFieldsOverButtons(
         this, {{new QLabel(QStringLiteral("清除此日期以前的数据:"), this), 0}, {m_date, 0}},

@@ -6,6 +6,7 @@
 #include "foundation/ui/Frm_czy_setup.h"
 #include "foundation/Messages.h"
 #include "foundation/Operators.h"
+#include "foundation/ui/WindowKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,15 +21,12 @@ Frm_czy_add::Frm_czy_add(Frm_czy_setup* editor, QWidget* parent) : QDialog(paren
     setObjectName(QStringLiteral("Frm_czy_add"));
     setWindowTitle(QStringLiteral("增加操作员"));
     auto* label = new QLabel(QStringLiteral("操作员姓名:"), this);
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("txtName"));
+    m_name = kit::lineEdit(this, QStringLiteral("txtName"));
     m_name->setMaxLength(10);
-    auto* ok = new QPushButton(QStringLiteral("确定(&Y)"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
+    auto* ok = kit::button(this, QStringLiteral("cmdOK"), QStringLiteral("确定(&Y)"));
     ok->setAutoDefault(false);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* cancel = kit::button(this, QStringLiteral("cmdCancel"), QStringLiteral("取消(&C)"));
     cancel->setAutoDefault(false);
 
     layOutFieldsOverButtons(this, {{label, 0}, {m_name, 0}}, {ok, cancel});

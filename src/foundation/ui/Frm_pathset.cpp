@@ -6,6 +6,7 @@
 #include "foundation/Maintenance.h"
 #include "foundation/Messages.h"
 #include "foundation/Startup.h"
+#include "foundation/ui/WindowKit.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -36,18 +37,13 @@ Frm_pathset::Frm_pathset(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Frm_pathset"));
     setWindowTitle(QStringLiteral("设置数据文件"));
-    auto* label = new QLabel(QStringLiteral("数据文件:"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    m_text = new QLineEdit(this);
-    m_text->setObjectName(QStringLiteral("Text1"));
+    auto* label = kit::label(this, QStringLiteral("Label1"), QStringLiteral("数据文件:"));
+    m_text = kit::lineEdit(this, QStringLiteral("Text1"));
     m_text->setReadOnly(true);
-    auto* browse = new QPushButton(QStringLiteral("..."), this);
-    browse->setObjectName(QStringLiteral("CmdFlHelp"));
+    auto* browse = kit::button(this, QStringLiteral("CmdFlHelp"), QStringLiteral("..."));
     browse->setAutoDefault(false);
-    auto* ok = new QPushButton(QStringLiteral("确定(&Y)"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    auto* cancel = new QPushButton(QStringLiteral("关闭(&C)"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* ok = kit::button(this, QStringLiteral("cmdOK"), QStringLiteral("确定(&Y)"));
+    auto* cancel = kit::button(this, QStringLiteral("cmdCancel"), QStringLiteral("关闭(&C)"));
     cancel->setAutoDefault(false);
 
     layOutFieldsOverButtons(this, {{label, 0}, {m_text, 1}, {browse, 0}}, {ok, cancel});

@@ -4,6 +4,7 @@
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/SubWindow.h"
+#include "foundation/ui/WindowKit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,14 +33,11 @@ FrmstcsSET::FrmstcsSET(QWidget* parent) : QWidget(parent)
     m_grid->setColumnStretch(2, 1);
     m_scroll->setWidget(m_picture);
 
-    auto* notice = new QLabel(QStringLiteral("系统参数设置所做的改变，只有在下次进入时生效。"), this);
-    notice->setObjectName(QStringLiteral("Label1"));
+    auto* notice = kit::label(this, QStringLiteral("Label1"), QStringLiteral("系统参数设置所做的改变，只有在下次进入时生效。"));
 
-    auto* save = new QPushButton(QStringLiteral("保存设置的参数"), this);
-    save->setObjectName(QStringLiteral("Cmduser"));
+    auto* save = kit::button(this, QStringLiteral("Cmduser"), QStringLiteral("保存设置的参数"));
     connect(save, &QPushButton::clicked, this, &FrmstcsSET::saveValues);
-    auto* close = new QPushButton(QStringLiteral("关 闭"), this);
-    close->setObjectName(QStringLiteral("Command1"));
+    auto* close = kit::button(this, QStringLiteral("Command1"), QStringLiteral("关 闭"));
     connect(close, &QPushButton::clicked, this, &FrmstcsSET::closeWindow);
 
     auto* buttons = new QHBoxLayout;
@@ -65,13 +63,10 @@ void FrmstcsSET::btset()
     m_rows = readParameterRows();
     for (int i = 0; i < m_rows.size(); ++i) {
         const ParameterRow& row = m_rows[i];
-        auto* key = new QLabel(row.sm, m_picture);
-        key->setObjectName(QStringLiteral("Labspzd_%1").arg(i));
-        auto* value = new QLineEdit(row.valuenr, m_picture);
-        value->setObjectName(QStringLiteral("Txtspzd_%1").arg(i));
+        auto* key = kit::label(m_picture, QStringLiteral("Labspzd_%1").arg(i), row.sm);
+        auto* value = kit::lineEdit(m_picture, QStringLiteral("Txtspzd_%1").arg(i), row.valuenr);
         value->setMinimumWidth(180);
-        auto* help = new QLabel(m_picture);
-        help->setObjectName(QStringLiteral("Labsm_%1").arg(i));
+        auto* help = kit::label(m_picture, QStringLiteral("Labsm_%1").arg(i));
         if (row.tooltiptext.isNull()) {
             help->hide();
         } else {

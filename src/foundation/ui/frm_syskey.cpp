@@ -7,6 +7,7 @@
 #include "foundation/Session.h"
 #include "foundation/Shell.h"
 #include "foundation/Startup.h"
+#include "foundation/ui/WindowKit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,40 +36,33 @@ frm_syskey::frm_syskey(QWidget* parent) : QDialog(parent)
     setModal(false);
 
     auto* layout = new QVBoxLayout(this);
-    auto* hint = new QLabel(QStringLiteral("选择操作员,输入对应的口令"), this);
-    hint->setObjectName(QStringLiteral("Label5"));
+    auto* hint = kit::label(this, QStringLiteral("Label5"), QStringLiteral("选择操作员,输入对应的口令"));
     layout->addWidget(hint);
 
     auto* form = new QFormLayout;
-    m_comb = new QComboBox(this);
-    m_comb->setObjectName(QStringLiteral("Comb"));
+    m_comb = kit::comboBox(this, QStringLiteral("Comb"));
     m_comb->setEditable(false);
     form->addRow(QStringLiteral("操作员姓名:"), m_comb);
 
-    m_text = new QLineEdit(this);
-    m_text->setObjectName(QStringLiteral("text"));
+    m_text = kit::lineEdit(this, QStringLiteral("text"));
     m_text->setEchoMode(QLineEdit::Password);
     // One "*" for each character typed.
     m_text->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     m_text->setMaxLength(kPasswordMaxLength);
     form->addRow(QStringLiteral("操作员口令:"), m_text);
 
-    m_cmbbc = new QComboBox(this);
-    m_cmbbc->setObjectName(QStringLiteral("Cmbbc"));
+    m_cmbbc = kit::comboBox(this, QStringLiteral("Cmbbc"));
     m_cmbbc->setEditable(false);
     form->addRow(QStringLiteral("操作员班次:"), m_cmbbc);
 
-    m_txtdate = new QLineEdit(this);
-    m_txtdate->setObjectName(QStringLiteral("Txtdate"));
+    m_txtdate = kit::lineEdit(this, QStringLiteral("Txtdate"));
     form->addRow(QStringLiteral("业务日期:"), m_txtdate);
     layout->addLayout(form);
 
     auto* buttons = new QHBoxLayout;
-    m_ok = new QPushButton(QStringLiteral("确定(&Y)"), this);
-    m_ok->setObjectName(QStringLiteral("Com_key_0"));
+    m_ok = kit::button(this, QStringLiteral("Com_key_0"), QStringLiteral("确定(&Y)"));
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("放弃(&C)"), this);
-    m_cancel->setObjectName(QStringLiteral("Com_key_1"));
+    m_cancel = kit::button(this, QStringLiteral("Com_key_1"), QStringLiteral("放弃(&C)"));
     m_cancel->setAutoDefault(false);
     buttons->addStretch();
     buttons->addWidget(m_ok);

@@ -18,7 +18,7 @@ Form_dtrb::Form_dtrb(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form_dtrb"));
     setWindowTitle(caption());
-    ensureUnclosedIndexes();
+    ensureReportIndexes();
     showStatement(shiftStatement(session().czyName, session().yyDate));
 }
 

@@ -48,7 +48,7 @@ Form_rb::Form_rb(QWidget* parent)
     row->addStretch(1);
     body()->addLayout(row);
 
-    ensureUnclosedIndexes();
+    ensureReportIndexes();
     find();
 }
 

@@ -4,9 +4,11 @@
 #include "foundation/Messages.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
+#include "foundation/Upgrades.h"
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowHost.h"
+#include "printing/ReportTableModel.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,7 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -82,13 +84,13 @@ RevenueWindow::RevenueWindow(AnalysisKind kind, const QString& name, const QStri
     frameLay->addWidget(m_byDate);
     frameLay->addWidget(byKey);
 
-    m_grid = new QTableWidget(0, 2, this);
+    m_model = new ReportTableModel(this);
+    m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("MSGrid"));
+    m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    m_grid->setColumnWidth(0, twips(1400));
-    m_grid->setColumnWidth(1, twips(1000));
 
     m_total = new QLineEdit(this);
     m_total->setObjectName(QStringLiteral("Text2"));
@@ -135,6 +137,7 @@ RevenueWindow::RevenueWindow(AnalysisKind kind, const QString& name, const QStri
     lay->addLayout(bottom);
     resize(twips(9000), twips(7200));
 
+    ensureReportIndexes();
     dr_find();
 }
 
@@ -153,16 +156,13 @@ void RevenueWindow::dr_find()
 
 void RevenueWindow::showAnalysis()
 {
-    const ReportTable& t = m_analysis.table;
-    m_grid->setRowCount(0);
-    m_grid->setRowCount(t.rows.isEmpty() ? 10 : t.rows.size()); // an empty grid keeps 10 rows
-    m_grid->setHorizontalHeaderLabels({t.columns[0].caption, QStringLiteral("金  额")});
-    for (int r = 0; r < t.rows.size(); ++r)
-        for (int c = 0; c < 2; ++c) {
-            auto* item = new QTableWidgetItem(t.cellText(r, c));
-            item->setTextAlignment(t.columns[c].align | Qt::AlignVCenter);
-            m_grid->setItem(r, c, item);
-        }
+    // An empty result shows ten empty rows, as the grid always has.
+    ReportTable shown = m_analysis.table;
+    if (shown.rows.isEmpty())
+        shown.rows.fill(ReportTableRow{{QVariant(), QVariant()}}, 10);
+    m_model->setTable(shown);
+    m_grid->setColumnWidth(0, twips(1400));
+    m_grid->setColumnWidth(1, twips(1000));
     m_total->setText(m_analysis.totalText());
 }
 

@@ -10,7 +10,7 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
 
 namespace velk {
 
@@ -36,7 +36,8 @@ private:
     QDateEdit* m_from;     // pstar
     QDateEdit* m_to;       // Pfinish
     QRadioButton* m_byDate; // Option1
-    QTableWidget* m_grid;  // MSGrid
+    QTableView* m_grid;    // MSGrid
+    class ReportTableModel* m_model;
     QLineEdit* m_total;    // Text2
     QLineEdit* m_operator; // Text5
 };

@@ -6,6 +6,7 @@
 #include "foundation/Session.h"
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/WindowHost.h"
+#include "printing/ReportTableModel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,7 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -74,20 +75,12 @@ StatementWindow::StatementWindow(StatementKind kind, const QString& title,
     m_ticket->setObjectName(QStringLiteral("Check1"));
     m_ticket->setChecked(true);
 
-    m_grid = new QTableWidget(0, 6, this);
+    m_model = new ReportTableModel(this);
+    m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("MSGrid"));
+    m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
-    const struct {
-        const char* head;
-        int width;
-    } cols[] = {{"日  期", 1400}, {"台 位 号", 1000}, {"时  长", 1000},
-                {"单  价", 1000}, {"金  额", 1000},   {"id", 1000}};
-    for (int c = 0; c < 6; ++c) {
-        m_grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(cols[c].head)));
-        m_grid->setColumnWidth(c, twips(cols[c].width));
-    }
-
     m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
 
     m_fee = box(this, "Text2");
@@ -133,18 +126,10 @@ StatementWindow::StatementWindow(StatementKind kind, const QString& title,
 void StatementWindow::showStatement(const Statement& s)
 {
     m_statement = s;
-    const ReportTable& t = s.table;
-    m_grid->setRowCount(0);
-    m_grid->setRowCount(t.rows.size());
-    const QBrush fixed = palette().brush(QPalette::Button);
-    for (int r = 0; r < t.rows.size(); ++r)
-        for (int c = 0; c < t.columns.size(); ++c) {
-            auto* item = new QTableWidgetItem(t.cellText(r, c));
-            item->setTextAlignment((c == 0 ? Qt::AlignLeft : t.columns[c].align) | Qt::AlignVCenter);
-            if (c == 0)
-                item->setBackground(fixed); // the first column stays the grid's fixed column
-            m_grid->setItem(r, c, item);
-        }
+    m_model->setTable(s.table);
+    const int widths[] = {1400, 1000, 1000, 1000, 1000, 1000};
+    for (int c = 0; c < 6; ++c)
+        m_grid->setColumnWidth(c, twips(widths[c]));
     m_fee->setText(s.tableFeeText());
     m_other->setText(s.otherText());
     m_total->setText(s.ok() ? s.totalText() : QString());

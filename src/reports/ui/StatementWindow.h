@@ -10,7 +10,7 @@ class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 class QToolBar;
 class QVBoxLayout;
 
@@ -49,7 +49,8 @@ private:
     QVBoxLayout* m_body;
     QToolBar* m_toolbar;
     QLineEdit* m_operator; // Text5
-    QTableWidget* m_grid;  // MSGrid
+    QTableView* m_grid;    // MSGrid
+    class ReportTableModel* m_model;
     QLineEdit* m_fee;      // Text2
     QLineEdit* m_other;    // Text1
     QLineEdit* m_total;    // Text4

@@ -1,0 +1,160 @@
+#include "foundation/Passwords.h"
+
+#include "foundation/Database.h"
+#include "foundation/VbText.h"
+
+#include <QList>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QStringList>
+#include <algorithm>
+#include <future>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <thread>
+#include <vector>
+
+namespace velk {
+
+namespace {
+
+const QString kScheme = QStringLiteral("pbkdf2-sha256");
+// A card's password is checked at every open and settlement with the card: about 10 ms here.
+constexpr int kIterations = 20000;
+constexpr int kSaltBytes = 16;
+constexpr int kKeyBytes = 32;
+
+QByteArray derive(const QString& text, const QByteArray& salt, int iterations)
+{
+    const QByteArray pass = text.toUtf8();
+    QByteArray key(kKeyBytes, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(pass.constData(), static_cast<int>(pass.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
+                          iterations, EVP_sha256(), kKeyBytes, reinterpret_cast<unsigned char*>(key.data())) != 1)
+        return {};
+    return key;
+}
+
+struct PlainRow {
+    QString table, keyColumn, passColumn;
+    QVariant key;
+    QString text; // the normalised plain password
+    QString hash;
+};
+
+} // namespace
+
+QString hashPassword(const QString& text)
+{
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / 4);
+    return QStringList{kScheme, QString::number(kIterations), QString::fromLatin1(salt.toBase64()),
+                       QString::fromLatin1(derive(text, salt, kIterations).toBase64())}
+        .join(QLatin1Char('$'));
+}
+
+bool isPasswordHash(const QString& stored)
+{
+    return stored.startsWith(kScheme + QLatin1Char('$')) && stored.count(QLatin1Char('$')) == 3;
+}
+
+bool passwordMatchesStored(const QString& text, const QString& stored)
+{
+    if (!isPasswordHash(stored))
+        return text == stored;
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    if (!ok || iterations <= 0)
+        return false;
+    const QByteArray key = QByteArray::fromBase64(parts[3].toLatin1());
+    const QByteArray typed = derive(text, QByteArray::fromBase64(parts[2].toLatin1()), iterations);
+    return key.size() == kKeyBytes && typed.size() == kKeyBytes &&
+           CRYPTO_memcmp(key.constData(), typed.constData(), kKeyBytes) == 0;
+}
+
+QString operatorPasswordText(const QString& typed) { return typed.trimmed().toUpper(); }
+
+QString hashOperatorPassword(const QString& typed) { return hashPassword(operatorPasswordText(typed)); }
+
+bool operatorPasswordMatches(const QString& typed, const QVariant& stored)
+{
+    const QString s = stored.isNull() ? QString() : stored.toString().trimmed();
+    return passwordMatchesStored(operatorPasswordText(typed), isPasswordHash(s) ? s : operatorPasswordText(s));
+}
+
+QString cardPasswordText(const QString& typed) { return trimBlanks(typed); }
+
+bool upgradePlainPasswords(QSqlError* error)
+{
+    auto failed = [error](const QSqlError& e) {
+        if (error)
+            *error = e;
+        return false;
+    };
+    QList<PlainRow> rows;
+    const struct {
+        const char* table;
+        const char* key;
+        const char* pass;
+        QString (*normalise)(const QString&);
+    } sources[] = {{"czyzd", "czy_name", "czy_pass", &operatorPasswordText},
+                   {"user_lb", "khao", "mm", &cardPasswordText}};
+    for (const auto& src : sources) {
+        QSqlQuery q = execSql(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL")
+                                  .arg(QLatin1String(src.key), QLatin1String(src.pass), QLatin1String(src.table)));
+        if (q.lastError().isValid())
+            return failed(q.lastError());
+        while (q.next()) {
+            const QString stored = q.value(1).toString();
+            if (isPasswordHash(stored))
+                continue;
+            rows << PlainRow{QString::fromLatin1(src.table), QString::fromLatin1(src.key), QString::fromLatin1(src.pass),
+                             q.value(0), src.normalise(stored), {}};
+        }
+    }
+    if (rows.isEmpty())
+        return true;
+
+    // Each hash is slow on purpose; a hall's cards are hashed on every core.
+    const qsizetype workers = std::max<qsizetype>(1, std::min<qsizetype>(std::thread::hardware_concurrency(), rows.size()));
+    std::vector<std::future<void>> jobs;
+    for (qsizetype w = 0; w < workers; ++w)
+        jobs.push_back(std::async(std::launch::async, [&rows, w, workers] {
+            for (qsizetype i = w; i < rows.size(); i += workers)
+                rows[i].hash = hashPassword(rows[i].text);
+        }));
+    for (auto& j : jobs)
+        j.wait();
+
+    // The typed texts leave no copy in the file's free space, nor in the log afterwards.
+    QSqlQuery pragma(dbConn());
+    pragma.exec(QStringLiteral("PRAGMA secure_delete"));
+    const QVariant secureDelete = pragma.next() ? pragma.value(0) : QVariant(0);
+    pragma.finish();
+    pragma.exec(QStringLiteral("PRAGMA secure_delete=ON"));
+    struct Restore {
+        QSqlQuery& q;
+        int value;
+        ~Restore() { q.exec(QStringLiteral("PRAGMA secure_delete=%1").arg(value)); }
+    } restore{pragma, secureDelete.toInt()};
+
+    Transaction tx;
+    if (!tx.ok())
+        return failed(tx.lastError());
+    for (const PlainRow& r : rows) {
+        QSqlError e;
+        // Only a row still holding a plain text: another desk may have upgraded it meanwhile.
+        if (!runSql(QStringLiteral("UPDATE %1 SET %2=? WHERE %3=? AND %2 NOT LIKE 'pbkdf2-sha256$%'")
+                        .arg(r.table, r.passColumn, r.keyColumn),
+                    {r.hash, r.key}, &e))
+            return failed(e);
+    }
+    if (!tx.commit())
+        return failed(tx.lastError());
+    pragma.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    pragma.finish();
+    return true;
+}
+
+} // namespace velk

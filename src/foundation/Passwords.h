@@ -1,0 +1,30 @@
+#pragma once
+// Passwords of operators and member cards are stored as a salted key-derivation hash:
+// "pbkdf2-sha256$<iterations>$<salt, base64>$<key, base64>". Null still means "no password".
+
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+
+namespace velk {
+
+QString hashPassword(const QString& text);
+bool isPasswordHash(const QString& stored);
+// The text against a stored hash; a stored text that is no hash (a row of an older file not
+// yet upgraded) is compared as it stands.
+bool passwordMatchesStored(const QString& text, const QString& stored);
+
+// Operators: trimmed and without regard to case, the same at login and at the password change.
+QString operatorPasswordText(const QString& typed);
+QString hashOperatorPassword(const QString& typed);
+// A Null or blank stored password takes an empty entry.
+bool operatorPasswordMatches(const QString& typed, const QVariant& stored);
+
+// Member cards: trimmed of blanks and tabs; case counts.
+QString cardPasswordText(const QString& typed);
+
+// Replaces the plain passwords of an older file (operators and member cards) by their hashes,
+// in one transaction. True when there was nothing to do or all were replaced.
+bool upgradePlainPasswords(QSqlError* error = nullptr);
+
+} // namespace velk

@@ -1,0 +1,148 @@
+#include "reports/StockBalance.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Database.h"
+#include "foundation/Money.h"
+#include "printing/ReportTableModel.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+namespace velk {
+
+namespace {
+
+// One statement, no work tables: every figure in whole ten-thousandths, so the sums are exact.
+const char* const kBalanceSql = R"(
+WITH mv(headcode, sq_sl, sq_je, rk_sl, rk_je, ck_sl, ck_je) AS (
+    SELECT wlcode, CAST(ROUND("count" * 10000) AS INTEGER), CAST(ROUND(amount * 10000) AS INTEGER),
+           0, 0, 0, 0 FROM ckv_sr WHERE rc < :start
+  UNION ALL
+    SELECT wlcode, -CAST(ROUND("count" * 10000) AS INTEGER), -CAST(ROUND(amount * 10000) AS INTEGER),
+           0, 0, 0, 0 FROM ckv_zc WHERE rc < :start
+  UNION ALL
+    SELECT wlcode, 0, 0, CAST(ROUND("count" * 10000) AS INTEGER),
+           CAST(ROUND(amount * 10000) AS INTEGER), 0, 0 FROM ckv_sr WHERE rc BETWEEN :start AND :end
+  UNION ALL
+    SELECT wlcode, 0, 0, 0, 0, CAST(ROUND("count" * 10000) AS INTEGER),
+           CAST(ROUND(amount * 10000) AS INTEGER) FROM ckv_zc WHERE rc BETWEEN :start AND :end
+),
+b AS (
+  SELECT headcode COLLATE NOCASE AS headcode, coalesce(SUM(sq_sl), 0) AS sq_sl,
+         coalesce(SUM(sq_je), 0) AS sq_je, coalesce(SUM(rk_sl), 0) AS rk_sl,
+         coalesce(SUM(rk_je), 0) AS rk_je, coalesce(SUM(ck_sl), 0) AS ck_sl,
+         coalesce(SUM(ck_je), 0) AS ck_je
+    FROM mv GROUP BY headcode COLLATE NOCASE
+)
+SELECT b.headcode, b.sq_sl, b.sq_je, b.rk_sl, b.rk_je, b.ck_sl, b.ck_je, spzd.name, spzd.headcode,
+       spzd.spdw
+  FROM b LEFT JOIN spzd ON spzd.name = b.headcode
+ ORDER BY spzd.headcode, b.headcode
+)";
+
+QString fixed2(qint64 units)
+{
+    return Money::fromUnits(units).toString(2);
+}
+
+} // namespace
+
+StockBalance stockBalance(const QDate& start, const QDate& end, bool includeZero)
+{
+    using K = ReportTableColumn::Kind;
+    StockBalance s;
+    ReportTable& t = s.table;
+    t.title = QStringLiteral("商品结存表");
+    const QString qty = QStringLiteral("数  量"), amt = QStringLiteral("金  额");
+    t.columns = {
+        {QStringLiteral("name"), QStringLiteral("商品名称"), K::Text, 1200, 2, Qt::AlignLeft, {}},
+        {QStringLiteral("sq_sl"), qty, K::Money, 900, 2, Qt::AlignRight, QStringLiteral("上期")},
+        {QStringLiteral("sq_je"), amt, K::Money, 900, 2, Qt::AlignRight, QStringLiteral("上期")},
+        {QStringLiteral("rk_sl"), qty, K::Money, 900, 2, Qt::AlignRight, QStringLiteral("领入")},
+        {QStringLiteral("rk_je"), amt, K::Money, 900, 2, Qt::AlignRight, QStringLiteral("领入")},
+        {QStringLiteral("ck_sl"), qty, K::Money, 900, 2, Qt::AlignRight, QStringLiteral("销售")},
+        {QStringLiteral("ck_je"), amt, K::Money, 900, 2, Qt::AlignRight, QStringLiteral("销售")},
+        {QStringLiteral("jc_sl"), qty, K::Money, 900, 2, Qt::AlignRight, QStringLiteral("结余")},
+        {QStringLiteral("jc_je"), amt, K::Money, 900, 2, Qt::AlignRight, QStringLiteral("结余")},
+        {QStringLiteral("headcode"), QStringLiteral("编码"), K::Text, 900, 2, Qt::AlignLeft, {}},
+        {QStringLiteral("spdw"), QStringLiteral("单位"), K::Text, 600, 2, Qt::AlignLeft, {}},
+    };
+    QSqlQuery q(dbConn());
+    q.prepare(QString::fromUtf8(kBalanceSql));
+    q.bindValue(QStringLiteral(":start"), toDbDate(start));
+    q.bindValue(QStringLiteral(":end"), toDbDate(end));
+    if (!q.exec()) {
+        s.outcome = Outcome::dbError(q.lastError());
+        return s;
+    }
+    // Totals over each goods of the vouchers once, whether or not (or how often) the
+    // catalogue names it.
+    qint64 sum[8] = {};
+    QSet<QString> counted;
+    while (q.next()) {
+        s.empty = false;
+        qint64 v[8];
+        for (int i = 0; i < 6; ++i)
+            v[i] = q.value(1 + i).toLongLong();
+        v[6] = v[0] + v[2] - v[4]; // closing quantity
+        v[7] = v[1] + v[3] - v[5]; // closing amount
+        const QString key = q.value(0).toString().toLower();
+        if (!counted.contains(key)) {
+            counted.insert(key);
+            for (int i = 0; i < 8; ++i)
+                sum[i] += v[i];
+        }
+        if (q.value(7).isNull() || (!includeZero && v[7] == 0))
+            continue;
+        ReportTableRow r;
+        r.values << q.value(7).toString();
+        for (qint64 x : v)
+            r.values << x;
+        r.values << q.value(8).toString() << q.value(9).toString();
+        t.rows << r;
+    }
+    // Boxes in the order quantities then amounts.
+    const int order[8] = {0, 2, 4, 6, 1, 3, 5, 7};
+    for (int i = 0; i < 8; ++i)
+        s.totals[i] = fixed2(sum[order[i]]);
+    t.totals << QVariant();
+    for (int i = 0; i < 8; ++i)
+        t.totals << sum[i];
+    t.totals << QVariant() << QVariant();
+    return s;
+}
+
+BandReport stockBalanceReport(const StockBalance& s, const QDate& end)
+{
+    // The paper: the goods name, the eight figures under the report's own group heads, the
+    // unit, and the totals row.
+    ReportTable t;
+    t.title = s.table.title;
+    t.headerLines = {QStringLiteral("日  期 ") + toDbDate(end)};
+    const QStringList groups = {QStringLiteral("上期结余"), QStringLiteral("本期领入"),
+                                QStringLiteral("本期销售"), QStringLiteral("结  余")};
+    QList<int> from;
+    for (int c = 0; c < 9; ++c) {
+        ReportTableColumn col = s.table.columns[c];
+        if (c > 0)
+            col.group = groups[(c - 1) / 2];
+        t.columns << col;
+        from << c;
+    }
+    t.columns << s.table.columns[10];
+    from << 10;
+    for (const ReportTableRow& row : s.table.rows) {
+        ReportTableRow r;
+        for (int c : from)
+            r.values << row.values.value(c);
+        t.rows << r;
+    }
+    for (int c : from)
+        t.totals << s.table.totals.value(c);
+    t.totalsCaption = QStringLiteral("合  计：");
+    BandReport r = reportTableBand(t);
+    r.pointSize = 9;
+    return r;
+}
+
+} // namespace velk

@@ -1,0 +1,227 @@
+#include "reports/ui/Form_sfjcJs.h"
+
+#include "foundation/Messages.h"
+#include "foundation/Session.h"
+#include "foundation/ui/EditorWindow.h"
+#include "foundation/ui/SubWindow.h"
+#include "foundation/ui/WindowHost.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace velk {
+
+namespace {
+constexpr int kHeadRows = 2; // the grid's two fixed header rows
+}
+
+Form_sfjcJs::Form_sfjcJs(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form_sfjcJs"));
+    setWindowTitle(QStringLiteral("收发结存"));
+
+    auto* toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const struct {
+        const char* key;
+        const char* text;
+    } buttons[] = {{"PrintView", "预览"}, {"print", "打印"}, {"Find", "查询"},
+                   {"Calc", "计算器"},    {"Quit", "退出"}};
+    for (const auto& b : buttons) {
+        QAction* a = toolbar->addAction(QString::fromUtf8(b.text));
+        const QString key = QString::fromLatin1(b.key);
+        a->setObjectName(key);
+        connect(a, &QAction::triggered, this, [this, key] { runKey(key); });
+        if (key == QLatin1String("PrintView") || key == QLatin1String("print")) {
+            a->setEnabled(false); // nothing to print before the first balance
+            m_printKeys << a;
+        }
+    }
+
+    auto* heading = new QLabel(QStringLiteral("商品结存账"), this);
+    heading->setObjectName(QStringLiteral("Label1"));
+    QFont f = heading->font();
+    f.setPointSize(f.pointSize() + 8);
+    f.setBold(true);
+    heading->setFont(f);
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    const QString book = QCoreApplication::applicationDirPath() + QStringLiteral("/book.png");
+    if (QFileInfo::exists(book))
+        picture->setPixmap(QPixmap(book).scaledToHeight(twips(600), Qt::SmoothTransformation));
+
+    // The month of the business date so far.
+    const QDate d = session().yyDate.isValid() ? session().yyDate : QDate::currentDate();
+    m_start = new QDateEdit(QDate(d.year(), d.month(), 1), this);
+    m_start->setObjectName(QStringLiteral("DTP1"));
+    m_stop = new QDateEdit(d, this);
+    m_stop->setObjectName(QStringLiteral("DTP2"));
+    for (QDateEdit* e : {m_start, m_stop}) {
+        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        e->setCalendarPopup(true);
+    }
+    auto* frame1 = new QGroupBox(this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* byStore = new QRadioButton(QStringLiteral("按仓库"), frame1);
+    byStore->setObjectName(QStringLiteral("Optick"));
+    byStore->setChecked(true);
+    auto* byGroup = new QRadioButton(QStringLiteral("按商品分类"), frame1);
+    byGroup->setObjectName(QStringLiteral("Optisp"));
+    auto* f1 = new QHBoxLayout(frame1);
+    f1->addWidget(byStore);
+    f1->addWidget(byGroup);
+    auto* frame2 = new QGroupBox(this);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    m_zero = new QCheckBox(QStringLiteral("包括为零的数据"), frame2);
+    m_zero->setObjectName(QStringLiteral("Check_ck"));
+    auto* f2 = new QHBoxLayout(frame2);
+    f2->addWidget(m_zero);
+
+    m_grid = new QTableWidget(kHeadRows, 9, this);
+    m_grid->setObjectName(QStringLiteral("FlGridZb"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    flgrid_set();
+
+    static const char* const labels[8] = {"上期数量", "入库数量", "销售数量", "结存数量",
+                                          "上期金额", "入库金额", "销售金额", "结存金额"};
+    auto* totals = new QGridLayout;
+    for (int i = 0; i < 8; ++i) {
+        auto* l = new QLabel(QString::fromUtf8(labels[i]), this);
+        l->setObjectName(QStringLiteral("Label%1").arg(4 + i));
+        m_totals[i] = new QLineEdit(this);
+        m_totals[i]->setObjectName(QStringLiteral("Txtdate_%1").arg(2 + i));
+        m_totals[i]->setReadOnly(true);
+        m_totals[i]->setAlignment(Qt::AlignRight);
+        m_totals[i]->setMaximumWidth(twips(1600));
+        totals->addWidget(l, i / 4, (i % 4) * 2);
+        totals->addWidget(m_totals[i], i / 4, (i % 4) * 2 + 1);
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(picture);
+    top->addStretch(1);
+    top->addWidget(heading);
+    top->addStretch(1);
+    auto* choose = new QHBoxLayout;
+    auto* startLabel = new QLabel(QStringLiteral("开始日期"), this);
+    startLabel->setObjectName(QStringLiteral("Label2"));
+    choose->addWidget(startLabel);
+    choose->addWidget(m_start);
+    choose->addWidget(new QLabel(QStringLiteral("—"), this));
+    choose->addWidget(m_stop);
+    choose->addWidget(frame1);
+    choose->addWidget(frame2);
+    choose->addStretch(1);
+    auto* note = new QLabel(QStringLiteral("【上期】指截至到开始日期时的结存"), this);
+    note->setObjectName(QStringLiteral("Label3"));
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(toolbar);
+    lay->addLayout(top);
+    lay->addLayout(choose);
+    lay->addWidget(note);
+    lay->addWidget(m_grid, 1);
+    lay->addLayout(totals);
+    resize(twips(10500), twips(7500));
+}
+
+Form_sfjcJs* Form_sfjcJs::open()
+{
+    return openSubWindow<Form_sfjcJs>(QStringLiteral("Form_sfjcJs"), true);
+}
+
+void Form_sfjcJs::flgrid_set()
+{
+    m_grid->setColumnWidth(0, twips(1200));
+    for (int c = 1; c < 9; ++c)
+        m_grid->setColumnWidth(c, twips(900));
+    const QStringList groups = {QStringLiteral(" 上期"), QStringLiteral(" 领入"),
+                                QStringLiteral(" 销售"), QStringLiteral(" 结余")};
+    QFont bold = font();
+    bold.setBold(true);
+    auto head = [&](int r, int c, const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setBackground(palette().brush(QPalette::Button));
+        item->setFont(bold);
+        m_grid->setItem(r, c, item);
+    };
+    head(0, 0, QStringLiteral("  商品名称"));
+    head(1, 0, QStringLiteral("  商品名称"));
+    m_grid->setSpan(0, 0, 2, 1);
+    for (int g = 0; g < 4; ++g) {
+        head(0, 1 + 2 * g, groups[g]);
+        head(0, 2 + 2 * g, groups[g]);
+        m_grid->setSpan(0, 1 + 2 * g, 1, 2);
+        head(1, 1 + 2 * g, QStringLiteral("数  量"));
+        head(1, 2 + 2 * g, QStringLiteral("金  额"));
+    }
+}
+
+void Form_sfjcJs::sfjc()
+{
+    // Both groupings compute the balance per goods line; the lines come in catalogue code order,
+    // which keeps a category's goods together.
+    StockBalance b = stockBalance(m_start->date(), m_stop->date(), m_zero->isChecked());
+    if (!b.ok()) {
+        showOutcome(b.outcome);
+        return;
+    }
+    if (b.empty) {
+        Messages::exclamation(QStringLiteral("本月无业务发生！"));
+        return;
+    }
+    m_balance = b;
+    m_end = m_stop->date();
+    for (int i = 0; i < 8; ++i)
+        m_totals[i]->setText(b.totals[i]);
+    const ReportTable& t = b.table;
+    m_grid->setRowCount(kHeadRows);
+    m_grid->setRowCount(kHeadRows + t.rows.size());
+    for (int r = 0; r < t.rows.size(); ++r)
+        for (int c = 0; c < 9; ++c) {
+            auto* item = new QTableWidgetItem(t.cellText(r, c));
+            item->setTextAlignment((c ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            m_grid->setItem(kHeadRows + r, c, item);
+        }
+    flgrid_set();
+    for (QAction* a : m_printKeys)
+        a->setEnabled(true);
+}
+
+void Form_sfjcJs::runKey(const QString& key)
+{
+    if (key == QLatin1String("Find")) {
+        sfjc();
+    } else if (key == QLatin1String("PrintView")) {
+        if (m_end.isValid())
+            previewBandReport(stockBalanceReport(m_balance, m_end));
+    } else if (key == QLatin1String("print")) {
+        QString why;
+        if (m_end.isValid() &&
+            printBandReport(stockBalanceReport(m_balance, m_end), true, &why) == PrintResult::Failed)
+            Messages::critical(QStringLiteral("打印失败：") + why);
+    } else if (key == QLatin1String("Calc")) {
+        startCalculator();
+    } else if (key == QLatin1String("Quit")) {
+        closeOwnWindow(this);
+    }
+}
+
+} // namespace velk
