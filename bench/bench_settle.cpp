@@ -7,6 +7,7 @@
 //   bench_settle [pairs] [years...]
 //
 // Pairs timed per hall (default 300).
+#include "charging/MemberCard.h"
 #include "charging/Settlement.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
@@ -35,9 +36,13 @@ bool addMembersAndGoods()
 {
     Transaction tx;
     QSqlQuery q(dbConn());
-    q.prepare("INSERT INTO user_lb(khao,mm,klx,zk,yk,jslj,jelj) VALUES(?,'1',?,0,1000000,0,0)");
+    // Password "1", stored as the program stores it: a hash of its own for each of the first
+    // cards the pairs use, one shared by the rest to keep the fill short.
+    const QString shared = hashCardPassword(QStringLiteral("1"));
+    q.prepare("INSERT INTO user_lb(khao,mm,klx,zk,yk,jslj,jelj) VALUES(?,?,?,0,1000000,0,0)");
     for (int i = 0; i < 3000; ++i) {
         q.addBindValue(QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')));
+        q.addBindValue(i < 1000 ? hashCardPassword(QStringLiteral("1")) : shared);
         q.addBindValue(i % 2 ? QStringLiteral("现金优惠卡") : QStringLiteral("优惠卡"));
         if (!q.exec())
             return false;
@@ -74,10 +79,12 @@ int main(int argc, char** argv)
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QStringLiteral("bench-settle.db"));
 
-    std::printf("%5s %9s %10s %10s %10s %11s %11s %10s\n", "years", "bills", "open ms", "settle ms", "floor ms",
-                "open/floor", "settle/fl.", "p95 pair");
+    // Guests with a card are timed apart: their password goes through the key derivation once,
+    // at the open.
+    std::printf("%5s %9s %9s %9s %9s %10s %10s %12s %12s\n", "years", "bills", "floor ms", "open ms",
+                "settle ms", "open/fl.", "settle/fl.", "card open/fl", "card sett/fl");
     for (const int years : bench::yearCounts(argc, argv, 2)) {
-        if (!bench::openHall(years, path, "settle", addMembersAndGoods))
+        if (!bench::openHall(years, path, "settle, hashed cards", addMembersAndGoods))
             return 1;
         session().czyName = QStringLiteral("system");
         session().yyDate = QDate(2026, 12, 1);
@@ -87,7 +94,7 @@ int main(int argc, char** argv)
         const long long bills = scalar("SELECT count(*) FROM waimxd").toLongLong();
         const QStringList free = freeTables();
 
-        std::vector<double> opens, settles, floors, pairTimes;
+        std::vector<double> opens, settles, cardOpens, cardSettles, floors;
         {
             bench::CommitFloor floor;
             QDateTime now(QDate(2026, 12, 1), QTime(9, 0));
@@ -124,17 +131,16 @@ int main(int argc, char** argv)
                 }
                 if (timed) {
                     floors.push_back(floorMs);
-                    opens.push_back(openMs);
-                    settles.push_back(settleMs);
-                    pairTimes.push_back(openMs + settleMs);
+                    (card.isEmpty() ? opens : cardOpens).push_back(openMs);
+                    (card.isEmpty() ? settles : cardSettles).push_back(settleMs);
                 }
                 now = now.addSecs(60);
             }
         }
-        std::sort(pairTimes.begin(), pairTimes.end());
         const double open = bench::medianOf(opens), settle = bench::medianOf(settles), floor = bench::medianOf(floors);
-        std::printf("%5d %9lld %10.3f %10.3f %10.3f %11.2f %11.2f %10.3f\n", years, bills, open, settle, floor,
-                    open / floor, settle / floor, pairTimes[size_t(pairTimes.size() * 0.95)]);
+        std::printf("%5d %9lld %9.3f %9.3f %9.3f %10.2f %10.2f %12.2f %12.2f\n", years, bills, floor, open, settle,
+                    open / floor, settle / floor, bench::medianOf(cardOpens) / floor,
+                    bench::medianOf(cardSettles) / floor);
         std::fflush(stdout);
         closeDatabase();
     }
