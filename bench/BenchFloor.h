@@ -70,8 +70,8 @@ inline double commitFloor(int runs)
 
 inline void printRatio(const char* what, double figure, const char* floorName, double floor)
 {
-    std::printf("%-28s %8.3f ms   floor (%s) %8.3f ms   ratio %5.2f\n", what, figure, floorName, floor,
-                floor > 0 ? figure / floor : 0.0);
+    std::printf("%-28s %8.3f ms   floor (%s) %8.3f ms   ratio %5.2f\n", what, figure, floorName,
+                floor, floor > 0 ? figure / floor : 0.0);
 }
 
 } // namespace velk::bench

@@ -63,49 +63,59 @@ inline bool buildHall(int years = 5)
             "jfbzfa p "
             "WHERE z.zhao > 8 AND p.name = '标准方案1'")
         // Settled bills: one every 350 seconds, an hour each.
-        && run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                              "INSERT INTO waimxd (zhao, khao, ksrc, jsrc, dj, dj1, sc, sc1, je, rc, czyname, dzbj, "
-                              "fkfs) "
-                              "SELECT i % 48 + 1, CASE WHEN i % 5 = 0 THEN printf('%010d', i % 3000) END, "
-                              "datetime(START, '+' || (i * 350) || ' seconds'), "
-                              "datetime(START, '+' || (i * 350 + 3600) || ' seconds'), 20, 30, 60, '1:00', 30, "
-                              "date(START, '+' || (i * 350) || ' seconds'), "
-                              "CASE i % 4 WHEN 0 THEN 'system' ELSE 'op' || (i % 4) END, '3', '现金' FROM n")
-                   .replace(QStringLiteral("START"), from),
-               {kBillsPerYear * years, y, y, y})
+        &&
+        run(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                "INSERT INTO waimxd (zhao, khao, ksrc, jsrc, dj, dj1, sc, sc1, je, rc, czyname, "
+                "dzbj, "
+                "fkfs) "
+                "SELECT i % 48 + 1, CASE WHEN i % 5 = 0 THEN printf('%010d', i % 3000) END, "
+                "datetime(START, '+' || (i * 350) || ' seconds'), "
+                "datetime(START, '+' || (i * 350 + 3600) || ' seconds'), 20, 30, 60, '1:00', 30, "
+                "date(START, '+' || (i * 350) || ' seconds'), "
+                "CASE i % 4 WHEN 0 THEN 'system' ELSE 'op' || (i % 4) END, '3', '现金' FROM n")
+                .replace(QStringLiteral("START"), from),
+            {kBillsPerYear * years, y, y, y})
         // Goods sold to those tables, settled.
-        && run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                              "INSERT INTO ckv_zc (dj_id, rc, wlcode, count, price, amount, czyname, fkfs, zhao, "
-                              "jzbj, dzbj) "
-                              "SELECT i / 3, date(START, '+' || (i * 121) || ' seconds'), "
-                              "CASE i % 3 WHEN 0 THEN '可乐' WHEN 1 THEN '矿泉水' ELSE '香烟' END, 1, 5, 5, "
-                              "'system', '刷卡', CAST(i % 48 + 1 AS TEXT), 1, '3' FROM n")
-                   .replace(QStringLiteral("START"), from),
-               {kGoodsRowsPerYear * years, y})
+        &&
+        run(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                "INSERT INTO ckv_zc (dj_id, rc, wlcode, count, price, amount, czyname, fkfs, zhao, "
+                "jzbj, dzbj) "
+                "SELECT i / 3, date(START, '+' || (i * 121) || ' seconds'), "
+                "CASE i % 3 WHEN 0 THEN '可乐' WHEN 1 THEN '矿泉水' ELSE '香烟' END, 1, 5, 5, "
+                "'system', '刷卡', CAST(i % 48 + 1 AS TEXT), 1, '3' FROM n")
+                .replace(QStringLiteral("START"), from),
+            {kGoodsRowsPerYear * years, y})
         // The catalogue, its stock receipts, the other operators, income rows and the log.
-        && run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999) "
-               "INSERT INTO spzd (headcode, name, spjm, spdw, spdj, sp_max, sp_mix) "
-               "SELECT printf('H%04d', i), '货品' || i, 'HP' || i, '个', 2 + i % 30, 0, 0 FROM n") &&
-        run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                           "INSERT INTO ckv_sr (dj_id, rc, wlcode, \"count\", price, amount, czyname) "
-                           "SELECT i / 20, date(START, '+' || (i * 2628) || ' seconds'), '货品' || (i * 7 % 5000), "
-                           "12, 2, 24, 'system' FROM n")
+        &&
+        run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999) "
+            "INSERT INTO spzd (headcode, name, spjm, spdw, spdj, sp_max, sp_mix) "
+            "SELECT printf('H%04d', i), '货品' || i, 'HP' || i, '个', 2 + i % 30, 0, 0 FROM n") &&
+        run(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                "INSERT INTO ckv_sr (dj_id, rc, wlcode, \"count\", price, amount, czyname) "
+                "SELECT i / 20, date(START, '+' || (i * 2628) || ' seconds'), '货品' || (i * 7 % "
+                "5000), "
+                "12, 2, 24, 'system' FROM n")
                 .replace(QStringLiteral("START"), fromDate),
             {kStockLinesPerYear * years, y}) &&
         run("INSERT INTO czyzd (czy_name, sys_tag, zk, zhda, fjda, zwcl, bbsc, xtgl) VALUES "
             "('op1', 0, 9, 'A', 'A', ' ', ' ', ' '), ('op2', 0, 9, 'A', 'A', ' ', ' ', ' '), "
             "('op3', 0, 8, 'A', 'A', ' ', 'A', ' ')") &&
-        run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                           "INSERT INTO srmx (rc, czyname, je, js, xm, khao) "
-                           "SELECT date(START, '+' || (i * 6307) || ' seconds'), 'system', 100, 1, "
-                           "CASE i % 10 WHEN 0 THEN '开户' ELSE '加款' END, printf('%010d', i % 3000) FROM n")
+        run(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                "INSERT INTO srmx (rc, czyname, je, js, xm, khao) "
+                "SELECT date(START, '+' || (i * 6307) || ' seconds'), 'system', 100, 1, "
+                "CASE i % 10 WHEN 0 THEN '开户' ELSE '加款' END, printf('%010d', i % 3000) FROM n")
                 .replace(QStringLiteral("START"), fromDate),
             {kIncomeRowsPerYear * years, y}) &&
-        run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                           "INSERT INTO czyrzh (tag, czyname, czyxm, init_time, last_time) "
-                           "SELECT i, CASE i % 4 WHEN 0 THEN 'system' ELSE 'op' || (i % 4) END, '前台', "
-                           "datetime(START, '+' || (i * 4320) || ' seconds'), "
-                           "datetime(START, '+' || (i * 4320 + 3600) || ' seconds') FROM n")
+        run(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                "INSERT INTO czyrzh (tag, czyname, czyxm, init_time, last_time) "
+                "SELECT i, CASE i % 4 WHEN 0 THEN 'system' ELSE 'op' || (i % 4) END, '前台', "
+                "datetime(START, '+' || (i * 4320) || ' seconds'), "
+                "datetime(START, '+' || (i * 4320 + 3600) || ' seconds') FROM n")
                 .replace(QStringLiteral("START"), from),
             {kLogRowsPerYear * years, y, y})
         // A dozen tables in use, some with a card and a reminder.
@@ -125,10 +135,11 @@ inline bool buildHall(int years = 5)
 inline bool openHall(int years, const QString& path, const char* extraName = "",
                      const std::function<bool()>& extra = {})
 {
-    const QByteArray key = QCryptographicHash::hash((shippedSchema() + shippedSeed()).toUtf8() + extraName,
-                                                    QCryptographicHash::Sha1)
-                               .toHex()
-                               .left(12);
+    const QByteArray key =
+        QCryptographicHash::hash((shippedSchema() + shippedSeed()).toUtf8() + extraName,
+                                 QCryptographicHash::Sha1)
+            .toHex()
+            .left(12);
     const QString cached = QDir::temp().filePath(
         QStringLiteral("velk-bench-hall-%1y-%2.db").arg(years).arg(QString::fromLatin1(key)));
     QString error;
@@ -147,8 +158,8 @@ inline bool openHall(int years, const QString& path, const char* extraName = "",
             QFile::remove(part);
             return false;
         }
-        std::printf("(the %d-year hall generated in %.1f s, kept as %s)\n", years, timer.elapsed() / 1000.0,
-                    qPrintable(cached));
+        std::printf("(the %d-year hall generated in %.1f s, kept as %s)\n", years,
+                    timer.elapsed() / 1000.0, qPrintable(cached));
     }
     QFile::remove(path);
     if (!QFile::copy(cached, path) || !openDatabase(path, &error)) {

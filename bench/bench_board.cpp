@@ -4,7 +4,8 @@
 //
 //   bench_board [years...]
 //   bench_board --refreshes N [years]   only N refreshes between two marker lines on stderr,
-//                                       for counting system calls (strace -e trace=newfstatat,write)
+//                                       for counting system calls (strace -e
+//                                       trace=newfstatat,write)
 
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
@@ -27,8 +28,7 @@ namespace {
 
 // The refresh's statements as Qt SQL runs them at best: prepared once, rows read forward, every
 // value taken.
-class BoardFloor
-{
+class BoardFloor {
 public:
     BoardFloor()
     {
@@ -36,7 +36,8 @@ public:
         m_tables = QSqlQuery(dbConn());
         m_bills.setForwardOnly(true);
         m_tables.setForwardOnly(true);
-        m_bills.prepare(QStringLiteral("SELECT id, zhao, ksrc, dj, dj1, khao FROM waimxd WHERE jsrc IS NULL ORDER BY id"));
+        m_bills.prepare(QStringLiteral(
+            "SELECT id, zhao, ksrc, dj, dj1, khao FROM waimxd WHERE jsrc IS NULL ORDER BY id"));
         m_tables.prepare(QStringLiteral("SELECT zhao, tx FROM zhdy"));
     }
     int run()
@@ -99,8 +100,8 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    std::printf("%5s %9s %12s %12s %7s %12s %12s\n", "years", "bills", "refresh ms", "floor ms", "ratio",
-                "one-row ms", "list ms");
+    std::printf("%5s %9s %12s %12s %7s %12s %12s\n", "years", "bills", "refresh ms", "floor ms",
+                "ratio", "one-row ms", "list ms");
     for (const int years : bench::yearCounts(argc, argv)) {
         if (!openHall(years, path))
             return 1;
@@ -127,7 +128,8 @@ int main(int argc, char* argv[])
                 full.push_back(t.nsecsElapsed() / 1e6);
 
                 t.restart();
-                board.refreshRow(board.rowOfTable(24), 24, QStringLiteral("0"), false, Clock::now());
+                board.refreshRow(board.rowOfTable(24), 24, QStringLiteral("0"), false,
+                                 Clock::now());
                 row.push_back(t.nsecsElapsed() / 1e6);
 
                 t.restart();
@@ -138,14 +140,16 @@ int main(int argc, char* argv[])
             }
             board.fullRefresh(Clock::now());
             if (board.text(board.rowOfTable(24), ColDuration) != QStringLiteral("5:48"))
-                std::fprintf(stderr, "row 24 reads %s\n", qPrintable(board.text(board.rowOfTable(24), ColDuration)));
+                std::fprintf(stderr, "row 24 reads %s\n",
+                             qPrintable(board.text(board.rowOfTable(24), ColDuration)));
         }
         const double refresh = bench::medianOf(full), bare = bench::medianOf(floor);
-        std::printf("%5d %9lld %12.4f %12.4f %7.2f %12.4f %12.4f\n", years, bills, refresh, bare, refresh / bare,
-                    bench::medianOf(row), bench::medianOf(list));
+        std::printf("%5d %9lld %12.4f %12.4f %7.2f %12.4f %12.4f\n", years, bills, refresh, bare,
+                    refresh / bare, bench::medianOf(row), bench::medianOf(list));
         std::fflush(stdout);
         closeDatabase();
     }
-    std::printf("ratio: the full refresh over its two statements prepared once through Qt SQL (goal: at most 2)\n");
+    std::printf("ratio: the full refresh over its two statements prepared once through Qt SQL "
+                "(goal: at most 2)\n");
     return 0;
 }

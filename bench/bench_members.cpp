@@ -66,14 +66,15 @@ int main(int argc, char* argv[])
     build.start();
     {
         Transaction t;
-        if (!bench::run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                        "WHERE i < 50000) "
-                        "INSERT INTO user_lb (khao, yhm, mm, xb, klx, zt, zk, yk, js, jslj, jelj, "
-                        "yxrc, jbr, bz, hybj, khrc) "
-                        "SELECT printf('%010d', i), '会员' || i, '1', '男', "
-                        "CASE i % 3 WHEN 0 THEN '优惠卡' WHEN 1 THEN '现金卡' ELSE '现金优惠卡' END, "
-                        "'正常', 0, (i % 500) + 0.5, 0, i % 40, (i % 900) * 1.25, '2028-01-01', "
-                        "'小王', '', 1, date('2021-01-01', '+' || (i % 1800) || ' days') FROM n") ||
+        if (!bench::run(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                "WHERE i < 50000) "
+                "INSERT INTO user_lb (khao, yhm, mm, xb, klx, zt, zk, yk, js, jslj, jelj, "
+                "yxrc, jbr, bz, hybj, khrc) "
+                "SELECT printf('%010d', i), '会员' || i, '1', '男', "
+                "CASE i % 3 WHEN 0 THEN '优惠卡' WHEN 1 THEN '现金卡' ELSE '现金优惠卡' END, "
+                "'正常', 0, (i % 500) + 0.5, 0, i % 40, (i % 900) * 1.25, '2028-01-01', "
+                "'小王', '', 1, date('2021-01-01', '+' || (i % 1800) || ' days') FROM n") ||
             !t.commit())
             return 1;
     }
@@ -120,8 +121,8 @@ int main(int argc, char* argv[])
         form->box[BoxYhm] = QStringLiteral("改名%1").arg(i);
         QElapsedTimer t;
         t.start();
-        const CardSaveResult r = saveMemberCard(*form, khao, form->box[BoxMm],
-                                                session().yyDate, session().czyName);
+        const CardSaveResult r =
+            saveMemberCard(*form, khao, form->box[BoxMm], session().yyDate, session().czyName);
         save.push_back(t.nsecsElapsed() / 1e6);
         if (!r.outcome.isOk()) {
             std::fprintf(stderr, "save failed: %s %s\n", qPrintable(r.outcome.text),

@@ -87,19 +87,20 @@ int main(int argc, char* argv[])
     {
         // The cards the hall's bills were played on.
         Transaction t;
-        if (!bench::run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
-                        "WHERE i < 2999) "
-                        "INSERT INTO user_lb (khao, yhm, klx, yk, xb, sfzh) "
-                        "SELECT printf('%010d', i), '会员' || i, '优惠卡', 100, '男', '1' FROM n") ||
+        if (!bench::run(
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                "WHERE i < 2999) "
+                "INSERT INTO user_lb (khao, yhm, klx, yk, xb, sfzh) "
+                "SELECT printf('%010d', i), '会员' || i, '优惠卡', 100, '男', '1' FROM n") ||
             !t.commit())
             return 1;
     }
     // No ANALYZE: a real file has no statistics.
-    std::printf("hall of %d bills (%d on cards) made in %.1f s\n",
-                scalar(QStringLiteral("SELECT count(*) FROM waimxd")).toInt(),
-                scalar(QStringLiteral("SELECT count(*) FROM waimxd JOIN user_lb USING(khao)"))
-                    .toInt(),
-                build.elapsed() / 1000.0);
+    std::printf(
+        "hall of %d bills (%d on cards) made in %.1f s\n",
+        scalar(QStringLiteral("SELECT count(*) FROM waimxd")).toInt(),
+        scalar(QStringLiteral("SELECT count(*) FROM waimxd JOIN user_lb USING(khao)")).toInt(),
+        build.elapsed() / 1000.0);
 
     FrmHYxfFind w;
     w.show();

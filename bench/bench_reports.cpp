@@ -38,14 +38,15 @@ bool addOlderYears(int years)
     const int bills = 90000 * years, goods = 260000 * years;
     const QString start = QStringLiteral("2021-12-01");
     const bool ok =
-        runSql(QStringLiteral(
-                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                   "INSERT INTO waimxd (zhao, khao, ksrc, jsrc, dj, dj1, sc, sc1, je, rc, czyname, "
-                   "dzbj, fkfs) "
-                   "SELECT i % 48 + 1, NULL, datetime(?, '-' || (i * 350) || ' seconds'), "
-                   "datetime(?, '-' || (i * 350 - 3600) || ' seconds'), 20, 30, 60, '1:00', 30, "
-                   "date(?, '-' || (i * 350 / 86400 + 1) || ' days'), 'system', '3', '现金' FROM n"),
-               {bills, start, start, start}) &&
+        runSql(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                "INSERT INTO waimxd (zhao, khao, ksrc, jsrc, dj, dj1, sc, sc1, je, rc, czyname, "
+                "dzbj, fkfs) "
+                "SELECT i % 48 + 1, NULL, datetime(?, '-' || (i * 350) || ' seconds'), "
+                "datetime(?, '-' || (i * 350 - 3600) || ' seconds'), 20, 30, 60, '1:00', 30, "
+                "date(?, '-' || (i * 350 / 86400 + 1) || ' days'), 'system', '3', '现金' FROM n"),
+            {bills, start, start, start}) &&
         runSql(QStringLiteral(
                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                    "INSERT INTO ckv_zc (dj_id, rc, wlcode, count, price, amount, czyname, fkfs, "
@@ -86,8 +87,7 @@ void plan(const char* what, const QString& sql, const QVariantList& values = {})
 }
 
 // Median milliseconds of work over runs; before (not timed) sets the rows up for each run.
-double median(int runs, const std::function<bool()>& work,
-              const std::function<void()>& before = {})
+double median(int runs, const std::function<bool()>& work, const std::function<void()>& before = {})
 {
     QList<double> ms;
     for (int i = 0; i < runs; ++i) {
@@ -141,30 +141,35 @@ int main(int argc, char** argv)
     const QVariantList opDay{QStringLiteral("system"), QStringLiteral("2026-12-01")};
     const QVariantList dayOp{QStringLiteral("2026-12-01"), QStringLiteral("system")};
     const QVariantList day{QStringLiteral("2026-12-01")};
-    plan("shift fee total", "SELECT count(je), " + moneySumSql("je") +
-                                " FROM waimxdall WHERE czyname=? AND rc=?",
+    plan("shift fee total",
+         "SELECT count(je), " + moneySumSql("je") + " FROM waimxdall WHERE czyname=? AND rc=?",
          opDay);
-    plan("shift goods total", "SELECT count(amount), " + moneySumSql("amount") +
-                                  " FROM ckv_zcall WHERE czyname=? AND rc=?",
+    plan("shift goods total",
+         "SELECT count(amount), " + moneySumSql("amount") +
+             " FROM ckv_zcall WHERE czyname=? AND rc=?",
          opDay);
-    plan("shift bill lines", "SELECT rc, zhao, sc1, dj, je, id FROM waimxd WHERE rc=? AND "
-                             "czyname=? AND jsrc IS NOT NULL ORDER BY jsrc, id",
+    plan("shift bill lines",
+         "SELECT rc, zhao, sc1, dj, je, id FROM waimxd WHERE rc=? AND "
+         "czyname=? AND jsrc IS NOT NULL ORDER BY jsrc, id",
          dayOp);
-    plan("shift goods lines", "SELECT rc, wlcode, printf('%.2f', \"count\"), price, amount FROM "
-                              "ckv_zcall WHERE rc=? AND czyname=? ORDER BY id",
+    plan("shift goods lines",
+         "SELECT rc, wlcode, printf('%.2f', \"count\"), price, amount FROM "
+         "ckv_zcall WHERE rc=? AND czyname=? ORDER BY id",
          dayOp);
-    plan("day goods total", "SELECT count(amount), " + moneySumSql("amount") +
-                                " FROM ckv_zcall WHERE rc=?",
+    plan("day goods total",
+         "SELECT count(amount), " + moneySumSql("amount") + " FROM ckv_zcall WHERE rc=?", day);
+    plan("day bill lines",
+         "SELECT rc, zhao, sc1, dj, je, id FROM waimxd WHERE rc=? AND jsrc IS "
+         "NOT NULL ORDER BY jsrc, id",
          day);
-    plan("day bill lines", "SELECT rc, zhao, sc1, dj, je, id FROM waimxd WHERE rc=? AND jsrc IS "
-                           "NOT NULL ORDER BY jsrc, id",
-         day);
-    plan("day range lines", "SELECT rc, zhao, sc1, dj, je, id FROM waimxd WHERE jsrc BETWEEN ? "
-                            "AND ? ORDER BY jsrc, id",
+    plan("day range lines",
+         "SELECT rc, zhao, sc1, dj, je, id FROM waimxd WHERE jsrc BETWEEN ? "
+         "AND ? ORDER BY jsrc, id",
          {QStringLiteral("2026-12-01 00:00:00"), QStringLiteral("2026-12-02 06:00:00")});
     plan("day goods lines", "SELECT rc, wlcode FROM ckv_zcall WHERE rc=? ORDER BY id", day);
-    plan("shift close bills", "UPDATE waimxd SET dzbj='2' WHERE dzbj='1' AND jsrc IS NOT NULL AND "
-                              "czyname=?",
+    plan("shift close bills",
+         "UPDATE waimxd SET dzbj='2' WHERE dzbj='1' AND jsrc IS NOT NULL AND "
+         "czyname=?",
          {QStringLiteral("system")});
     plan("shift close goods", "UPDATE ckv_zc SET dzbj='2' WHERE dzbj='1' AND jzbj<>0 AND czyname=?",
          {QStringLiteral("system")});
@@ -180,8 +185,8 @@ int main(int argc, char** argv)
     });
     std::printf("daily report, one date (%d lines): median %.2f ms\n", lines, daily);
     const double range = median(runs, [&] {
-        const Statement s = dailyReport(d, QDateTime(d, QTime(0, 0)),
-                                        QDateTime(d.addDays(1), QTime(6, 0)));
+        const Statement s =
+            dailyReport(d, QDateTime(d, QTime(0, 0)), QDateTime(d.addDays(1), QTime(6, 0)));
         lines = s.table.rows.size();
         return s.ok();
     });
@@ -195,12 +200,16 @@ int main(int argc, char** argv)
 
     // The analyses of a year (the shift-closed marks counted, as with reportUseMark on).
     const QDate y0(2025, 1, 1), y1(2025, 12, 31);
-    plan("year fees", "SELECT rc, " + moneySumSql("je") + " FROM waimxd WHERE (dzbj='2' OR "
-                      "dzbj='3') AND rc>=? AND rc<=? GROUP BY rc ORDER BY rc",
+    plan("year fees",
+         "SELECT rc, " + moneySumSql("je") +
+             " FROM waimxd WHERE (dzbj='2' OR "
+             "dzbj='3') AND rc>=? AND rc<=? GROUP BY rc ORDER BY rc",
          {QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31")});
-    plan("year goods", "SELECT wlcode, " + moneySumSql("amount") + " FROM ckv_zc WHERE jzbj<>0 "
-                       "AND (dzbj='2' OR dzbj='3') AND rc>=? AND rc<=? GROUP BY wlcode ORDER BY "
-                       "wlcode",
+    plan("year goods",
+         "SELECT wlcode, " + moneySumSql("amount") +
+             " FROM ckv_zc WHERE jzbj<>0 "
+             "AND (dzbj='2' OR dzbj='3') AND rc>=? AND rc<=? GROUP BY wlcode ORDER BY "
+             "wlcode",
          {QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31")});
     const struct {
         const char* what;
@@ -225,9 +234,8 @@ int main(int argc, char** argv)
                     {"a year", QDate(2025, 12, 1), QDate(2026, 11, 30)},
                     {"all history", QDate(1990, 1, 1), QDate(2026, 12, 1)}};
     for (const auto& b : balances) {
-        const double ms = median(std::min(runs, 11), [&] {
-            return stockBalance(b.start, b.end, true).ok();
-        });
+        const double ms =
+            median(std::min(runs, 11), [&] { return stockBalance(b.start, b.end, true).ok(); });
         std::printf("stock balance, %s: median %.2f ms\n", b.what, ms);
     }
 
@@ -238,16 +246,16 @@ int main(int argc, char** argv)
         runSql(QStringLiteral("UPDATE ckv_zc SET dzbj=? WHERE id>?"),
                {QString::fromLatin1(mark), lastGoods});
     };
-    const double shiftClose =
-        median(runs, [] { return closeShift(QStringLiteral("system")).kind != Outcome::Kind::DbError; },
-               [&] { reset("1"); });
+    const double shiftClose = median(
+        runs, [] { return closeShift(QStringLiteral("system")).kind != Outcome::Kind::DbError; },
+        [&] { reset("1"); });
     std::printf("shift close, one operator (%lld rows): median %.2f ms\n",
                 scalar("SELECT (SELECT count(*) FROM waimxd WHERE dzbj='2') + (SELECT count(*) "
                        "FROM ckv_zc WHERE dzbj='2')")
                     .toLongLong(),
                 shiftClose);
-    const double dayClose = median(runs, [] { return closeDay().kind != Outcome::Kind::DbError; },
-                                   [&] { reset("2"); });
+    const double dayClose = median(
+        runs, [] { return closeDay().kind != Outcome::Kind::DbError; }, [&] { reset("2"); });
     std::printf("day close (%lld rows): median %.2f ms\n",
                 scalar("SELECT (SELECT count(*) FROM waimxd WHERE id>? AND dzbj='3') + (SELECT "
                        "count(*) FROM ckv_zc WHERE id>? AND dzbj='3')",

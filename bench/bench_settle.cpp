@@ -81,8 +81,8 @@ int main(int argc, char** argv)
 
     // Guests with a card are timed apart: their password goes through the key derivation once,
     // at the open.
-    std::printf("%5s %9s %9s %9s %9s %10s %10s %12s %12s\n", "years", "bills", "floor ms", "open ms",
-                "settle ms", "open/fl.", "settle/fl.", "card open/fl", "card sett/fl");
+    std::printf("%5s %9s %9s %9s %9s %10s %10s %12s %12s\n", "years", "bills", "floor ms",
+                "open ms", "settle ms", "open/fl.", "settle/fl.", "card open/fl", "card sett/fl");
     for (const int years : bench::yearCounts(argc, argv, 2)) {
         if (!bench::openHall(years, path, "settle, hashed cards", addMembersAndGoods))
             return 1;
@@ -103,29 +103,32 @@ int main(int argc, char** argv)
                 const double floorMs = floor.once();
                 const QString table = free.at(i % free.size());
                 const QString card =
-                    i % 2 ? QStringLiteral("%1").arg(i % 3000, 10, 10, QLatin1Char('0')) : QString();
+                    i % 2 ? QStringLiteral("%1").arg(i % 3000, 10, 10, QLatin1Char('0'))
+                          : QString();
                 const QString password = card.isEmpty() ? QString() : QStringLiteral("1");
                 Clock::setFixed(now);
                 QElapsedTimer t;
                 t.start();
-                const OpenTableResult opened =
-                    TableCommands::openTable(OpenTableRequest::current(table, card, password, "60", "50"));
+                const OpenTableResult opened = TableCommands::openTable(
+                    OpenTableRequest::current(table, card, password, "60", "50"));
                 const double openMs = t.nsecsElapsed() / 1e6;
                 if (!opened.ok()) {
                     std::fprintf(stderr, "open failed: %s %s\n", qPrintable(opened.message),
                                  qPrintable(opened.error.text()));
                     return 1;
                 }
-                runSql("INSERT INTO ckv_zc(rc,wlcode,\"count\",price,amount,czyname,fkfs,zhao,jzbj) "
-                       "VALUES('2026-12-01','可乐',1,5,5,'system','刷卡',?,0)",
-                       {table});
+                runSql(
+                    "INSERT INTO ckv_zc(rc,wlcode,\"count\",price,amount,czyname,fkfs,zhao,jzbj) "
+                    "VALUES('2026-12-01','可乐',1,5,5,'system','刷卡',?,0)",
+                    {table});
                 Clock::setFixed(now.addSecs(5400 + 37));
                 t.restart();
                 const TableCommands::SettleCommand settled =
                     TableCommands::settle(SettleRequest::current(table, card, password, "0", "50"));
                 const double settleMs = t.nsecsElapsed() / 1e6;
                 if (!settled.ran || !settled.settle.ok()) {
-                    std::fprintf(stderr, "settle failed: %s %s\n", qPrintable(settled.settle.message),
+                    std::fprintf(stderr, "settle failed: %s %s\n",
+                                 qPrintable(settled.settle.message),
                                  qPrintable(settled.settle.error.text()));
                     return 1;
                 }
@@ -137,10 +140,11 @@ int main(int argc, char** argv)
                 now = now.addSecs(60);
             }
         }
-        const double open = bench::medianOf(opens), settle = bench::medianOf(settles), floor = bench::medianOf(floors);
-        std::printf("%5d %9lld %9.3f %9.3f %9.3f %10.2f %10.2f %12.2f %12.2f\n", years, bills, floor, open, settle,
-                    open / floor, settle / floor, bench::medianOf(cardOpens) / floor,
-                    bench::medianOf(cardSettles) / floor);
+        const double open = bench::medianOf(opens), settle = bench::medianOf(settles),
+                     floor = bench::medianOf(floors);
+        std::printf("%5d %9lld %9.3f %9.3f %9.3f %10.2f %10.2f %12.2f %12.2f\n", years, bills,
+                    floor, open, settle, open / floor, settle / floor,
+                    bench::medianOf(cardOpens) / floor, bench::medianOf(cardSettles) / floor);
         std::fflush(stdout);
         closeDatabase();
     }

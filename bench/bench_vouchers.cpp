@@ -69,11 +69,12 @@ int main(int argc, char** argv)
         bench::run("INSERT INTO spzd(headcode, name, spjm, spdj, sp_max, sp_mix) VALUES "
                    "('0001', '可乐', 'KL', 5, 1, 0), ('0002', '矿泉水', 'KQS', 3, 0, 0), "
                    "('0003', '香烟', 'XY', 20, 2, 1)") &&
-        bench::run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
-                   "INSERT INTO ckv_sr (dj_id, rc, wlcode, \"count\", price, amount, czyname) "
-                   "SELECT i, date('2021-12-01', '+' || (i * 790 / 86400) || ' days'), "
-                   "CASE i % 3 WHEN 0 THEN '可乐' WHEN 1 THEN '矿泉水' ELSE '香烟' END, "
-                   "24, 5, 120, 'system' FROM n");
+        bench::run(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+            "INSERT INTO ckv_sr (dj_id, rc, wlcode, \"count\", price, amount, czyname) "
+            "SELECT i, date('2021-12-01', '+' || (i * 790 / 86400) || ' days'), "
+            "CASE i % 3 WHEN 0 THEN '可乐' WHEN 1 THEN '矿泉水' ELSE '香烟' END, "
+            "24, 5, 120, 'system' FROM n");
     if (!filled) {
         std::fprintf(stderr, "fill failed: %s\n", qPrintable(dbConn().lastError().text()));
         return 1;

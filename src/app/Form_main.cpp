@@ -118,9 +118,9 @@ void Form_main::fitToScreen(QScreen* s)
     // The frame with its decoration in the middle of the free area.
     const QPoint outer(free.x() + (free.width() - size.width() - decoration.width()) / 2,
                        free.y() + (free.height() - size.height() - decoration.height()) / 2);
-    setGeometry(QRect(outer + QPoint(decoration.width() / 2,
-                                     decoration.height() - decoration.width() / 2),
-                      size));
+    setGeometry(
+        QRect(outer + QPoint(decoration.width() / 2, decoration.height() - decoration.width() / 2),
+              size));
     if (size != preferred)
         setWindowState(windowState() | Qt::WindowMaximized);
 }

@@ -16,7 +16,7 @@ namespace velk {
 class Form_main : public QMainWindow, public WindowHost {
     Q_OBJECT
 public:
-    static Form_main* instance();  // made on first use
+    static Form_main* instance(); // made on first use
     static bool exists();
     static void destroyInstance(); // tests
     // Makes the frame the window host of every window below it.

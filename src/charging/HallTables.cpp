@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace velk
-{
+namespace velk {
 
 QString proposeTableNumber(const QString& shown, bool listEmpty,
                            const std::function<bool(int)>& taken)
@@ -41,8 +40,7 @@ bool tableNumberTaken(int zhao)
     return scalar(QStringLiteral("SELECT count(*) FROM zhdy WHERE zhao=?"), {zhao}).toInt() > 0;
 }
 
-namespace
-{
+namespace {
 // The minute columns were 16-bit numbers in older files.
 constexpr qint64 kMaxMinutes = 32767;
 

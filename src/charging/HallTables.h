@@ -3,8 +3,7 @@
 #include <QString>
 #include <functional>
 
-namespace velk
-{
+namespace velk {
 
 // The number proposed for a new hall table from the number shown before: its text without the
 // last character followed by that character's value plus one ("12" gives "13", "19" gives

@@ -25,10 +25,10 @@ qint64 minuteCount(const QDateTime& d)
 
 bool lookupRate(bool member, const QTime& t, int zhao, double& rate, QSqlError* error)
 {
-    static const QString hySql =
-        QStringLiteral("SELECT hybz FROM jfbz WHERE zhao=? AND kssj<? AND jssj>? ORDER BY id LIMIT 1");
-    static const QString fhySql =
-        QStringLiteral("SELECT fhybz FROM jfbz WHERE zhao=? AND kssj<? AND jssj>? ORDER BY id LIMIT 1");
+    static const QString hySql = QStringLiteral(
+        "SELECT hybz FROM jfbz WHERE zhao=? AND kssj<? AND jssj>? ORDER BY id LIMIT 1");
+    static const QString fhySql = QStringLiteral(
+        "SELECT fhybz FROM jfbz WHERE zhao=? AND kssj<? AND jssj>? ORDER BY id LIMIT 1");
     rate = 0;
     const QString time = toDbTime(t);
     CachedQuery q(member ? hySql : fhySql, {zhao, time, time});
@@ -41,8 +41,8 @@ bool lookupRate(bool member, const QTime& t, int zhao, double& rate, QSqlError* 
         return true;
     if (q.value(0).isNull()) {
         if (error)
-            *error = QSqlError(QString(), QStringLiteral("Invalid use of Null"), QSqlError::UnknownError,
-                               QStringLiteral("94"));
+            *error = QSqlError(QString(), QStringLiteral("Invalid use of Null"),
+                               QSqlError::UnknownError, QStringLiteral("94"));
         return false;
     }
     rate = q.value(0).toDouble();
@@ -57,6 +57,9 @@ qint64 wallMinute(const QDate& date, const QTime& time)
 double GetHybz(const QTime& t, int zhao) { return rateAt(true, t, zhao); }
 double GetFhybz(const QTime& t, int zhao) { return rateAt(false, t, zhao); }
 
-qint64 GetFzs(const QDateTime& d1, const QDateTime& d2) { return minuteCount(d2) - minuteCount(d1); }
+qint64 GetFzs(const QDateTime& d1, const QDateTime& d2)
+{
+    return minuteCount(d2) - minuteCount(d1);
+}
 
 } // namespace velk

@@ -12,13 +12,13 @@
 namespace velk {
 
 namespace {
-QTime timeOfDay(const QDateTime& t) { return QTime(t.time().hour(), t.time().minute(), t.time().second()); }
+QTime timeOfDay(const QDateTime& t)
+{
+    return QTime(t.time().hour(), t.time().minute(), t.time().second());
+}
 } // namespace
 
-Outcome ClsDQje::GETJe()
-{
-    return compute() ? Outcome::ok() : Outcome::dbError(m_error);
-}
+Outcome ClsDQje::GETJe() { return compute() ? Outcome::ok() : Outcome::dbError(m_error); }
 
 QString ClsDQje::getKlx(bool& ok)
 {
@@ -40,8 +40,9 @@ bool ClsDQje::compute()
         return true; // no such table: no open bill
     const int zhao = *table;
 
-    QSqlQuery q = execSql(QStringLiteral("SELECT ksrc FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1"),
-                          {zhao});
+    QSqlQuery q = execSql(
+        QStringLiteral("SELECT ksrc FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1"),
+        {zhao});
     if (q.lastError().isValid()) {
         m_error = q.lastError();
         return false;
@@ -50,7 +51,8 @@ bool ClsDQje::compute()
         return true;
     const QDateTime ksrc = fromDbDateTime(q.value(0).toString());
     if (!ksrc.isValid()) {
-        m_error = QSqlError(QString(), QStringLiteral("Type mismatch"), QSqlError::UnknownError, QStringLiteral("13"));
+        m_error = QSqlError(QString(), QStringLiteral("Type mismatch"), QSqlError::UnknownError,
+                            QStringLiteral("13"));
         return false;
     }
 
@@ -94,8 +96,10 @@ bool ClsDQje::compute()
 
     if (r1 != r2) {
         const QString now8 = toDbTime(timeOfDay(now));
-        QSqlQuery b = execSql(QStringLiteral("SELECT kssj FROM jfbz WHERE kssj<? AND jssj>? AND zhao=? ORDER BY id LIMIT 1"),
-                              {now8, now8, zhao});
+        QSqlQuery b = execSql(
+            QStringLiteral(
+                "SELECT kssj FROM jfbz WHERE kssj<? AND jssj>? AND zhao=? ORDER BY id LIMIT 1"),
+            {now8, now8, zhao});
         if (b.lastError().isValid()) {
             m_error = b.lastError();
             return false;

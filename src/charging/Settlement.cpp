@@ -53,8 +53,9 @@ bool updateRow(qint64 id, const QList<QPair<QString, QVariant>>& fields, QSqlErr
         values << f.second;
     }
     values << id;
-    return runSql(QStringLiteral("UPDATE waimxd SET %1 WHERE id=?").arg(sets.join(QLatin1Char(','))), values,
-                  &error);
+    return runSql(
+        QStringLiteral("UPDATE waimxd SET %1 WHERE id=?").arg(sets.join(QLatin1Char(','))), values,
+        &error);
 }
 
 struct OpenRow {
@@ -89,8 +90,9 @@ std::optional<QString> SettleResult::chargeText() const
 QString SettleResult::goodsText() const { return vbCStr(goodsTotal.toDouble()); }
 QString SettleResult::totalText() const { return vbCStr(grandTotal.toDouble()); }
 
-SettleRequest SettleRequest::current(const QString& table, const QString& card, const QString& password,
-                                     const QString& discount, const QString& deposit)
+SettleRequest SettleRequest::current(const QString& table, const QString& card,
+                                     const QString& password, const QString& discount,
+                                     const QString& deposit)
 {
     SettleRequest r;
     r.table = table;
@@ -102,15 +104,18 @@ SettleRequest SettleRequest::current(const QString& table, const QString& card, 
     r.businessDate = session().yyDate;
     r.now = Clock::now();
     if (const std::optional<int> zhao = wholeNumber(table))
-        r.billId = scalar(QStringLiteral("SELECT min(id) FROM waimxd WHERE jsrc IS NULL AND zhao=?"), {*zhao})
-                       .toLongLong();
+        r.billId =
+            scalar(QStringLiteral("SELECT min(id) FROM waimxd WHERE jsrc IS NULL AND zhao=?"),
+                   {*zhao})
+                .toLongLong();
     return r;
 }
 
 QString boardDuration(const QDateTime& start, const QDateTime& end)
 {
     const qint64 n = GetFzs(start, end);
-    return QString::number(n / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(n % 60, 2, 10, QLatin1Char('0'));
+    return QString::number(n / 60) + QLatin1Char(':') +
+           QStringLiteral("%1").arg(n % 60, 2, 10, QLatin1Char('0'));
 }
 
 ChargeOutput computeCharge(const ChargeInput& in)
@@ -181,8 +186,10 @@ SettleResult settleTable(const SettleRequest& req)
     // Open bill rows of the table.
     QList<OpenRow> open;
     {
-        CachedQuery q(QStringLiteral("SELECT id, ksrc, dj1 FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id"),
-                              {zhao});
+        CachedQuery q(
+            QStringLiteral(
+                "SELECT id, ksrc, dj1 FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id"),
+            {zhao});
         if (q.lastError().isValid())
             return failed(q.lastError());
         while (q.next()) {
@@ -250,7 +257,8 @@ SettleResult settleTable(const SettleRequest& req)
         rate = wholeRate(r);
         return true;
     };
-    const QTime startTod(first.ksrc.time().hour(), first.ksrc.time().minute(), first.ksrc.time().second());
+    const QTime startTod(first.ksrc.time().hour(), first.ksrc.time().minute(),
+                         first.ksrc.time().second());
     const QTime nowTod(req.now.time().hour(), req.now.time().minute(), req.now.time().second());
     QSqlError err;
     double startRate = 0, currentRate = 0;
@@ -273,8 +281,10 @@ SettleResult settleTable(const SettleRequest& req)
     in.precision = params().settlePrecision;
     in.discount = vbVal(discountText);
     if (startRate != currentRate) {
-        CachedQuery q(QStringLiteral("SELECT kssj FROM jfbz WHERE kssj<? AND jssj>? AND zhao=? ORDER BY id LIMIT 1"),
-                              {toDbTime(nowTod), toDbTime(nowTod), zhao});
+        CachedQuery q(
+            QStringLiteral(
+                "SELECT kssj FROM jfbz WHERE kssj<? AND jssj>? AND zhao=? ORDER BY id LIMIT 1"),
+            {toDbTime(nowTod), toDbTime(nowTod), zhao});
         if (q.lastError().isValid())
             return failed(q.lastError());
         if (q.next()) {
@@ -316,7 +326,8 @@ SettleResult settleTable(const SettleRequest& req)
         row.jsrc = nowText;
         row.dj = startRate;
         row.dj1 = dj1;
-        row.sc1 = vbStr(static_cast<double>(s.h)) + QLatin1Char(':') + vbStr(static_cast<double>(s.m));
+        row.sc1 =
+            vbStr(static_cast<double>(s.h)) + QLatin1Char(':') + vbStr(static_cast<double>(s.m));
         row.sc = toSingle(roundHalfEven(hours, 4));
         row.je = s.amount;
         row.je1 = roundHalfEven(dj1 * hours, 0);
@@ -351,7 +362,8 @@ SettleResult settleTable(const SettleRequest& req)
         r1.dj = startRate;
         r1.dj1 = dj1;
         r1.sc = toSingle(hours1);
-        r1.sc1 = vbStr(static_cast<double>(a.h)) + QLatin1Char(':') + vbStr(static_cast<double>(a.m));
+        r1.sc1 =
+            vbStr(static_cast<double>(a.h)) + QLatin1Char(':') + vbStr(static_cast<double>(a.m));
         r1.je = a.amount;
         r1.je1 = toSingle(dj1 * hours1);
         r1.fkfs = fkfs;
@@ -360,7 +372,8 @@ SettleResult settleTable(const SettleRequest& req)
                                   {QStringLiteral("sc"), r1.sc},
                                   {QStringLiteral("sc1"), r1.sc1},
                                   {QStringLiteral("je"), r1.je},
-                                  {QStringLiteral("je1"), first.dj1.isNull() ? QVariant() : QVariant(r1.je1)},
+                                  {QStringLiteral("je1"),
+                                   first.dj1.isNull() ? QVariant() : QVariant(r1.je1)},
                                   {QStringLiteral("jsrc"), boundaryText},
                                   {QStringLiteral("rc"), rcText},
                                   {QStringLiteral("czyname"), req.operatorName},
@@ -381,7 +394,8 @@ SettleResult settleTable(const SettleRequest& req)
         r2.dj = currentRate;
         r2.dj1 = nonMember;
         r2.sc = toSingle(hours2);
-        r2.sc1 = vbStr(static_cast<double>(b.h)) + QLatin1Char(':') + vbStr(static_cast<double>(b.m));
+        r2.sc1 =
+            vbStr(static_cast<double>(b.h)) + QLatin1Char(':') + vbStr(static_cast<double>(b.m));
         r2.je = b.amount;
         r2.je1 = toSingle(nonMember * hours2);
         r2.fkfs = fkfs;
@@ -412,8 +426,8 @@ SettleResult settleTable(const SettleRequest& req)
                 values << f.second;
             }
             CachedQuery q(QStringLiteral("INSERT INTO waimxd(%1) VALUES(%2)")
-                                      .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                                  values);
+                              .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                          values);
             if (q.lastError().isValid())
                 return failed(q.lastError());
             r2.id = q.lastInsertId().toLongLong();
@@ -440,8 +454,8 @@ SettleResult settleTable(const SettleRequest& req)
         }
         res.storedValue = true;
         res.balanceAfter = yk - due;
-        if (!runSql(QStringLiteral("UPDATE user_lb SET yk=? WHERE khao=?"), {res.balanceAfter.toSql(), req.card},
-                    &err))
+        if (!runSql(QStringLiteral("UPDATE user_lb SET yk=? WHERE khao=?"),
+                    {res.balanceAfter.toSql(), req.card}, &err))
             return failed(err);
     }
 
@@ -449,8 +463,8 @@ SettleResult settleTable(const SettleRequest& req)
     Money goodsTotal;
     {
         CachedQuery q(QStringLiteral("SELECT id, wlcode, \"count\", price, amount FROM ckv_zc "
-                                             "WHERE jzbj=0 AND zhao=? ORDER BY id"),
-                              {zhaoText});
+                                     "WHERE jzbj=0 AND zhao=? ORDER BY id"),
+                      {zhaoText});
         if (q.lastError().isValid())
             return failed(q.lastError());
         while (q.next()) {
@@ -460,14 +474,16 @@ SettleResult settleTable(const SettleRequest& req)
             g.count = q.value(2).toDouble();
             g.price = q.value(3).toDouble();
             Money amount = Money::fromVariant(q.value(4));
-            CachedQuery c(QStringLiteral("SELECT sp_max, sp_mix FROM spzd WHERE name=? LIMIT 1"), {g.name});
+            CachedQuery c(QStringLiteral("SELECT sp_max, sp_mix FROM spzd WHERE name=? LIMIT 1"),
+                          {g.name});
             if (c.lastError().isValid())
                 return failed(c.lastError());
             if (c.next())
                 amount -= Money::fromVariant(req.card.isEmpty() ? c.value(1) : c.value(0));
             g.amount = amount;
             goodsTotal += amount;
-            if (!runSql(QStringLiteral("UPDATE ckv_zc SET amount=?, jzbj=1, czyname=?, dzbj='1' WHERE id=?"),
+            if (!runSql(QStringLiteral(
+                            "UPDATE ckv_zc SET amount=?, jzbj=1, czyname=?, dzbj='1' WHERE id=?"),
                         {amount.toSql(), req.operatorName, g.id}, &err))
                 return failed(err);
             res.goods << g;
@@ -480,7 +496,7 @@ SettleResult settleTable(const SettleRequest& req)
         if (q.lastError().isValid())
             return failed(q.lastError());
         res.deposit = q.next() && !q.value(0).isNull() ? Money::fromVariant(q.value(0))
-                                                        : Money::fromDouble(vbVal(req.deposit));
+                                                       : Money::fromDouble(vbVal(req.deposit));
     }
     if (!runSql(QStringLiteral("UPDATE zhdy SET sybj=0, fwfl=0, tx=0 WHERE zhao=?"), {zhao}, &err))
         return failed(err);

@@ -26,7 +26,6 @@ struct SettleRequest {
     QDateTime now;        // the clock, read once
     qint64 billId = 0;    // the open bill the desk settles; 0: the table's first open bill
 
-
     // A request with the operator, business date and now taken from the session and the clock,
     // naming the table's open bill of this moment.
     static SettleRequest current(const QString& table, const QString& card, const QString& password,
@@ -72,26 +71,26 @@ struct SettleResult {
     bool ok() const { return status == Status::Settled; }
     qint64 billId = 0; // the bill settled
 
-    QString message;                 // the refusal text, exactly as to be shown
+    QString message; // the refusal text, exactly as to be shown
     MsgIcon messageIcon = MsgIcon::Information;
-    QSqlError error;                 // for DbError
+    QSqlError error; // for DbError
     // The refusal or error to show; ok for the other states.
     Outcome outcome() const;
 
-    int table = 0;                   // the settled table
-    QString card;                    // its card, "" without one
+    int table = 0; // the settled table
+    QString card;  // its card, "" without one
     // The time charge, once computed (a refused stored-value debit has one too).
     std::optional<Money> charge;
-    Money goodsTotal;                // the table's goods after their reductions
-    Money grandTotal;                // charge and goods
+    Money goodsTotal; // the table's goods after their reductions
+    Money grandTotal; // charge and goods
     // The card's own discount when the card has one: it replaces the typed one.
     std::optional<QString> cardDiscount;
-    QString discount;                // the discount the bill shows
-    Money deposit;                   // the settled table's deposit
+    QString discount; // the discount the bill shows
+    Money deposit;    // the settled table's deposit
 
-    QString cardKind;                // "现金" without a card
-    bool storedValue = false;        // a stored-value card was debited
-    Money balanceAfter;              // its yk after the debit
+    QString cardKind;         // "现金" without a card
+    bool storedValue = false; // a stored-value card was debited
+    Money balanceAfter;       // its yk after the debit
 
     // Board row of the table (FlGrid): column 1 start, 2 end, 3 time used, 5 charge.
     QString startText;
@@ -99,9 +98,9 @@ struct SettleResult {
     QString boardUsed;
     QString boardCharge;
 
-    QList<SettledGoodsLine> goods;   // for printing
-    QList<SettledBillRow> rows;      // bill rows written
-    bool lampOff = false;            // send the lamp-off command for the table
+    QList<SettledGoodsLine> goods; // for printing
+    QList<SettledBillRow> rows;    // bill rows written
+    bool lampOff = false;          // send the lamp-off command for the table
 
     // The text forms of the amounts, as the boxes, the board and the bill show them.
     std::optional<QString> chargeText() const;
@@ -123,7 +122,7 @@ QString boardDuration(const QDateTime& start, const QDateTime& end);
 struct ChargeInput {
     QDateTime start;
     QDateTime end;
-    double startRate = 0;     // whole units already
+    double startRate = 0; // whole units already
     double currentRate = 0;
     std::optional<QDateTime> boundary; // start of the current period, when the bill crosses one
     double zdxffz = 0;
@@ -131,7 +130,7 @@ struct ChargeInput {
     qint64 freeMinutes = 5;
     int minChargeMode = 0;
     int precision = 0;
-    double discount = 0;      // in tenths; applied when strictly between 0 and 10
+    double discount = 0; // in tenths; applied when strictly between 0 and 10
 };
 struct ChargeSegment {
     qint64 h = 0;
@@ -140,7 +139,7 @@ struct ChargeSegment {
 };
 struct ChargeOutput {
     bool split = false;
-    ChargeSegment first;  // the whole bill when not split
+    ChargeSegment first; // the whole bill when not split
     ChargeSegment second;
     double total = 0;
 };

@@ -12,7 +12,8 @@ bool TableInUse(const QString& table, QSqlError* error)
     const std::optional<int> zhao = wholeNumber(table);
     if (!zhao)
         return false;
-    CachedQuery q(QStringLiteral("SELECT 1 FROM waimxd WHERE jsrc IS NULL AND zhao=? LIMIT 1"), {*zhao});
+    CachedQuery q(QStringLiteral("SELECT 1 FROM waimxd WHERE jsrc IS NULL AND zhao=? LIMIT 1"),
+                  {*zhao});
     if (q.lastError().isValid()) {
         if (error)
             *error = q.lastError();
@@ -42,8 +43,8 @@ DiscountCheck checkDiscount(const QString& operatorName, double rate)
         r.allowed = true;
         return r;
     }
-    r.message = QStringLiteral("折扣率超过你的最大折扣权限") + vbCStr(QString::number(zk, 'g', 7).toDouble()) +
-                QStringLiteral("  ，请重新设定。");
+    r.message = QStringLiteral("折扣率超过你的最大折扣权限") +
+                vbCStr(QString::number(zk, 'g', 7).toDouble()) + QStringLiteral("  ，请重新设定。");
     return r;
 }
 

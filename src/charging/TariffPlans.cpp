@@ -1,13 +1,12 @@
 #include "charging/TariffPlans.h"
 
-#include "foundation/VbText.h"
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
+#include "foundation/VbText.h"
 
 #include <QSqlQuery>
 
-namespace velk
-{
+namespace velk {
 
 QStringList planNames()
 {

@@ -4,8 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace velk
-{
+namespace velk {
 
 // Plan names, in name order.
 QStringList planNames();

@@ -10,11 +10,9 @@
 #include <QSqlQuery>
 #include <optional>
 
-namespace velk
-{
+namespace velk {
 
-namespace
-{
+namespace {
 
 // The keys are compared exactly: a key with blanks around it is no key.
 const QString kUseKey = QStringLiteral("串口读卡器使用标记");
@@ -39,10 +37,7 @@ CardReader::~CardReader()
         m_port->close();
 }
 
-bool CardReader::isOpen() const
-{
-    return m_port->isOpen();
-}
+bool CardReader::isOpen() const { return m_port->isOpen(); }
 
 void CardReader::open()
 {

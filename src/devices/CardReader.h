@@ -13,11 +13,9 @@
 
 class QSerialPort;
 
-namespace velk
-{
+namespace velk {
 
-class CardReader : public QObject
-{
+class CardReader : public QObject {
     Q_OBJECT
 public:
     explicit CardReader(QObject* parent = nullptr);

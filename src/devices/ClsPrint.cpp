@@ -85,10 +85,7 @@ template <typename F> void forEachChar(const QString& text, F f)
 
 } // namespace
 
-ClsPrint::~ClsPrint()
-{
-    ClosePort();
-}
+ClsPrint::~ClsPrint() { ClosePort(); }
 
 QByteArray ClsPrint::lineBytes(const QString& text)
 {
@@ -181,10 +178,7 @@ void ClsPrint::RowSpace(int introwspace)
     writeLine(b);
 }
 
-bool ClsPrint::PrintStr(const QString& strnr)
-{
-    return writeLine(lineBytes(strnr));
-}
+bool ClsPrint::PrintStr(const QString& strnr) { return writeLine(lineBytes(strnr)); }
 
 bool ClsPrint::writeLine(const QByteArray& bytes)
 {

@@ -7,8 +7,7 @@ namespace velk {
 // The ticket printer on a parallel or serial port: raw text with the printer's control codes.
 // Each user makes its own instance and opens, prints and closes in one go; the output channel
 // is program-wide, so only one instance has a port open at a time. Every write ends with CR LF.
-class ClsPrint
-{
+class ClsPrint {
 public:
     ClsPrint() = default;
     ~ClsPrint(); // closes a port left open

@@ -1,10 +1,10 @@
 #include "devices/LampController.h"
 
+#include "devices/DeviceMap.h"
+#include "devices/SerialSettings.h"
 #include "foundation/Database.h"
 #include "foundation/Parameters.h"
 #include "foundation/VbText.h"
-#include "devices/DeviceMap.h"
-#include "devices/SerialSettings.h"
 
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -20,18 +20,14 @@ constexpr quint8 kConfirm = 0x88;
 // half to even; empty when it is not a number.
 std::optional<double> tableNumber(const QString& text)
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^ *[+-]?([0-9]+\.?[0-9]*|\.[0-9]+) *$)"));
+    static const QRegularExpression re(QStringLiteral(R"(^ *[+-]?([0-9]+\.?[0-9]*|\.[0-9]+) *$)"));
     if (!re.match(text).hasMatch())
         return std::nullopt;
     return roundHalfEven(text.trimmed().toDouble(), 0);
 }
 
 // Trim of blanks only, then upper case: how the keys of the 'dk' rows are compared.
-QString keyOf(const QString& sm)
-{
-    return trimBlanks(sm).toUpper();
-}
+QString keyOf(const QString& sm) { return trimBlanks(sm).toUpper(); }
 
 const QString kPortKey = QStringLiteral("串口号设置");
 const QString kBufferKey = QStringLiteral("输入缓冲区大小");
@@ -119,8 +115,8 @@ void LampController::OpenLampPort()
             const auto s = parseSerialLineSettings(value.toString());
             if (!s) {
                 reportOnce({SerialErrorNumber::InvalidPropertyValue,
-                            QStringLiteral(" %1：\"%2\" 不是串口设置").arg(kSettingsKey,
-                                                                        value.toString())});
+                            QStringLiteral(" %1：\"%2\" 不是串口设置")
+                                .arg(kSettingsKey, value.toString())});
                 return;
             }
             line = *s;
@@ -201,7 +197,8 @@ void LampController::reportOnce(const SerialSetupError& error)
     m_failureShown = true;
     // The desk works on without lamps, so the message does not say it ends.
     emit failed(Outcome::refused(QStringLiteral("错误号 ") + QString::number(error.number) +
-                                 QStringLiteral(" 灯光控制器") + error.description + lampsOffText()));
+                                 QStringLiteral(" 灯光控制器") + error.description +
+                                 lampsOffText()));
 }
 
 } // namespace velk

@@ -96,8 +96,7 @@ std::optional<qint16> serialParamToInt16(const QVariant& value, const QString& k
     return static_cast<qint16>(r);
 }
 
-SerialSetupError serialPortError(const QSerialPort& port, int portNumber,
-                                 const QString& devicePath)
+SerialSetupError serialPortError(const QSerialPort& port, int portNumber, const QString& devicePath)
 {
     long long number = SerialErrorNumber::CouldNotSetCommState;
     switch (port.error()) {
@@ -113,9 +112,8 @@ SerialSetupError serialPortError(const QSerialPort& port, int portNumber,
     default:
         break;
     }
-    return {number, QStringLiteral(" COM%1 (%2)：%3")
-                        .arg(portNumber)
-                        .arg(devicePath, port.errorString())};
+    return {number,
+            QStringLiteral(" COM%1 (%2)：%3").arg(portNumber).arg(devicePath, port.errorString())};
 }
 
 } // namespace velk

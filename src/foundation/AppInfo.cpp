@@ -9,7 +9,8 @@ namespace velk {
 
 void ClsAppname::GetAppInfo()
 {
-    GetAppInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("appreadme.txt")));
+    GetAppInfo(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("appreadme.txt")));
 }
 
 void ClsAppname::GetAppInfo(const QString& path)

@@ -15,7 +15,6 @@ void pinLocalTimeZone()
     tzset();
 }
 
-
 namespace {
 std::optional<QDateTime>& fixedNow()
 {
@@ -42,8 +41,8 @@ int digitsAt(const QString& s, qsizetype at, int count)
 // at every refresh.
 bool readStoredDateTime(const QString& s, QDate& date, QTime& time)
 {
-    if (s.size() != 19 || s.at(4) != u'-' || s.at(7) != u'-' || s.at(10) != u' ' || s.at(13) != u':' ||
-        s.at(16) != u':')
+    if (s.size() != 19 || s.at(4) != u'-' || s.at(7) != u'-' || s.at(10) != u' ' ||
+        s.at(13) != u':' || s.at(16) != u':')
         return false;
     const int y = digitsAt(s, 0, 4), mo = digitsAt(s, 5, 2), d = digitsAt(s, 8, 2);
     const int h = digitsAt(s, 11, 2), mi = digitsAt(s, 14, 2), sec = digitsAt(s, 17, 2);
@@ -81,7 +80,10 @@ void Clock::advance(qint64 seconds) { fixedNow() = now().addSecs(seconds); }
 void Clock::useSystem() { fixedNow().reset(); }
 bool Clock::isFixed() { return fixedNow().has_value(); }
 
-QString toDbDateTime(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString toDbDateTime(const QDateTime& t)
+{
+    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 QString toDbDate(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 QString toDbTime(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
 

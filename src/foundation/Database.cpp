@@ -94,18 +94,21 @@ bool& diskFilled()
     return filled;
 }
 
-
 // Where the cashier finds a copy of the file: the newest backup beside it, if any.
 QString backupHint(const QFileInfo& file)
 {
-    const QFileInfoList backups = file.absoluteDir().entryInfoList({QStringLiteral("data*.bak")}, QDir::Files,
-                                                                   QDir::Time);
+    const QFileInfoList backups =
+        file.absoluteDir().entryInfoList({QStringLiteral("data*.bak")}, QDir::Files, QDir::Time);
     if (backups.isEmpty())
         return QStringLiteral("请用这个数据库的备份文件（data*.bak）恢复。");
-    return QStringLiteral("请用这个数据库的备份恢复，最近的备份是：%1").arg(backups.first().absoluteFilePath());
+    return QStringLiteral("请用这个数据库的备份恢复，最近的备份是：%1")
+        .arg(backups.first().absoluteFilePath());
 }
 
-QString foreignText(const QString& path) { return QStringLiteral("不是本系统的数据库：%1").arg(path); }
+QString foreignText(const QString& path)
+{
+    return QStringLiteral("不是本系统的数据库：%1").arg(path);
+}
 
 QString damagedText(const QFileInfo& file)
 {
@@ -138,7 +141,8 @@ bool checkDatabaseFile(QSqlDatabase& db, const QFileInfo& fi, QString* error)
             return fail(unreadableText(fi));
         if (code == 11) // SQLITE_CORRUPT
             return fail(damagedText(fi));
-        return fail(QStringLiteral("无法读取数据库：%1 %2").arg(fi.filePath(), q.lastError().text()));
+        return fail(
+            QStringLiteral("无法读取数据库：%1 %2").arg(fi.filePath(), q.lastError().text()));
     }
     if (!q.next() || q.value(0).toString() != QStringLiteral("ok"))
         return fail(damagedText(fi));
@@ -276,7 +280,9 @@ bool openDatabase(const QString& path, QString* error)
     // The log beside the file needs the folder writable too.
     if (!fi.isWritable() || !QFileInfo(fi.absolutePath()).isWritable()) {
         if (error)
-            *error = QStringLiteral("数据库文件只读，无法写入：%1\n请让这个文件和它所在的文件夹可以写入。").arg(path);
+            *error = QStringLiteral(
+                         "数据库文件只读，无法写入：%1\n请让这个文件和它所在的文件夹可以写入。")
+                         .arg(path);
         return false;
     }
     closeDatabase();
@@ -396,9 +402,10 @@ QVariant scalar(const QString& sql, const QVariantList& values)
 
 bool tableExists(const QString& table)
 {
-    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') "
-                                 "AND name=? COLLATE NOCASE"),
-                  {table})
+    return scalar(
+               QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') "
+                              "AND name=? COLLATE NOCASE"),
+               {table})
                .toInt() > 0;
 }
 
@@ -427,7 +434,8 @@ bool checkpointAfterFullDisk()
     // The log holds what was committed before the disk filled; copying it into the file and
     // truncating it frees the room the next commit needs.
     QSqlQuery q(dbConn());
-    return q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && q.next() && q.value(0).toInt() == 0;
+    return q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && q.next() &&
+           q.value(0).toInt() == 0;
 }
 
 Transaction::Transaction()

@@ -9,7 +9,8 @@ QString dbErrorText(long long number, const QString& description)
 {
     if (number == kGeneralDbError)
         return QStringLiteral("数据有误，请重新输入!") + QString::number(number) + description;
-    return QStringLiteral("错误号 ") + QString::number(number) + description + QStringLiteral("，退出");
+    return QStringLiteral("错误号 ") + QString::number(number) + description +
+           QStringLiteral("，退出");
 }
 
 void ShowDbError(long long number, const QString& description)

@@ -25,8 +25,8 @@ bool insertRow(const QString& sql, const QVariantList& values, QSqlError* error)
 }
 } // namespace
 
-bool AddIncomeRow(const QDate& rc, const QString& czyname, double je, qint64 js,
-                  const QString& xm, const QString& khao, QSqlError* error)
+bool AddIncomeRow(const QDate& rc, const QString& czyname, double je, qint64 js, const QString& xm,
+                  const QString& khao, QSqlError* error)
 {
     return insertRow(QStringLiteral("INSERT INTO srmx (rc, czyname, je, js, xm, khao) "
                                     "VALUES (?, ?, ?, ?, ?, ?)"),
@@ -34,8 +34,7 @@ bool AddIncomeRow(const QDate& rc, const QString& czyname, double je, qint64 js,
 }
 
 bool AddIncomeRowWithBalance(const QDate& rc, const QString& czyname, double je, qint64 js,
-                             const QString& xm, const QString& khao, double kzje,
-                             QSqlError* error)
+                             const QString& xm, const QString& khao, double kzje, QSqlError* error)
 {
     return insertRow(QStringLiteral("INSERT INTO srmx (rc, czyname, je, js, xm, khao, kzje) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),

@@ -30,7 +30,8 @@ bool backupDatabaseTo(const QString& target, QString* error)
     const QString part = target + QStringLiteral(".part");
     // A backup killed part-way left its side file: a whole copy of the database.
     const QDir folder = QFileInfo(target).absoluteDir();
-    for (const QString& stale : folder.entryList({QStringLiteral("*.bak.part")}, QDir::Files | QDir::Hidden))
+    for (const QString& stale :
+         folder.entryList({QStringLiteral("*.bak.part")}, QDir::Files | QDir::Hidden))
         QFile::remove(folder.filePath(stale));
     if (QFileInfo::exists(part) && !QFile::remove(part)) {
         if (error)
@@ -40,7 +41,8 @@ bool backupDatabaseTo(const QString& target, QString* error)
     {
         // Made owner-only before a byte is copied into it; the copy accepts an empty file.
         QFile f(part);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             if (error)
                 *error = f.errorString();
             return false;

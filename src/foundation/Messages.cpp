@@ -46,10 +46,22 @@ MessageSink& active()
 } // namespace
 
 namespace Messages {
-void info(const QString& text, const QString& title) { active().show(MsgIcon::Information, text, title); }
-void exclamation(const QString& text, const QString& title) { active().show(MsgIcon::Exclamation, text, title); }
-void critical(const QString& text, const QString& title) { active().show(MsgIcon::Critical, text, title); }
-bool question(const QString& text, const QString& title, MsgIcon icon) { return active().ask(text, title, icon); }
+void info(const QString& text, const QString& title)
+{
+    active().show(MsgIcon::Information, text, title);
+}
+void exclamation(const QString& text, const QString& title)
+{
+    active().show(MsgIcon::Exclamation, text, title);
+}
+void critical(const QString& text, const QString& title)
+{
+    active().show(MsgIcon::Critical, text, title);
+}
+bool question(const QString& text, const QString& title, MsgIcon icon)
+{
+    return active().ask(text, title, icon);
+}
 bool questionDefaultNo(const QString& text, const QString& title, MsgIcon icon)
 {
     return active().askDefaultNo(text, title, icon);

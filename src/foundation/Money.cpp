@@ -17,8 +17,7 @@ constexpr qint64 pow10(int n)
 }
 
 // n / d rounded half to even, d > 0.
-template <typename Int>
-Int divideHalfEven(Int n, Int d)
+template <typename Int> Int divideHalfEven(Int n, Int d)
 {
     Int q = n / d;
     Int r = n % d;
@@ -179,9 +178,8 @@ QString Money::toString(int decimals) const
     const qint64 a = r.m_units < 0 ? -r.m_units : r.m_units;
     QString s = QString::number(a / kScale);
     if (decimals > 0)
-        s += QLatin1Char('.') +
-             QStringLiteral("%1").arg((a % kScale) / pow10(4 - decimals), decimals, 10,
-                                      QLatin1Char('0'));
+        s += QLatin1Char('.') + QStringLiteral("%1").arg((a % kScale) / pow10(4 - decimals),
+                                                         decimals, 10, QLatin1Char('0'));
     return r.m_units < 0 ? QLatin1Char('-') + s : s;
 }
 

@@ -7,8 +7,7 @@
 #include <QDebug>
 #include <QSqlQuery>
 
-namespace velk
-{
+namespace velk {
 
 bool OpenOperatorLog(const QString& caption)
 {
@@ -36,8 +35,7 @@ bool CloseOperatorLog(const QString& czyName, const QString& caption)
     return true;
 }
 
-namespace
-{
+namespace {
 QString shownTime(const QVariant& stored)
 {
     const QDateTime t = fromDbDateTime(stored.toString());

@@ -3,8 +3,7 @@
 #include <QList>
 #include <QString>
 
-namespace velk
-{
+namespace velk {
 
 // Adds an open log row for the logged-in operator with the window's caption. A write that
 // fails is only logged to the console: it never keeps a window from opening. True when written.

@@ -12,31 +12,59 @@ namespace velk {
 const QList<RightsGroup>& rightsGroups()
 {
     static const QList<RightsGroup> groups = {
-        {0, "zhda", "Check_khda", QStringLiteral("会员管理"),
-         {QStringLiteral("会员登记"), QStringLiteral("台位设置"), QStringLiteral("台位时段收费设置"),
-          QStringLiteral("清空历史数据"), QStringLiteral("系统参数设置"),
-          QStringLiteral("计费方案设定"), QStringLiteral("结账"), QStringLiteral("交接班报告")},
-         5, 5, true},
-        {1, "fjda", "Check_fjda", QStringLiteral("商品管理"),
+        {0,
+         "zhda",
+         "Check_khda",
+         QStringLiteral("会员管理"),
+         {QStringLiteral("会员登记"), QStringLiteral("台位设置"),
+          QStringLiteral("台位时段收费设置"), QStringLiteral("清空历史数据"),
+          QStringLiteral("系统参数设置"), QStringLiteral("计费方案设定"), QStringLiteral("结账"),
+          QStringLiteral("交接班报告")},
+         5,
+         5,
+         true},
+        {1,
+         "fjda",
+         "Check_fjda",
+         QStringLiteral("商品管理"),
          {QStringLiteral("商品类别设置"), QStringLiteral("商品进货"), QStringLiteral("商品销货"),
           QStringLiteral("商品销售表"), QStringLiteral("服务器上机日志"),
           QStringLiteral("客户机上机日志")},
-         5, 2, true},
-        {2, "zwcl", "Check_zwcl", QStringLiteral("操作员管理"),
-         {QStringLiteral("操作员设置"), QStringLiteral("操作员日志"), QStringLiteral("营业收入统计"),
-          QStringLiteral("商品销售统计"), QStringLiteral("商品明细"), QStringLiteral("部门领用"),
-          QStringLiteral("商品日报"), QStringLiteral("部门日消费报表"), QStringLiteral("商品盘点"),
-          QStringLiteral("商品库存"), QStringLiteral("日成本报告")},
-         10, 1, true},
-        {3, "bbsc", "Check_bbsc", QStringLiteral("销售处理"),
-         {QStringLiteral("填制销售单"), QStringLiteral("销售单审核"), QStringLiteral("部门销售汇总表"),
-          QStringLiteral("部门商品日销售"), QStringLiteral("部门商品结存表")},
-         4, 4, false},
-        {4, "xtgl", "Check_xtgl", QStringLiteral("查  询"),
-         {QStringLiteral("当班营业报表"), QStringLiteral("当日营业报表"), QStringLiteral("营业收入统计"),
-          QStringLiteral("商品销售统计"), QStringLiteral("会员消费明细"),
-          QStringLiteral("会员消费汇总")},
-         5, 5, true},
+         5,
+         2,
+         true},
+        {2,
+         "zwcl",
+         "Check_zwcl",
+         QStringLiteral("操作员管理"),
+         {QStringLiteral("操作员设置"), QStringLiteral("操作员日志"),
+          QStringLiteral("营业收入统计"), QStringLiteral("商品销售统计"),
+          QStringLiteral("商品明细"), QStringLiteral("部门领用"), QStringLiteral("商品日报"),
+          QStringLiteral("部门日消费报表"), QStringLiteral("商品盘点"), QStringLiteral("商品库存"),
+          QStringLiteral("日成本报告")},
+         10,
+         1,
+         true},
+        {3,
+         "bbsc",
+         "Check_bbsc",
+         QStringLiteral("销售处理"),
+         {QStringLiteral("填制销售单"), QStringLiteral("销售单审核"),
+          QStringLiteral("部门销售汇总表"), QStringLiteral("部门商品日销售"),
+          QStringLiteral("部门商品结存表")},
+         4,
+         4,
+         false},
+        {4,
+         "xtgl",
+         "Check_xtgl",
+         QStringLiteral("查  询"),
+         {QStringLiteral("当班营业报表"), QStringLiteral("当日营业报表"),
+          QStringLiteral("营业收入统计"), QStringLiteral("商品销售统计"),
+          QStringLiteral("会员消费明细"), QStringLiteral("会员消费汇总")},
+         5,
+         5,
+         true},
     };
     return groups;
 }
@@ -131,15 +159,16 @@ bool storeRights(const QString& name, int box, const QVariant& rights, QSqlError
     QVariant value = QVariant(QMetaType(QMetaType::QString));
     if (!rights.isNull())
         value = rights.toString().isNull() ? QStringLiteral("") : rights.toString();
-    QSqlQuery q = execSql(QStringLiteral("UPDATE czyzd SET %1=? WHERE czy_name=?")
-                              .arg(QLatin1String(kFields[box])),
-                          {value, name});
+    QSqlQuery q = execSql(
+        QStringLiteral("UPDATE czyzd SET %1=? WHERE czy_name=?").arg(QLatin1String(kFields[box])),
+        {value, name});
     return ran(q, error);
 }
 
 bool storeDiscount(const QString& name, double zk, QSqlError* error)
 {
-    return ran(execSql(QStringLiteral("UPDATE czyzd SET zk=? WHERE czy_name=?"), {zk, name}), error);
+    return ran(execSql(QStringLiteral("UPDATE czyzd SET zk=? WHERE czy_name=?"), {zk, name}),
+               error);
 }
 
 bool clearPassword(const QString& name, QSqlError* error)

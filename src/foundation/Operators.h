@@ -9,14 +9,14 @@ namespace velk {
 // One rights group of an operator row: its field, the caption of its tree node and group box,
 // and its items (index = letter A + index; items past lastLettered carry no letter).
 struct RightsGroup {
-    int box;              // index of the group box Check(k)
-    const char* field;    // zhda, fjda, zwcl, bbsc, xtgl
+    int box;               // index of the group box Check(k)
+    const char* field;     // zhda, fjda, zwcl, bbsc, xtgl
     const char* arrayName; // item check box array: Check_khda ...
     QString caption;
     QStringList items;
-    int lastLettered;     // highest item index that has a letter
-    int lastShown;        // highest item index with a visible box
-    bool shown;           // the group box and its tree node exist in the editor
+    int lastLettered; // highest item index that has a letter
+    int lastShown;    // highest item index with a visible box
+    bool shown;       // the group box and its tree node exist in the editor
 };
 
 // The five groups in box order.

@@ -21,7 +21,8 @@ const QList<QList<DefaultParameterRow>>& defaultParameterGroups()
 {
     static const QList<QList<DefaultParameterRow>> groups = {
         {{QStringLiteral("跨时段计费最低计费标准方式"), QStringLiteral("st"), QStringLiteral("1"),
-          QStringLiteral("0前段后段都使用最低计费标准  1前段使用最低计费标准 2 后段使用最低计费标准")}},
+          QStringLiteral(
+              "0前段后段都使用最低计费标准  1前段使用最低计费标准 2 后段使用最低计费标准")}},
         {{QStringLiteral("不计费分钟数"), QStringLiteral("st"), QStringLiteral("5"),
           QStringLiteral("少于5分钟不计费 则输入5 即可")}},
         {{QStringLiteral("串口读卡器使用标记"), QStringLiteral("dkq"), QStringLiteral("0"),
@@ -98,9 +99,18 @@ struct KeyBinding {
     std::function<void(SystemParameters&, qint16)> setInt;
 };
 
-#define VELK_TEXT(k, f) {k, Kind::Text, [](SystemParameters& p, const QString& v) { p.f = v; }, {}, {}}
-#define VELK_BOOL(k, f) {k, Kind::YesNo, {}, [](SystemParameters& p, bool v) { p.f = v; }, {}}
-#define VELK_INT(k, f) {k, Kind::Int16, {}, {}, [](SystemParameters& p, qint16 v) { p.f = v; }}
+#define VELK_TEXT(k, f)                                                                            \
+    {                                                                                              \
+        k, Kind::Text, [](SystemParameters& p, const QString& v) { p.f = v; }, {}, {}              \
+    }
+#define VELK_BOOL(k, f)                                                                            \
+    {                                                                                              \
+        k, Kind::YesNo, {}, [](SystemParameters& p, bool v) { p.f = v; }, {}                       \
+    }
+#define VELK_INT(k, f)                                                                             \
+    {                                                                                              \
+        k, Kind::Int16, {}, {}, [](SystemParameters& p, qint16 v) { p.f = v; }                     \
+    }
 
 const QList<KeyBinding>& bindings()
 {
@@ -210,8 +220,8 @@ bool writeParameterValues(const QList<ParameterValue>& values, QSqlError* error)
         return false;
     }
     for (const ParameterValue& v : values)
-        if (!runSql(QStringLiteral("UPDATE stcs SET valuenr=? WHERE id=?"), {trimBlanks(v.text), v.id},
-                    error))
+        if (!runSql(QStringLiteral("UPDATE stcs SET valuenr=? WHERE id=?"),
+                    {trimBlanks(v.text), v.id}, error))
             return false;
     if (!t.commit()) {
         if (error)
@@ -257,10 +267,12 @@ int AddMissingParameterRows()
             continue;
         for (const DefaultParameterRow& row : group) {
             if (row.sm != first &&
-                scalar(QStringLiteral("SELECT count(*) FROM stcs WHERE sm=?"), {row.sm}).toInt() > 0)
+                scalar(QStringLiteral("SELECT count(*) FROM stcs WHERE sm=?"), {row.sm}).toInt() >
+                    0)
                 continue;
-            if (runSql(QStringLiteral("INSERT INTO stcs(sm,valuenr,lx,tooltiptext) VALUES(?,?,?,?)"),
-                       {row.sm, row.valuenr, row.lx, row.tooltiptext}))
+            if (runSql(
+                    QStringLiteral("INSERT INTO stcs(sm,valuenr,lx,tooltiptext) VALUES(?,?,?,?)"),
+                    {row.sm, row.valuenr, row.lx, row.tooltiptext}))
                 ++added;
         }
     }

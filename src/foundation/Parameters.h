@@ -54,7 +54,6 @@ QStringList LoadSystemParameters();
 // that are missing themselves, in one transaction. Returns the number of rows added.
 int AddMissingParameterRows();
 
-
 // True when value can be loaded for the row: a yes/no or whole-number key of group "st" needs a
 // number (and nothing else) its type can hold, a whole-number key one not below 0; every other
 // row takes any text.

@@ -33,8 +33,9 @@ QByteArray derive(const QString& text, const QByteArray& salt, int iterations)
     const QByteArray pass = text.toUtf8();
     QByteArray key(kKeyBytes, Qt::Uninitialized);
     if (PKCS5_PBKDF2_HMAC(pass.constData(), static_cast<int>(pass.size()),
-                          reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
-                          iterations, EVP_sha256(), kKeyBytes, reinterpret_cast<unsigned char*>(key.data())) != 1)
+                          reinterpret_cast<const unsigned char*>(salt.constData()),
+                          static_cast<int>(salt.size()), iterations, EVP_sha256(), kKeyBytes,
+                          reinterpret_cast<unsigned char*>(key.data())) != 1)
         return {};
     return key;
 }
@@ -49,7 +50,8 @@ QHash<QString, QByteArray>& verified()
 
 QByteArray digestOf(const QString& stored, const QString& text)
 {
-    return QCryptographicHash::hash((stored + QChar(0) + text).toUtf8(), QCryptographicHash::Sha256);
+    return QCryptographicHash::hash((stored + QChar(0) + text).toUtf8(),
+                                    QCryptographicHash::Sha256);
 }
 
 struct PlainRow {
@@ -112,12 +114,16 @@ QString hashOperatorPassword(const QString& typed)
 bool operatorPasswordMatches(const QString& typed, const QVariant& stored)
 {
     const QString s = stored.isNull() ? QString() : stored.toString().trimmed();
-    return passwordMatchesStored(operatorPasswordText(typed), isPasswordHash(s) ? s : operatorPasswordText(s));
+    return passwordMatchesStored(operatorPasswordText(typed),
+                                 isPasswordHash(s) ? s : operatorPasswordText(s));
 }
 
 QString cardPasswordText(const QString& typed) { return trimBlanks(typed); }
 
-QString hashCardPasswordText(const QString& typed) { return hashPassword(cardPasswordText(typed), kCardIterations); }
+QString hashCardPasswordText(const QString& typed)
+{
+    return hashPassword(cardPasswordText(typed), kCardIterations);
+}
 
 bool upgradePlainPasswords(QSqlError* error)
 {
@@ -136,23 +142,30 @@ bool upgradePlainPasswords(QSqlError* error)
     } sources[] = {{"czyzd", "czy_name", "czy_pass", &operatorPasswordText, kOperatorIterations},
                    {"user_lb", "khao", "mm", &cardPasswordText, kCardIterations}};
     for (const auto& src : sources) {
-        QSqlQuery q = execSql(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL")
-                                  .arg(QLatin1String(src.key), QLatin1String(src.pass), QLatin1String(src.table)));
+        QSqlQuery q = execSql(
+            QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL")
+                .arg(QLatin1String(src.key), QLatin1String(src.pass), QLatin1String(src.table)));
         if (q.lastError().isValid())
             return failed(q.lastError());
         while (q.next()) {
             const QString stored = q.value(1).toString();
             if (isPasswordHash(stored))
                 continue;
-            rows << PlainRow{QString::fromLatin1(src.table), QString::fromLatin1(src.key), QString::fromLatin1(src.pass),
-                             q.value(0), src.normalise(stored), src.iterations, {}};
+            rows << PlainRow{QString::fromLatin1(src.table),
+                             QString::fromLatin1(src.key),
+                             QString::fromLatin1(src.pass),
+                             q.value(0),
+                             src.normalise(stored),
+                             src.iterations,
+                             {}};
         }
     }
     if (rows.isEmpty())
         return true;
 
     // Each hash is slow on purpose; a hall's cards are hashed on every core.
-    const qsizetype workers = std::max<qsizetype>(1, std::min<qsizetype>(std::thread::hardware_concurrency(), rows.size()));
+    const qsizetype workers = std::max<qsizetype>(
+        1, std::min<qsizetype>(std::thread::hardware_concurrency(), rows.size()));
     std::vector<std::future<void>> jobs;
     for (qsizetype w = 0; w < workers; ++w)
         jobs.push_back(std::async(std::launch::async, [&rows, w, workers] {
@@ -180,9 +193,10 @@ bool upgradePlainPasswords(QSqlError* error)
     for (const PlainRow& r : rows) {
         QSqlError e;
         // Only a row still holding a plain text: another desk may have upgraded it meanwhile.
-        if (!runSql(QStringLiteral("UPDATE %1 SET %2=? WHERE %3=? AND %2 NOT LIKE 'pbkdf2-sha256$%'")
-                        .arg(r.table, r.passColumn, r.keyColumn),
-                    {r.hash, r.key}, &e))
+        if (!runSql(
+                QStringLiteral("UPDATE %1 SET %2=? WHERE %3=? AND %2 NOT LIKE 'pbkdf2-sha256$%'")
+                    .arg(r.table, r.passColumn, r.keyColumn),
+                {r.hash, r.key}, &e))
             return failed(e);
     }
     if (!tx.commit())

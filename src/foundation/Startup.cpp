@@ -16,7 +16,8 @@ namespace velk {
 
 QSettings* openSettings(QObject* parent)
 {
-    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, appTitle(), appTitle(), parent);
+    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, appTitle(), appTitle(),
+                         parent);
 }
 
 QString settingsGroup() { return QStringLiteral("main_path"); }
@@ -35,7 +36,8 @@ DbLocation resolveDbLocation(const QString& settingsPath, const QString& setting
     } else {
         // With its separator, as a chosen folder is stored: the backup named from the folder
         // lands inside it, beside the database.
-        loc.folder = programDir.endsWith(QLatin1Char('/')) ? programDir : programDir + QLatin1Char('/');
+        loc.folder =
+            programDir.endsWith(QLatin1Char('/')) ? programDir : programDir + QLatin1Char('/');
         loc.file = defaultDbFileName();
         loc.path = loc.folder + defaultDbFileName();
         loc.isDefault = true;

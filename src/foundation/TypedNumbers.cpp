@@ -2,11 +2,9 @@
 
 #include <QRegularExpression>
 
-namespace velk
-{
+namespace velk {
 
-namespace
-{
+namespace {
 bool looksLikeNumber(const QString& text, bool allowPoint)
 {
     static const QRegularExpression decimal(QStringLiteral("^ *[+-]?(\\d+\\.?\\d*|\\.\\d+) *$"));

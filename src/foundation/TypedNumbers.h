@@ -2,8 +2,7 @@
 #include <QString>
 #include <optional>
 
-namespace velk
-{
+namespace velk {
 
 // Numbers as an operator types them into a box: optional blanks, an optional sign, digits with
 // at most one point, and nothing else. Letters, a second point or an empty box give nothing, so

@@ -31,7 +31,8 @@ double vbVal(const QString& text)
     for (const QChar c : text) {
         if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
             continue;
-        if (!seenDigit && !seenSign && !seenPoint && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
+        if (!seenDigit && !seenSign && !seenPoint &&
+            (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
             seenSign = true;
             digits += c;
         } else if (c.isDigit() && c.unicode() < 128) {

@@ -1,11 +1,11 @@
 #include "frontdesk/BillPrint.h"
 
+#include "devices/ClsPrint.h"
 #include "foundation/Clock.h"
 #include "foundation/Money.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/VbText.h"
-#include "devices/ClsPrint.h"
 
 #include <QPrinter>
 
@@ -22,10 +22,7 @@ QString dayAndTime(const QString& dateTimeText)
     return dateTimeText.mid(8, 2) + QStringLiteral("日") + dateTimeText.mid(11);
 }
 
-bool depositGiven(const BillData& bill)
-{
-    return vbVal(bill.deposit) != 0;
-}
+bool depositGiven(const BillData& bill) { return vbVal(bill.deposit) != 0; }
 
 Outcome printFailure(const QString& why)
 {
@@ -160,8 +157,7 @@ BandReport billReport(const BillData& bill, const QDateTime& now)
         r.rows << QStringList{g.name, vbCStr(g.count), vbCStr(g.price), vbCStr(g.amount)};
         subtotal += Money::fromDouble(g.amount);
     }
-    r.totals = {QStringLiteral("商品小计:"), QString(), QString(),
-                vbCStr(subtotal.toDouble())};
+    r.totals = {QStringLiteral("商品小计:"), QString(), QString(), vbCStr(subtotal.toDouble())};
     if (depositGiven(bill))
         r.footerLines << QStringLiteral("总计:") + bill.total + QStringLiteral("押金:") +
                              bill.deposit + QStringLiteral(" 找零:") + billChange(bill);

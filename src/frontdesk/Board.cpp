@@ -11,18 +11,9 @@
 
 namespace velk {
 
-QColor boardInUseColor()
-{
-    return QColor(0xFF, 0xC0, 0xC0);
-}
-QColor boardFreeColor()
-{
-    return QColor(0xFD, 0xFB, 0xE3);
-}
-QColor BoardRow::color() const
-{
-    return inUse ? boardInUseColor() : boardFreeColor();
-}
+QColor boardInUseColor() { return QColor(0xFF, 0xC0, 0xC0); }
+QColor boardFreeColor() { return QColor(0xFD, 0xFB, 0xE3); }
+QColor BoardRow::color() const { return inUse ? boardInUseColor() : boardFreeColor(); }
 
 namespace {
 
@@ -60,10 +51,7 @@ qint64 elapsed(const OpenBill& b, qint64 nowMinute)
     return b.startMinute ? nowMinute - *b.startMinute : 0;
 }
 
-qint64 minuteOf(const QDateTime& now)
-{
-    return wallMinute(now.date(), now.time());
-}
+qint64 minuteOf(const QDateTime& now) { return wallMinute(now.date(), now.time()); }
 
 QString twoDigits(qint64 n)
 {
@@ -78,7 +66,8 @@ QHash<int, OpenBill> readOpenBills(QSqlError* error)
     QHash<int, OpenBill> bills;
     bills.reserve(64);
     static const QString sql =
-        QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL ORDER BY id").arg(QLatin1String(kOpenBillColumns));
+        QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL ORDER BY id")
+            .arg(QLatin1String(kOpenBillColumns));
     CachedQuery q(sql);
     if (error)
         *error = q.lastError();
@@ -92,8 +81,9 @@ QHash<int, OpenBill> readOpenBills(QSqlError* error)
 
 std::optional<OpenBill> readOpenBill(int zhao, QSqlError* error)
 {
-    static const QString sql = QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1")
-                                   .arg(QLatin1String(kOpenBillColumns));
+    static const QString sql =
+        QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1")
+            .arg(QLatin1String(kOpenBillColumns));
     CachedQuery q(sql, {zhao});
     if (error)
         *error = q.lastError();
@@ -122,10 +112,7 @@ QString singleText(double value)
     return QString::number(double(f), 'g', 7);
 }
 
-QString startText(const OpenBill& bill)
-{
-    return bill.startShown;
-}
+QString startText(const OpenBill& bill) { return bill.startShown; }
 
 Reminder reminderFor(const QVariant& tx, qint64 elapsedMinutes)
 {

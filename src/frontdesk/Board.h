@@ -47,7 +47,7 @@ QColor boardFreeColor();  // 0xE3FBFD
 struct OpenBill {
     qint64 id = 0;
     int zhao = 0;
-    QString ksrc;      // stored text
+    QString ksrc;       // stored text
     QString startShown; // the start as the grid shows it
     // The start's wall-clock minute (see wallMinute); none when the text holds no time.
     std::optional<qint64> startMinute;
@@ -77,8 +77,7 @@ struct Reminder {
 };
 Reminder reminderFor(const QVariant& tx, qint64 elapsedMinutes);
 
-class Board
-{
+class Board {
 public:
     // Builds the rows from the hall tables in table order (pictures by their in-use mark).
     // The rows stay fixed until the board is loaded again.

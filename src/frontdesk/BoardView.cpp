@@ -13,21 +13,13 @@
 #include <QTableView>
 #include <QTreeWidget>
 
-namespace velk
-{
+namespace velk {
 
-namespace
-{
+namespace {
 
 // Twips of the board's layout to pixels of this screen.
-int twipsX(const QWidget* w, int twips)
-{
-    return twips * w->logicalDpiX() / 1440;
-}
-int twipsY(const QWidget* w, int twips)
-{
-    return twips * w->logicalDpiY() / 1440;
-}
+int twipsX(const QWidget* w, int twips) { return twips * w->logicalDpiX() / 1440; }
+int twipsY(const QWidget* w, int twips) { return twips * w->logicalDpiY() / 1440; }
 
 struct GridColumn {
     const char* header;
@@ -84,13 +76,11 @@ QPixmap builtInPicture(bool inUse)
 } // namespace
 
 // The board grid's view of the board rows.
-class BoardModel : public QAbstractTableModel
-{
+class BoardModel : public QAbstractTableModel {
 public:
     BoardModel(Board& board, BoardView* view)
         : QAbstractTableModel(view), m_board(board), m_view(view)
-    {
-    }
+    {}
 
     int rowCount(const QModelIndex& parent = {}) const override
     {

@@ -10,13 +10,11 @@
 class QTableView;
 class QTreeWidget;
 
-namespace velk
-{
+namespace velk {
 
 class BoardModel;
 
-class BoardView : public QWidget
-{
+class BoardView : public QWidget {
     Q_OBJECT
 public:
     BoardView(Board& board, QWidget* parent = nullptr);

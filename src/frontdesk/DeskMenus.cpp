@@ -9,11 +9,9 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-namespace velk
-{
+namespace velk {
 
-namespace
-{
+namespace {
 
 // Rights letters and the entries they enable.
 struct RightEntry {
@@ -269,9 +267,6 @@ void DeskMenus::run(const QString& name)
         a->trigger();
 }
 
-bool DeskMenus::printOn() const
-{
-    return m_actions.value(QStringLiteral("print"))->isChecked();
-}
+bool DeskMenus::printOn() const { return m_actions.value(QStringLiteral("print"))->isChecked(); }
 
 } // namespace velk

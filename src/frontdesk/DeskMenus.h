@@ -24,11 +24,9 @@ class QMenu;
 class QToolBar;
 class QWidget;
 
-namespace velk
-{
+namespace velk {
 
-class DeskMenus : public QObject
-{
+class DeskMenus : public QObject {
     Q_OBJECT
 public:
     // Fills toolbar with the buttons and makes the menus; the actions belong to owner. The

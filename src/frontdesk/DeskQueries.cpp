@@ -4,8 +4,7 @@
 
 #include <QSqlQuery>
 
-namespace velk
-{
+namespace velk {
 
 OperatorRights readOperatorRights(const QString& operatorName)
 {

@@ -8,8 +8,7 @@
 #include <QVariant>
 #include <optional>
 
-namespace velk
-{
+namespace velk {
 
 struct OperatorRights {
     bool found = false;

@@ -5,23 +5,23 @@
 #include "frontdesk/DeskQueries.h"
 #include "frontdesk/TransferPanelView.h"
 
-#include "foundation/ui/WindowKit.h"
+#include "devices/CardReader.h"
+#include "devices/LampController.h"
 #include "foundation/AppInfo.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
-#include "foundation/ui/WindowHost.h"
 #include "foundation/Messages.h"
+#include "foundation/Outcome.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/Shell.h"
 #include "foundation/Upgrades.h"
 #include "foundation/VbText.h"
+#include "foundation/ui/WindowHost.h"
+#include "foundation/ui/WindowKit.h"
 #include "foundation/ui/frm_syskey.h"
-#include "devices/CardReader.h"
-#include "devices/LampController.h"
 #include "frontdesk/Formstop.h"
-#include "foundation/Outcome.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,10 +47,7 @@ namespace velk {
 
 namespace {
 
-int twipsY(const QWidget* w, int twips)
-{
-    return twips * w->logicalDpiY() / 1440;
-}
+int twipsY(const QWidget* w, int twips) { return twips * w->logicalDpiY() / 1440; }
 
 QLineEdit* makeBox(QWidget* parent, const char* name, const QString& text = QString(),
                    bool locked = false)
@@ -255,65 +252,32 @@ QStringList Form_menu::entriesForRights(const QString& field, const QString& let
     return DeskMenus::entriesForRights(field, letters);
 }
 
-QStringList Form_menu::gatedEntries()
-{
-    return DeskMenus::gatedEntries();
-}
+QStringList Form_menu::gatedEntries() { return DeskMenus::gatedEntries(); }
 
-QSet<QString> Form_menu::grantedEntries() const
-{
-    return m_menus->granted();
-}
+QSet<QString> Form_menu::grantedEntries() const { return m_menus->granted(); }
 
-QAction* Form_menu::action(const QString& name) const
-{
-    return m_menus->action(name);
-}
+QAction* Form_menu::action(const QString& name) const { return m_menus->action(name); }
 
 void Form_menu::setCommand(const QString& name, std::function<void()> handler)
 {
     m_menus->setCommand(name, std::move(handler));
 }
 
-bool Form_menu::hasCommand(const QString& name) const
-{
-    return m_menus->hasCommand(name);
-}
+bool Form_menu::hasCommand(const QString& name) const { return m_menus->hasCommand(name); }
 
-void Form_menu::runCommand(const QString& name)
-{
-    m_menus->run(name);
-}
+void Form_menu::runCommand(const QString& name) { m_menus->run(name); }
 
-bool Form_menu::printOn() const
-{
-    return m_menus->printOn();
-}
+bool Form_menu::printOn() const { return m_menus->printOn(); }
 
-QFrame* Form_menu::FZt() const
-{
-    return m_fzt;
-}
+QFrame* Form_menu::FZt() const { return m_fzt; }
 
-QTableView* Form_menu::FlGrid() const
-{
-    return m_boardView->grid();
-}
+QTableView* Form_menu::FlGrid() const { return m_boardView->grid(); }
 
-QTreeWidget* Form_menu::ListView1() const
-{
-    return m_boardView->list();
-}
+QTreeWidget* Form_menu::ListView1() const { return m_boardView->list(); }
 
-QPixmap Form_menu::boardPicture(int index) const
-{
-    return m_boardView->picture(index);
-}
+QPixmap Form_menu::boardPicture(int index) const { return m_boardView->picture(index); }
 
-int Form_menu::boardPictureCount() const
-{
-    return m_boardView->pictureCount();
-}
+int Form_menu::boardPictureCount() const { return m_boardView->pictureCount(); }
 
 void Form_menu::user_set()
 {
@@ -361,7 +325,7 @@ bool Form_menu::onReminderDue(int /*row*/, int zhao)
         int index;
         QString row, card, password, discount, deposit;
     } before{m_dataCombo1->currentIndex(), m_txths->text(), m_txtkhao->text(),
-             m_txtpassword->text(), m_txtzk->text(), m_txtyj->text()};
+             m_txtpassword->text(),        m_txtzk->text(), m_txtyj->text()};
 
     setCurrentTable(zhao);
     for (int i = 0; i < 4; ++i)
@@ -388,10 +352,7 @@ bool Form_menu::onReminderDue(int /*row*/, int zhao)
     return true;
 }
 
-QString Form_menu::currentTable() const
-{
-    return m_dataCombo1->currentText();
-}
+QString Form_menu::currentTable() const { return m_dataCombo1->currentText(); }
 
 void Form_menu::setCurrentTable(int zhao)
 {
@@ -425,15 +386,9 @@ void Form_menu::setTextMatrix(int row, int col, const QString& text)
     m_board.setText(row, col, text);
 }
 
-void Form_menu::onTimer2()
-{
-    m_text3->setText(toDbDateTime(Clock::now()));
-}
+void Form_menu::onTimer2() { m_text3->setText(toDbDateTime(Clock::now())); }
 
-void Form_menu::onTimer3()
-{
-    usersubGridStar();
-}
+void Form_menu::onTimer3() { usersubGridStar(); }
 
 void Form_menu::setTimersActive(bool active)
 {

@@ -10,8 +10,8 @@
 // any time. A modeless window opens through its one instance:
 // openSubWindow<FrmstcsSET>("FrmstcsSET"); a modal one through execDialog.
 
-#include "foundation/ui/WindowHost.h"
 #include "foundation/ui/SubWindow.h"
+#include "foundation/ui/WindowHost.h"
 #include "frontdesk/Board.h"
 #include "frontdesk/DeskMenus.h"
 
@@ -42,8 +42,7 @@ class CardReader;
 class TransferPanelView;
 class LampController;
 
-class Form_menu : public QWidget
-{
+class Form_menu : public QWidget {
     Q_OBJECT
 public:
     explicit Form_menu(QWidget* parent = nullptr);
@@ -156,9 +155,9 @@ private:
 
     // Table commands (Form_menu_tables.cpp).
     void connectTableControls();
-    void jsTable();                   // "js"
-    void jzTable();                   // "jz"
-    void ShowTransferPanel();         // "zhuantai"
+    void jsTable();           // "js"
+    void jzTable();           // "jz"
+    void ShowTransferPanel(); // "zhuantai"
     void showFrmTX();
     void showFrmYj();
     void showFrmzt();

@@ -3,20 +3,20 @@
 
 #include "charging/RunningAmount.h"
 #include "charging/TableChecks.h"
+#include "devices/LampController.h"
 #include "foundation/Clock.h"
 #include "foundation/DbError.h"
-#include "foundation/ui/Dialogs.h"
 #include "foundation/Messages.h"
 #include "foundation/Outcome.h"
 #include "foundation/Parameters.h"
 #include "foundation/VbText.h"
+#include "foundation/ui/Dialogs.h"
 #include "frontdesk/BillPrint.h"
 #include "frontdesk/BoardView.h"
 #include "frontdesk/DeskQueries.h"
-#include "frontdesk/TransferPanelView.h"
 #include "frontdesk/Form_menu.h"
 #include "frontdesk/TableCommands.h"
-#include "devices/LampController.h"
+#include "frontdesk/TransferPanelView.h"
 #include "frontdesk/frmTX.h"
 #include "frontdesk/frmYj.h"
 #include "frontdesk/frmzt.h"
@@ -157,10 +157,7 @@ void Form_menu::jzTable()
     m_txtzk->setText(QStringLiteral("0"));
 }
 
-void Form_menu::ShowTransferPanel()
-{
-    m_fzt->showFor(currentTable());
-}
+void Form_menu::ShowTransferPanel() { m_fzt->showFor(currentTable()); }
 
 void Form_menu::showFrmTX()
 {
@@ -216,8 +213,8 @@ void Form_menu::cardEntered()
         return;
     }
     if (inUse) {
-        if (Messages::question(QStringLiteral("此为定位卡 台号为  ") + table + QStringLiteral(" ' ") +
-                                   t.mc + QStringLiteral(" 是否结帐？"),
+        if (Messages::question(QStringLiteral("此为定位卡 台号为  ") + table +
+                                   QStringLiteral(" ' ") + t.mc + QStringLiteral(" 是否结帐？"),
                                appTitle(), MsgIcon::Question))
             runCommand(QStringLiteral("jz"));
     } else {

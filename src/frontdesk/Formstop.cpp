@@ -19,11 +19,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace velk
-{
+namespace velk {
 
-namespace
-{
+namespace {
 
 QPointer<Formstop>& current()
 {
@@ -35,15 +33,9 @@ const QString kSeconds = QStringLiteral("  Seconds time to write a password.");
 
 } // namespace
 
-QString Formstop::unlockCode()
-{
-    return QStringLiteral("8");
-}
+QString Formstop::unlockCode() { return QStringLiteral("8"); }
 
-Formstop* Formstop::instance()
-{
-    return current();
-}
+Formstop* Formstop::instance() { return current(); }
 
 Formstop* Formstop::lock()
 {

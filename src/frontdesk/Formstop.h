@@ -12,11 +12,9 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
-namespace velk
-{
+namespace velk {
 
-class Formstop : public QDialog
-{
+class Formstop : public QDialog {
     Q_OBJECT
 public:
     // The one-digit unlock code.

@@ -1,9 +1,9 @@
 #include "frontdesk/TableCommands.h"
 #include "frontdesk/TableValues.h"
 
+#include "charging/BillingRules.h"
 #include "charging/MemberCard.h"
 #include "charging/Rates.h"
-#include "charging/BillingRules.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
@@ -43,7 +43,8 @@ template <typename R> R dbFailure(const QSqlError& e)
 QList<qint64> openBillIds(int zhao, QSqlError& err, bool& ok)
 {
     QList<qint64> ids;
-    CachedQuery q(QStringLiteral("SELECT id FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id"), {zhao});
+    CachedQuery q(QStringLiteral("SELECT id FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id"),
+                  {zhao});
     ok = !q.lastError().isValid();
     if (!ok) {
         err = q.lastError();
@@ -80,8 +81,9 @@ bool readTable(int zhao, TableRow& row, QSqlError& err)
 
 } // namespace
 
-OpenTableRequest OpenTableRequest::current(const QString& table, const QString& card, const QString& password,
-                                           const QString& reminder, const QString& deposit)
+OpenTableRequest OpenTableRequest::current(const QString& table, const QString& card,
+                                           const QString& password, const QString& reminder,
+                                           const QString& deposit)
 {
     OpenTableRequest r;
     r.table = table;
@@ -96,8 +98,8 @@ OpenTableRequest OpenTableRequest::current(const QString& table, const QString& 
 
 QString TableCommands::movedMessage(int fromTable, int toTable)
 {
-    return QString::number(fromTable) + QStringLiteral(" 号桌的客人的账单已改为  ") + QString::number(toTable) +
-           QStringLiteral("  号台。");
+    return QString::number(fromTable) + QStringLiteral(" 号桌的客人的账单已改为  ") +
+           QString::number(toTable) + QStringLiteral("  号台。");
 }
 
 OpenTableResult TableCommands::openTable(const OpenTableRequest& req)
@@ -131,9 +133,10 @@ OpenTableResult TableCommands::openTable(const OpenTableRequest& req)
         return failed(err);
     if (!table.found) {
         res.status = Status::Refused;
-        res.message = trapText(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                                              "Requested operation requires a current record."),
-                               QStringLiteral("3021"));
+        res.message = trapText(
+            QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                           "Requested operation requires a current record."),
+            QStringLiteral("3021"));
         res.messageIcon = MsgIcon::Exclamation;
         return res;
     }
@@ -175,7 +178,8 @@ OpenTableResult TableCommands::openTable(const OpenTableRequest& req)
             return res;
         }
         res.cardKind = card.kind;
-        if (!lookupRate(true, nowTod, zhao, member, &err) || !lookupRate(false, nowTod, zhao, nonMember, &err))
+        if (!lookupRate(true, nowTod, zhao, member, &err) ||
+            !lookupRate(false, nowTod, zhao, nonMember, &err))
             return failed(err);
     } else {
         if (!lookupRate(false, nowTod, zhao, nonMember, &err))
@@ -188,9 +192,10 @@ OpenTableResult TableCommands::openTable(const OpenTableRequest& req)
     if (!runSql(QStringLiteral("UPDATE zhdy SET sybj=1, tx=?, fwfl=? WHERE zhao=?"),
                 {typed[0], typed[1], zhao}, &err))
         return failed(err);
-    CachedQuery ins(QStringLiteral("INSERT INTO waimxd(zhao,khao,ksrc,dj,dj1,czyname) VALUES(?,?,?,?,?,?)"),
-                            {zhao, req.card.isEmpty() ? QVariant() : QVariant(req.card), toDbDateTime(req.now),
-                             res.dj, res.dj1, req.operatorName});
+    CachedQuery ins(
+        QStringLiteral("INSERT INTO waimxd(zhao,khao,ksrc,dj,dj1,czyname) VALUES(?,?,?,?,?,?)"),
+        {zhao, req.card.isEmpty() ? QVariant() : QVariant(req.card), toDbDateTime(req.now), res.dj,
+         res.dj1, req.operatorName});
     if (ins.lastError().isValid())
         return failed(ins.lastError());
     res.billId = ins.lastInsertId().toLongLong();
@@ -231,10 +236,12 @@ TransferPanel TableCommands::transferPanel(const QString& currentTable)
         return p;
     QSqlError err;
     TableRow row;
-    if (!readTable(zhao, row, err) || !row.found || !row.inUse || !TableInUse(QString::number(zhao)))
+    if (!readTable(zhao, row, err) || !row.found || !row.inUse ||
+        !TableInUse(QString::number(zhao)))
         return p;
-    QSqlQuery q = execSql(QStringLiteral("SELECT zhao FROM zhdy z WHERE sybj=0 AND NOT EXISTS "
-                                         "(SELECT 1 FROM waimxd w WHERE w.jsrc IS NULL AND w.zhao=z.zhao) ORDER BY zhao"));
+    QSqlQuery q = execSql(QStringLiteral(
+        "SELECT zhao FROM zhdy z WHERE sybj=0 AND NOT EXISTS "
+        "(SELECT 1 FROM waimxd w WHERE w.jsrc IS NULL AND w.zhao=z.zhao) ORDER BY zhao"));
     while (q.next())
         p.freeTables << q.value(0).toString();
     if (p.freeTables.isEmpty())
@@ -248,7 +255,8 @@ MoveResult TableCommands::transferTable(const QString& fromTable, const QString&
 {
     MoveResult res;
     int from = 0, to = 0;
-    if (toTable.trimmed().isEmpty() || !tableNumber(fromTable, from) || !tableNumber(toTable, to) || from == to)
+    if (toTable.trimmed().isEmpty() || !tableNumber(fromTable, from) || !tableNumber(toTable, to) ||
+        from == to)
         return res;
 
     Transaction tx;
@@ -273,11 +281,14 @@ MoveResult TableCommands::transferTable(const QString& fromTable, const QString&
         res.messageIcon = MsgIcon::Exclamation;
         return res;
     }
-    if (!runSql(QStringLiteral("UPDATE waimxd SET zhao=? WHERE zhao=? AND jsrc IS NULL"), {to, from}, &err) ||
+    if (!runSql(QStringLiteral("UPDATE waimxd SET zhao=? WHERE zhao=? AND jsrc IS NULL"),
+                {to, from}, &err) ||
         !runSql(QStringLiteral("UPDATE ckv_zc SET zhao=? WHERE zhao=? AND jzbj=0"),
                 {QString::number(to), QString::number(from)}, &err) ||
-        !runSql(QStringLiteral("UPDATE zhdy SET sybj=0, fwfl=0, tx=0 WHERE zhao=?"), {from}, &err) ||
-        !runSql(QStringLiteral("UPDATE zhdy SET sybj=1, fwfl=?, tx=? WHERE zhao=?"), {source.fwfl, source.tx, to}, &err))
+        !runSql(QStringLiteral("UPDATE zhdy SET sybj=0, fwfl=0, tx=0 WHERE zhao=?"), {from},
+                &err) ||
+        !runSql(QStringLiteral("UPDATE zhdy SET sybj=1, fwfl=?, tx=? WHERE zhao=?"),
+                {source.fwfl, source.tx, to}, &err))
         return dbFailure<MoveResult>(err);
     if (!tx.commit())
         return dbFailure<MoveResult>(tx.lastError());
@@ -294,7 +305,8 @@ QStringList TableCommands::exchangePartners(const QString& currentTable)
     int zhao = 0;
     if (!tableNumber(currentTable, zhao))
         return list;
-    QSqlQuery q = execSql(QStringLiteral("SELECT zhao FROM zhdy WHERE sybj<>0 AND zhao<>? ORDER BY zhao"), {zhao});
+    QSqlQuery q = execSql(
+        QStringLiteral("SELECT zhao FROM zhdy WHERE sybj<>0 AND zhao<>? ORDER BY zhao"), {zhao});
     while (q.next())
         list << q.value(0).toString();
     return list;
@@ -304,7 +316,8 @@ MoveResult TableCommands::exchangeTables(const QString& table, const QString& ot
 {
     MoveResult res;
     int a = 0, b = 0;
-    if (otherTable.trimmed().isEmpty() || !tableNumber(table, a) || !tableNumber(otherTable, b) || a == b)
+    if (otherTable.trimmed().isEmpty() || !tableNumber(table, a) || !tableNumber(otherTable, b) ||
+        a == b)
         return res;
 
     Transaction tx;
@@ -328,8 +341,10 @@ MoveResult TableCommands::exchangeTables(const QString& table, const QString& ot
         !runSql(QStringLiteral("UPDATE ckv_zc SET zhao=CASE zhao WHEN ? THEN ? ELSE ? END "
                                "WHERE jzbj=0 AND zhao IN (?,?)"),
                 {ta, tb, ta, ta, tb}, &err) ||
-        !runSql(QStringLiteral("UPDATE zhdy SET fwfl=?, tx=? WHERE zhao=?"), {rowB.fwfl, rowB.tx, a}, &err) ||
-        !runSql(QStringLiteral("UPDATE zhdy SET fwfl=?, tx=? WHERE zhao=?"), {rowA.fwfl, rowA.tx, b}, &err))
+        !runSql(QStringLiteral("UPDATE zhdy SET fwfl=?, tx=? WHERE zhao=?"),
+                {rowB.fwfl, rowB.tx, a}, &err) ||
+        !runSql(QStringLiteral("UPDATE zhdy SET fwfl=?, tx=? WHERE zhao=?"),
+                {rowA.fwfl, rowA.tx, b}, &err))
         return dbFailure<MoveResult>(err);
     if (!tx.commit())
         return dbFailure<MoveResult>(tx.lastError());

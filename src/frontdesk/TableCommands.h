@@ -15,10 +15,10 @@ namespace velk {
 // a DbError is shown in the form each command gives for it (see each command).
 struct TableCommandResult {
     enum class Status {
-        Done,     // written and committed
-        Nothing,  // nothing to do and nothing shown
-        Refused,  // nothing written; show message
-        DbError   // rolled back; nothing written
+        Done,    // written and committed
+        Nothing, // nothing to do and nothing shown
+        Refused, // nothing written; show message
+        DbError  // rolled back; nothing written
     };
     Status status = Status::Nothing;
     QString message;
@@ -38,8 +38,9 @@ struct OpenTableRequest {
     QDateTime now;
 
     // With the operator and now from the session and the clock.
-    static OpenTableRequest current(const QString& table, const QString& card, const QString& password,
-                                    const QString& reminder, const QString& deposit);
+    static OpenTableRequest current(const QString& table, const QString& card,
+                                    const QString& password, const QString& reminder,
+                                    const QString& deposit);
 };
 
 struct OpenTableResult : TableCommandResult {
@@ -47,8 +48,8 @@ struct OpenTableResult : TableCommandResult {
     std::optional<QString> txtzk; // the discount box afterwards
     bool lampOn = false;          // switch the table's lamp on (kind 1)
     qint64 billId = 0;
-    double dj = 0;                // member rate stored (non-member rate without a card)
-    double dj1 = 0;               // non-member rate stored
+    double dj = 0;  // member rate stored (non-member rate without a card)
+    double dj1 = 0; // non-member rate stored
     QString cardKind;
 };
 

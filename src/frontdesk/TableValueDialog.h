@@ -11,8 +11,7 @@ namespace velk {
 
 // The one design of the deposit and reminder dialogs: the current table, a value to save into
 // one column of its hall-table row, "保  存" and "退  出".
-class TableValueDialog : public QDialog
-{
+class TableValueDialog : public QDialog {
     Q_OBJECT
 public:
     QLineEdit* TextBox2() const { return m_textBox2; }
@@ -24,12 +23,12 @@ public:
 
 protected:
     struct Texts {
-        QString caption; // also Label1
-        QString label3;  // name of the value
-        QString label4;  // help text
+        QString caption;  // also Label1
+        QString label3;   // name of the value
+        QString label4;   // help text
         TableValue which; // what is saved into the table's row
-        QString middle;  // message between table and value
-        QString end;     // message end
+        QString middle;   // message between table and value
+        QString end;      // message end
     };
     TableValueDialog(const Texts& texts, const QString& table, const QString& value,
                      QWidget* parent);

@@ -5,11 +5,9 @@
 
 #include <QRegularExpression>
 
-namespace velk
-{
+namespace velk {
 
-namespace
-{
+namespace {
 
 QString nameOf(TableValue which)
 {

@@ -6,8 +6,7 @@
 #include <QSqlError>
 #include <QString>
 
-namespace velk
-{
+namespace velk {
 
 enum class TableValue { Deposit, Reminder };
 

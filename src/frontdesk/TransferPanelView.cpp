@@ -12,11 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace velk
-{
+namespace velk {
 
-namespace
-{
+namespace {
 
 const QString kRelease = QStringLiteral("转出确认");
 const QString kUndoRelease = QStringLiteral("取消转出");
@@ -84,10 +82,7 @@ TransferPanelView::TransferPanelView(QWidget* parent) : QFrame(parent)
     connect(m_confirm, &QPushButton::clicked, this, &TransferPanelView::confirm);
 }
 
-QString TransferPanelView::table() const
-{
-    return m_textBox2->text();
-}
+QString TransferPanelView::table() const { return m_textBox2->text(); }
 
 void TransferPanelView::showFor(const QString& currentTable)
 {

@@ -10,11 +10,9 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace velk
-{
+namespace velk {
 
-class TransferPanelView : public QFrame
-{
+class TransferPanelView : public QFrame {
     Q_OBJECT
 public:
     explicit TransferPanelView(QWidget* parent = nullptr);

@@ -4,8 +4,7 @@
 namespace velk {
 
 // After how many minutes the front desk reminds the operator of the current table.
-class frmTX : public TableValueDialog
-{
+class frmTX : public TableValueDialog {
     Q_OBJECT
 public:
     // Opens with the table and the reminder minutes the front desk shows.

@@ -4,8 +4,7 @@
 namespace velk {
 
 // The deposit the guest of the current table has paid.
-class frmYj : public TableValueDialog
-{
+class frmYj : public TableValueDialog {
     Q_OBJECT
 public:
     // Opens with the table and the deposit the front desk shows.

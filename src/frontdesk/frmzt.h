@@ -8,8 +8,7 @@ class QPushButton;
 namespace velk {
 
 // Exchanges the open bills of the current table and another table in use.
-class frmzt : public QDialog
-{
+class frmzt : public QDialog {
     Q_OBJECT
 public:
     explicit frmzt(const QString& table, QWidget* parent = nullptr);

@@ -71,8 +71,9 @@ CodeCheck checkCatalogueCode(const QString& typed, const CodeLevels& levels, qin
     std::function<bool(const QString&)> heldByOther;
     if (checkDuplicate)
         heldByOther = [ownRowid](const QString& code) {
-            return exists(QStringLiteral("SELECT 1 FROM spzd WHERE headcode=? AND rowid<>? LIMIT 1"),
-                          {code, ownRowid});
+            return exists(
+                QStringLiteral("SELECT 1 FROM spzd WHERE headcode=? AND rowid<>? LIMIT 1"),
+                {code, ownRowid});
         };
     return checkGoodsCode(typed, levels, parentExists, heldByOther);
 }
@@ -88,7 +89,8 @@ std::optional<QString> warehouseName(const QString& code)
 
 Outcome checkGoods(const QSqlRecord& record, const QSqlRecord& old, const CodeLevels& levels)
 {
-    const CodeCheck code = checkCatalogueCode(text(record, "headcode"), levels, rowidOf(old), false);
+    const CodeCheck code =
+        checkCatalogueCode(text(record, "headcode"), levels, rowidOf(old), false);
     if (!code.ok())
         return Outcome::refused(code.message);
     if (!old.isEmpty() && code.code != text(old, "headcode") && guardOf(old).codeLocked)
@@ -119,8 +121,8 @@ Outcome storeGoods(const QSqlRecord& record, const QSqlRecord& old, const CodeLe
     const Outcome checked = checkGoods(record, old, levels);
     if (!checked.isOk())
         return checked;
-    const CodeCheck code = checkGoodsCode(text(record, "headcode"), levels,
-                                          [](const QString&) { return true; });
+    const CodeCheck code =
+        checkGoodsCode(text(record, "headcode"), levels, [](const QString&) { return true; });
     const QString warehouse = text(record, "bm_sort");
     const QVariant warehouseText = warehouse.isEmpty() ? QVariant() : QVariant(warehouse);
     const QVariant warehouseTitle =
@@ -175,10 +177,9 @@ QString goodsDeleteRefusal(const QSqlRecord& row)
 {
     const QString code = text(row, "headcode");
     const bool children =
-        !code.isEmpty() &&
-        exists(QStringLiteral("SELECT 1 FROM spzd WHERE length(headcode)>? AND "
-                              "substr(headcode, 1, ?)=? COLLATE NOCASE LIMIT 1"),
-               {int(code.size()), int(code.size()), code});
+        !code.isEmpty() && exists(QStringLiteral("SELECT 1 FROM spzd WHERE length(headcode)>? AND "
+                                                 "substr(headcode, 1, ?)=? COLLATE NOCASE LIMIT 1"),
+                                  {int(code.size()), int(code.size()), code});
     if (row.value(QStringLiteral("zzbj")).toInt() == 0 || children)
         return QStringLiteral("该编码有下级商品，不能删除！");
     if (row.value(QStringLiteral("used_tag")).toInt() != 0 || receivedGoods(row))
@@ -190,8 +191,7 @@ Outcome deleteGoods(const QSqlRecord& row, const CodeLevels& levels)
 {
     Transaction tx;
     QSqlError err;
-    if (tx.ok() &&
-        runSql(QStringLiteral("DELETE FROM spzd WHERE rowid=?"), {rowidOf(row)}, &err) &&
+    if (tx.ok() && runSql(QStringLiteral("DELETE FROM spzd WHERE rowid=?"), {rowidOf(row)}, &err) &&
         renewGoodsMarks(levels, &err) && tx.commit())
         return Outcome::ok();
     return Outcome::dbError(err.isValid() ? err : tx.lastError());
@@ -221,9 +221,8 @@ bool renewGoodsMarks(const CodeLevels& levels, QSqlError* error)
         return false;
     const QList<bool> marks = leafMarks(codes);
     for (int i = 0; i < ids.size(); ++i)
-        if (marks[i] != stored[i] &&
-            !runSql(QStringLiteral("UPDATE spzd SET zzbj=? WHERE rowid=?"),
-                    {marks[i] ? 1 : 0, ids[i]}, error))
+        if (marks[i] != stored[i] && !runSql(QStringLiteral("UPDATE spzd SET zzbj=? WHERE rowid=?"),
+                                             {marks[i] ? 1 : 0, ids[i]}, error))
             return false;
     for (int k = 1; k <= levels.count(); ++k)
         if (!runSql(QStringLiteral("UPDATE spzd SET point_h=? WHERE length(headcode)=? AND "
@@ -254,8 +253,7 @@ Outcome closeCatalogue(const CodeLevels& levels)
     Transaction tx;
     QSqlError err;
     if (tx.ok() &&
-        runSql(QStringLiteral("DELETE FROM spzd WHERE name IS NULL OR trim(name)=''"), {},
-               &err) &&
+        runSql(QStringLiteral("DELETE FROM spzd WHERE name IS NULL OR trim(name)=''"), {}, &err) &&
         renewGoodsMarks(levels, &err) && tx.commit())
         return Outcome::ok();
     return Outcome::dbError(err.isValid() ? err : tx.lastError());
@@ -297,10 +295,11 @@ ReportTable catalogueReport(const QList<QSqlRecord>& rows, const QString& coName
         const char* caption;
         int width;
         Kind kind;
-    } columns[] = {{"headcode", "商 品 编 码", 3, Kind::Text}, {"name", "商 品 名 称", 5, Kind::Text},
-                   {"spjm", "商品简码", 3, Kind::Text},        {"spdw", "单位", 2, Kind::Text},
-                   {"spdj", "单  价", 2, Kind::Number},        {"spgg", "商品规格", 3, Kind::Text},
-                   {"bm_name", "仓  库  ", 3, Kind::Text}};
+    } columns[] = {
+        {"headcode", "商 品 编 码", 3, Kind::Text}, {"name", "商 品 名 称", 5, Kind::Text},
+        {"spjm", "商品简码", 3, Kind::Text},        {"spdw", "单位", 2, Kind::Text},
+        {"spdj", "单  价", 2, Kind::Number},        {"spgg", "商品规格", 3, Kind::Text},
+        {"bm_name", "仓  库  ", 3, Kind::Text}};
     for (const auto& c : columns) {
         ReportTableColumn col;
         col.key = QString::fromLatin1(c.key);
@@ -316,7 +315,8 @@ ReportTable catalogueReport(const QList<QSqlRecord>& rows, const QString& coName
             row.values << r.value(c.key);
         t.rows << row;
     }
-    t.footerLines << QStringLiteral("打印日期：") + printDate.toString(QStringLiteral("yyyy-MM-dd"));
+    t.footerLines << QStringLiteral("打印日期：") +
+                         printDate.toString(QStringLiteral("yyyy-MM-dd"));
     return t;
 }
 

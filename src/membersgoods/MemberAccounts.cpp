@@ -17,15 +17,9 @@ namespace {
 const char* const kIssueItem = "开户";
 const char* const kTopUpItem = "加款";
 
-QString shown(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+QString shown(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-QString shownNumber(const QVariant& v)
-{
-    return v.isNull() ? QString() : vbCStr(v.toDouble());
-}
+QString shownNumber(const QVariant& v) { return v.isNull() ? QString() : vbCStr(v.toDouble()); }
 
 QString shownMoney(const QVariant& v)
 {
@@ -33,10 +27,7 @@ QString shownMoney(const QVariant& v)
 }
 
 // A text box as stored: an empty box is Null.
-QVariant text(const QString& s)
-{
-    return s.isEmpty() ? QVariant() : QVariant(s);
-}
+QVariant text(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 
 QVariant date(const QString& s)
 {
@@ -157,7 +148,8 @@ CardSaveResult saveMemberCard(MemberCardForm& form, const QString& original,
     const struct {
         int box;
         const char* message;
-    } numbers[] = {{BoxYk, "金额请输入数字 ！"}, {BoxJs, "时长请输入数字 ！"}, {BoxZk, "折扣请输入数字 ！"}};
+    } numbers[] = {
+        {BoxYk, "金额请输入数字 ！"}, {BoxJs, "时长请输入数字 ！"}, {BoxZk, "折扣请输入数字 ！"}};
     for (const auto& n : numbers) {
         if (box[n.box].isEmpty())
             box[n.box] = QStringLiteral("0");
@@ -195,15 +187,16 @@ CardSaveResult saveMemberCard(MemberCardForm& form, const QString& original,
     CardSaveResult r;
     QSqlError err;
     if (isNew) {
-        if (!runSql(QStringLiteral("INSERT INTO user_lb (khao, yhm, mm, xb, csrc, sfzh, klx, zt, "
-                                   "zk, yk, js, jslj, jelj, yxrc, jbr, zz, bz, hybj, khrc) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {khao, text(box[BoxYhm]), storedCardPassword(box[BoxMm]), text(form.xb),
-                     date(box[BoxCsrc]), text(box[BoxSfzh]), text(box[BoxKlx]), text(box[BoxZt]),
-                     zk, yk.toDouble(), js, total(box[BoxJslj]), total(box[BoxJelj]),
-                     date(box[BoxYxrc]), text(box[BoxJbr]), text(box[BoxZz]), text(box[BoxBz]),
-                     form.hybj ? 1 : 0, toDbDate(Clock::today())},
-                    &err))
+        if (!runSql(
+                QStringLiteral("INSERT INTO user_lb (khao, yhm, mm, xb, csrc, sfzh, klx, zt, "
+                               "zk, yk, js, jslj, jelj, yxrc, jbr, zz, bz, hybj, khrc) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {khao, text(box[BoxYhm]), storedCardPassword(box[BoxMm]), text(form.xb),
+                 date(box[BoxCsrc]), text(box[BoxSfzh]), text(box[BoxKlx]), text(box[BoxZt]), zk,
+                 yk.toDouble(), js, total(box[BoxJslj]), total(box[BoxJelj]), date(box[BoxYxrc]),
+                 text(box[BoxJbr]), text(box[BoxZz]), text(box[BoxBz]), form.hybj ? 1 : 0,
+                 toDbDate(Clock::today())},
+                &err))
             return failed(err);
         // The income row counts the hours as a whole number, ties to even.
         const qint64 hours = Money::parse(box[BoxJs])->rounded(0).units() / Money::kScale;
@@ -238,7 +231,8 @@ CardSaveResult saveMemberCard(MemberCardForm& form, const QString& original,
         if (q.lastError().isValid())
             return failed(q.lastError());
         if (q.numRowsAffected() == 0)
-            return refused(QStringLiteral("会员卡不存在，请重新选择！"), MsgIcon::Critical, BoxKhao);
+            return refused(QStringLiteral("会员卡不存在，请重新选择！"), MsgIcon::Critical,
+                           BoxKhao);
     }
     if (!t.commit())
         return failed(t.lastError());
@@ -254,8 +248,8 @@ TopUpResult topUpMemberCard(const QString& khao, const QString& credited, const 
     r.status = TopUpResult::Status::Refused;
     const auto c = Money::parse(credited);
     if (!c) {
-        r.outcome = Outcome::refused(QStringLiteral("存入卡中金额请输入数字 ！"),
-                                     MsgIcon::Exclamation);
+        r.outcome =
+            Outcome::refused(QStringLiteral("存入卡中金额请输入数字 ！"), MsgIcon::Exclamation);
         r.box = 0;
         return r;
     }
@@ -283,8 +277,8 @@ TopUpResult topUpMemberCard(const QString& khao, const QString& credited, const 
         return r;
     }
     QSqlError err;
-    if (!AddIncomeRowWithBalance(rc, czyname, p->toDouble(), 0, QString::fromUtf8(kTopUpItem),
-                                 khao, c->toDouble(), &err))
+    if (!AddIncomeRowWithBalance(rc, czyname, p->toDouble(), 0, QString::fromUtf8(kTopUpItem), khao,
+                                 c->toDouble(), &err))
         return failed(err);
     if (!t.commit())
         return failed(t.lastError());

@@ -16,13 +16,13 @@ struct Column {
     enum Kind { Text, Money, Number } kind;
 };
 const Column kGrid[MemberListModel::kColumns] = {
-    {"姓 名", "yhm", Column::Text},         {"性 别", "xb", Column::Text},
-    {" 开户日期", "khrc", Column::Text},    {" 有效日期", "yxrc", Column::Text},
-    {"卡号", "khao", Column::Text},         {" 余  款", "yk", Column::Money},
-    {" 剩余机时", "js", Column::Number},    {"性质", "zt", Column::Text},
-    {"折扣", "zk", Column::Number},         {"卡类型", "klx", Column::Text},
-    {"经办人", "jbr", Column::Text},        {"备注", "bz", Column::Text},
-    {"累计机时", "jslj", Column::Number},   {"累计金额", "jelj", Column::Money},
+    {"姓 名", "yhm", Column::Text},       {"性 别", "xb", Column::Text},
+    {" 开户日期", "khrc", Column::Text},  {" 有效日期", "yxrc", Column::Text},
+    {"卡号", "khao", Column::Text},       {" 余  款", "yk", Column::Money},
+    {" 剩余机时", "js", Column::Number},  {"性质", "zt", Column::Text},
+    {"折扣", "zk", Column::Number},       {"卡类型", "klx", Column::Text},
+    {"经办人", "jbr", Column::Text},      {"备注", "bz", Column::Text},
+    {"累计机时", "jslj", Column::Number}, {"累计金额", "jelj", Column::Money},
 };
 constexpr int kKhaoColumn = 4;
 constexpr int kNameColumn = 0;
@@ -152,8 +152,7 @@ int MemberListModel::rowOf(const QString& khao) const
 
 QString MemberListModel::field(int column)
 {
-    return column >= 0 && column < kColumns ? QString::fromLatin1(kGrid[column].field)
-                                            : QString();
+    return column >= 0 && column < kColumns ? QString::fromLatin1(kGrid[column].field) : QString();
 }
 
 } // namespace velk

@@ -35,10 +35,7 @@ qint64 idOf(const QString& sql, const QVariantList& values = {})
     return scalar(sql, values).toLongLong();
 }
 
-QVariant textOrNull(const QString& t)
-{
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
+QVariant textOrNull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
 
 } // namespace
 
@@ -131,7 +128,8 @@ qint64 Vouchers::lastId() const
 
 qint64 Vouchers::nextId(qint64 id) const
 {
-    const QVariant dj = scalar(QStringLiteral("SELECT dj_id FROM %1 WHERE id=?").arg(table()), {id});
+    const QVariant dj =
+        scalar(QStringLiteral("SELECT dj_id FROM %1 WHERE id=?").arg(table()), {id});
     if (!dj.isValid())
         return 0;
     return idOf(QStringLiteral("SELECT id FROM %1 WHERE (dj_id, id) > (?, ?) "
@@ -142,7 +140,8 @@ qint64 Vouchers::nextId(qint64 id) const
 
 qint64 Vouchers::previousId(qint64 id) const
 {
-    const QVariant dj = scalar(QStringLiteral("SELECT dj_id FROM %1 WHERE id=?").arg(table()), {id});
+    const QVariant dj =
+        scalar(QStringLiteral("SELECT dj_id FROM %1 WHERE id=?").arg(table()), {id});
     if (!dj.isValid())
         return 0;
     return idOf(QStringLiteral("SELECT id FROM %1 WHERE (dj_id, id) < (?, ?) "
@@ -230,14 +229,16 @@ VoucherSaveResult Vouchers::save(const VoucherInput& in, qint64 editId) const
     if (m_mode == VoucherMode::Sale) {
         fields.append({QStringLiteral("fkfs"), textOrNull(in.payment)});
         const QString tableText = in.table.trimmed();
-        const bool oldSettled = !old.isEmpty() && old.value(QStringLiteral("jzbj")).toLongLong() != 0;
+        const bool oldSettled =
+            !old.isEmpty() && old.value(QStringLiteral("jzbj")).toLongLong() != 0;
         if (oldSettled) {
             // Settled with its table's bill or over the counter: it stays where it was paid.
             const QString oldTable = old.value(QStringLiteral("zhao")).toString().trimmed();
             if (tableText != oldTable)
                 return refused(VoucherText::settledTable);
             if (oldTable.isEmpty()) {
-                const Money change = amount - Money::fromVariant(old.value(QStringLiteral("amount")));
+                const Money change =
+                    amount - Money::fromVariant(old.value(QStringLiteral("amount")));
                 if (!change.isZero() &&
                     !AddIncomeRow(session().yyDate, session().czyName, change.toDouble(), 0,
                                   kCounterItem, kCounterCard, &err))
@@ -301,10 +302,10 @@ VoucherSaveResult Vouchers::save(const VoucherInput& in, qint64 editId) const
         QStringList marks;
         for (int i = 0; i < names.size(); ++i)
             marks << QStringLiteral("?");
-        QSqlQuery q = execSql(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                                  .arg(table(), names.join(QLatin1Char(',')),
-                                       marks.join(QLatin1Char(','))),
-                              values);
+        QSqlQuery q =
+            execSql(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                        .arg(table(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                    values);
         if (q.lastError().isValid())
             return failed(q.lastError());
         res.id = q.lastInsertId().toLongLong();

@@ -48,22 +48,22 @@ QString voucherMoneyText(const QVariant& stored);
 
 // What the boxes of the voucher window hold at Save.
 struct VoucherInput {
-    QString date;     // Txtzzd_1; empty: the business date
-    QString goods;    // Txtzzd_2: goods code, short code or name
-    QString count;    // Txtzzd_3
-    QString price;    // Txtzzd_4
-    QString amount;   // Txtzzd_5
-    QString handler;  // Txtzzd_6 (jsr)
-    QString maker;    // Txtzzd_7 (czyname)
-    QString remarks;  // Txtzzd_8 (abs)
-    QString payment;  // Txtzzd_9 (fkfs), sales only
-    QString table;    // Combzhao, sales only: empty is a counter sale
+    QString date;    // Txtzzd_1; empty: the business date
+    QString goods;   // Txtzzd_2: goods code, short code or name
+    QString count;   // Txtzzd_3
+    QString price;   // Txtzzd_4
+    QString amount;  // Txtzzd_5
+    QString handler; // Txtzzd_6 (jsr)
+    QString maker;   // Txtzzd_7 (czyname)
+    QString remarks; // Txtzzd_8 (abs)
+    QString payment; // Txtzzd_9 (fkfs), sales only
+    QString table;   // Combzhao, sales only: empty is a counter sale
 };
 
 struct VoucherSaveResult {
     Outcome outcome;
-    qint64 id = 0;    // the stored row
-    int number = 0;   // its dj_id
+    qint64 id = 0;  // the stored row
+    int number = 0; // its dj_id
     bool ok() const { return outcome.isOk(); }
 };
 

@@ -2,12 +2,12 @@
 
 #include "foundation/ui/Dialogs.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QAction>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -32,8 +32,7 @@ QStringList splitLines(const QString& text)
 }
 
 // Lays the report out page by page; with draw false it only counts the pages.
-class Painter
-{
+class Painter {
 public:
     Painter(const BandReport& r, QPrinter& printer, QPainter* p, int pageCount)
         : m_r(r), m_printer(printer), m_p(p), m_pageCount(pageCount)
@@ -243,10 +242,7 @@ std::unique_ptr<QPrinter> makeSystemPrinter()
     return printer;
 }
 
-void setSystemPrinterPdfTarget(const QString& pdfFile)
-{
-    pdfTarget() = pdfFile;
-}
+void setSystemPrinterPdfTarget(const QString& pdfFile) { pdfTarget() = pdfFile; }
 
 QString printerProblem(QPrinter& printer)
 {

@@ -37,7 +37,7 @@ struct BandReport {
     QStringList columnGroups;
     QList<QStringList> rows;
     QList<int> boldRows; // rows drawn bold (group headings, subtotals)
-    QStringList totals; // one text per column; empty: no totals row
+    QStringList totals;  // one text per column; empty: no totals row
     bool boldTotals = false;
     QStringList footerLines;
     QString footerRight; // e.g. the time and date, on the last footer line's right

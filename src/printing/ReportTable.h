@@ -18,7 +18,7 @@ struct ReportTableColumn {
     QString key;     // field name, for tests and for finding a column
     QString caption; // heading on screen and paper
     Kind kind = Kind::Text;
-    int width = 1;   // relative width on paper
+    int width = 1;    // relative width on paper
     int decimals = 2; // Number and Money; -1: a Money column's shortest text ("20", "12.5")
     Qt::Alignment align = Qt::AlignLeft;
     // A heading above several columns (the stock balance's two-level head); columns that share
@@ -37,7 +37,7 @@ struct ReportTable {
     QStringList headerLines; // under the title: period, operator, printed by ...
     QList<ReportTableColumn> columns;
     QList<ReportTableRow> rows;
-    QVariantList totals;     // one per column (invalid: blank); empty: no totals row
+    QVariantList totals; // one per column (invalid: blank); empty: no totals row
     QString totalsCaption = QStringLiteral("合计");
     QStringList footerLines;
 

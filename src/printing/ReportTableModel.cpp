@@ -6,10 +6,7 @@ namespace velk {
 
 namespace {
 
-bool boldRow(const ReportTableRow& row)
-{
-    return row.kind != ReportTableRow::Kind::Detail;
-}
+bool boldRow(const ReportTableRow& row) { return row.kind != ReportTableRow::Kind::Detail; }
 
 } // namespace
 
@@ -17,8 +14,7 @@ ReportTableModel::ReportTableModel(QObject* parent) : QAbstractTableModel(parent
 
 ReportTableModel::ReportTableModel(const ReportTable& table, QObject* parent)
     : QAbstractTableModel(parent), m_table(table)
-{
-}
+{}
 
 void ReportTableModel::setTable(const ReportTable& table)
 {

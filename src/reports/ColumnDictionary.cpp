@@ -49,8 +49,8 @@ Outcome upgradeMemberDictionary()
     Transaction t;
     if (!t.ok())
         return Outcome::dbError(t.lastError());
-    QSqlQuery marker = execSql(QStringLiteral(
-        "select * from pr_codedict where table_code='hyxf' and colm_code='ksrc' "));
+    QSqlQuery marker = execSql(
+        QStringLiteral("select * from pr_codedict where table_code='hyxf' and colm_code='ksrc' "));
     if (marker.lastError().isValid())
         return Outcome::dbError(marker.lastError());
     if (marker.next())
@@ -145,10 +145,7 @@ DictReportLayout dictionaryReportLayout(const QList<DictColumn>& printable)
 
 namespace {
 
-QString fixed2(double v)
-{
-    return QString::number(roundHalfUp(v, 2), 'f', 2);
-}
+QString fixed2(double v) { return QString::number(roundHalfUp(v, 2), 'f', 2); }
 
 QString plainText(const QVariant& v)
 {

@@ -21,10 +21,10 @@ struct DictColumn {
     int xh = 0;
     QString tableCode;
     QString tableName;
-    QString code; // colm_code: the result column, and the field a condition names
-    QString name; // colm_name: the caption
-    QString type; // colm_type, upper case
-    int width = 0; // colm_cd, in width units
+    QString code;         // colm_code: the result column, and the field a condition names
+    QString name;         // colm_name: the caption
+    QString type;         // colm_type, upper case
+    int width = 0;        // colm_cd, in width units
     bool printed = false; // can_show "1"
     bool summed = false;  // sum_tag "1"
     QString align;        // colm_dq, upper case
@@ -32,8 +32,8 @@ struct DictColumn {
 
 // Table codes of the member queries.
 namespace DictCode {
-inline const QString summary = QStringLiteral("hyxflj");   // member accounts
-inline const QString detail = QStringLiteral("hyxf");      // member bills: grid and report
+inline const QString summary = QStringLiteral("hyxflj");      // member accounts
+inline const QString detail = QStringLiteral("hyxf");         // member bills: grid and report
 inline const QString detailFields = QStringLiteral("hyxftj"); // member bills: condition fields
 } // namespace DictCode
 

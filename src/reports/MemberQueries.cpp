@@ -13,9 +13,8 @@ namespace velk {
 
 const QStringList& conditionOperators()
 {
-    static const QStringList ops{QStringLiteral("<"),  QStringLiteral("<="),
-                                 QStringLiteral(">"),  QStringLiteral(">="),
-                                 QStringLiteral("="),  QStringLiteral("like"),
+    static const QStringList ops{QStringLiteral("<"),  QStringLiteral("<="), QStringLiteral(">"),
+                                 QStringLiteral(">="), QStringLiteral("="),  QStringLiteral("like"),
                                  QStringLiteral("<>")};
     return ops;
 }
@@ -100,8 +99,8 @@ BuiltCondition buildCondition(const QList<ConditionRow>& rows, const QList<DictC
         }
 
         const bool like = row.op == QLatin1String("like");
-        const QString text = like ? field->code + QStringLiteral(" like ") + shown
-                                  : field->code + row.op + shown;
+        const QString text =
+            like ? field->code + QStringLiteral(" like ") + shown : field->code + row.op + shown;
         const QString sql = column + (like ? QStringLiteral(" LIKE ?")
                                            : QLatin1Char(' ') + row.op + QStringLiteral(" ?"));
         if (b.text.isEmpty()) {
@@ -110,7 +109,8 @@ BuiltCondition buildCondition(const QList<ConditionRow>& rows, const QList<DictC
         } else {
             // The row before joins this row, even when that row itself was empty.
             const QString join = i > 0 ? rows[i - 1].joinAfter : QStringLiteral("and");
-            const bool orJoin = join.trimmed().compare(QLatin1String("or"), Qt::CaseInsensitive) == 0;
+            const bool orJoin =
+                join.trimmed().compare(QLatin1String("or"), Qt::CaseInsensitive) == 0;
             b.text += QLatin1Char(' ') + join + QLatin1Char(' ') + text;
             b.where += (orJoin ? QStringLiteral(" OR ") : QStringLiteral(" AND ")) + sql;
         }
@@ -128,14 +128,17 @@ QString memberQuerySql(MemberQuery query, const QString& where)
         // Named columns: the grid and the report find them by these names. A condition on the
         // member alone reads the cards first and each card's bills by their index, instead of
         // every bill of the years.
-        sql = QStringLiteral(
-            "SELECT waimxd.id AS id, waimxd.ksrc AS ksrc, waimxd.jsrc AS jsrc, waimxd.sc AS sc, "
-            "user_lb.yhm AS yhm, user_lb.khao AS khao, user_lb.sfzh AS sfzh, user_lb.xb AS xb, "
-            "user_lb.csrc AS csrc, waimxd.dj AS dj, waimxd.je AS je, waimxd.czyname AS czyname, "
-            "waimxd.rc AS rc, waimxd.sc1 AS sc1 "
-            "FROM user_lb %1 waimxd ON user_lb.khao = waimxd.khao")
-                  .arg(where.contains(QLatin1String("\"waimxd\".")) ? QStringLiteral("INNER JOIN")
-                                                                     : QStringLiteral("CROSS JOIN"));
+        sql =
+            QStringLiteral(
+                "SELECT waimxd.id AS id, waimxd.ksrc AS ksrc, waimxd.jsrc AS jsrc, waimxd.sc AS "
+                "sc, "
+                "user_lb.yhm AS yhm, user_lb.khao AS khao, user_lb.sfzh AS sfzh, user_lb.xb AS xb, "
+                "user_lb.csrc AS csrc, waimxd.dj AS dj, waimxd.je AS je, waimxd.czyname AS "
+                "czyname, "
+                "waimxd.rc AS rc, waimxd.sc1 AS sc1 "
+                "FROM user_lb %1 waimxd ON user_lb.khao = waimxd.khao")
+                .arg(where.contains(QLatin1String("\"waimxd\".")) ? QStringLiteral("INNER JOIN")
+                                                                  : QStringLiteral("CROSS JOIN"));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     return sql;

@@ -11,9 +11,18 @@ namespace velk {
 int f_Daysfunc(int year, int month)
 {
     switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
         return 31;
-    case 4: case 6: case 9: case 11:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
         return 30;
     case 2:
         return (year % 400 == 0 || (year % 4 == 0 && year % 100 != 0)) ? 29 : 28;
@@ -59,26 +68,32 @@ Analysis revenueAnalysis(AnalysisKind kind, AnalysisGrouping grouping, const QDa
     Analysis a;
     a.table.title = QStringLiteral("收入分析报告");
     a.table.columns = {
-        {QStringLiteral("hzrc"), analysisKeyHeading(kind, grouping), K::Text, 1400, 2,
-         Qt::AlignLeft, {}},
+        {QStringLiteral("hzrc"),
+         analysisKeyHeading(kind, grouping),
+         K::Text,
+         1400,
+         2,
+         Qt::AlignLeft,
+         {}},
         {QStringLiteral("sumje"), QStringLiteral("金  额"), K::Money, 1000, -1, Qt::AlignRight, {}},
     };
     const bool fees = kind == AnalysisKind::TableFees;
     const QString amount = fees ? QStringLiteral("je") : QStringLiteral("amount");
-    QString from = fees ? QStringLiteral("waimxd WHERE ") : QStringLiteral("ckv_zc WHERE jzbj<>0 AND ");
+    QString from =
+        fees ? QStringLiteral("waimxd WHERE ") : QStringLiteral("ckv_zc WHERE jzbj<>0 AND ");
     if (!fees || useMark)
         from += QStringLiteral("(dzbj='2' OR dzbj='3') AND ");
     from += QStringLiteral("rc>=? AND rc<=?");
     const QVariantList period{toDbDate(start), toDbDate(end)};
 
     const QString key = grouping == AnalysisGrouping::ByDate ? QStringLiteral("rc")
-                        : fees                                ? QStringLiteral("zhao")
-                                                              : QStringLiteral("wlcode");
+                        : fees                               ? QStringLiteral("zhao")
+                                                             : QStringLiteral("wlcode");
     // The total is the sum of the groups' exact sums: one pass over the period's rows.
-    QSqlQuery q = execSql(QStringLiteral("SELECT %1, %2, count(%3) FROM ")
-                                  .arg(key, moneySumSql(amount), amount) +
-                              from + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(key),
-                          period);
+    QSqlQuery q = execSql(
+        QStringLiteral("SELECT %1, %2, count(%3) FROM ").arg(key, moneySumSql(amount), amount) +
+            from + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(key),
+        period);
     if (q.lastError().isValid()) {
         a.outcome = Outcome::dbError(q.lastError());
         return a;

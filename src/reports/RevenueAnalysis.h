@@ -30,9 +30,9 @@ QStringList analysisPeriodChoices();
 QString analysisKeyHeading(AnalysisKind kind, AnalysisGrouping grouping);
 
 struct Analysis {
-    ReportTable table;           // columns hzrc, sumje (Money)
-    std::optional<Money> total;  // null when no row was summed
-    Outcome outcome;             // ok, or the database error (then no rows)
+    ReportTable table;          // columns hzrc, sumje (Money)
+    std::optional<Money> total; // null when no row was summed
+    Outcome outcome;            // ok, or the database error (then no rows)
     bool ok() const { return outcome.isOk(); }
     QString totalText() const { return total ? total->toText() : QString(); }
 };

@@ -35,10 +35,7 @@ QString unitsOf(const char* column)
     return QStringLiteral("CAST(ROUND(%1 * 10000) AS INTEGER)").arg(QLatin1String(column));
 }
 
-QVariant units(const QVariant& v)
-{
-    return v.isNull() ? QVariant() : QVariant(v.toLongLong());
-}
+QVariant units(const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toLongLong()); }
 
 // A hall table number as its decimal text, whatever the stored type.
 QString tableText(const QVariant& v)
@@ -51,7 +48,7 @@ QString tableText(const QVariant& v)
         return QString::number(n);
     const double d = v.toDouble(&whole);
     return whole && d == double(qlonglong(d)) ? QString::number(qlonglong(d))
-                                               : trimBlanks(v.toString());
+                                              : trimBlanks(v.toString());
 }
 
 // Bill lines of the query (rc, zhao, sc1, dj, je, id), appended in its order; the sum of their
@@ -67,7 +64,7 @@ bool addBillLines(ReportTable& t, const QString& sql, const QVariantList& values
     while (q.next()) {
         ReportTableRow r;
         r.values = {q.value(0).toString(), tableText(q.value(1)), trimBlanks(q.value(2).toString()),
-                    units(q.value(3)), units(q.value(4)), q.value(5).toString()};
+                    units(q.value(3)),     units(q.value(4)),     q.value(5).toString()};
         t.rows << r;
         if (sum)
             *sum += Money::fromUnits(q.value(4).toLongLong());
@@ -90,8 +87,9 @@ bool addGoodsLines(ReportTable& t, const QString& where, const QVariantList& val
     }
     while (q.next()) {
         ReportTableRow r;
-        r.values = {q.value(0).toString(), trimBlanks(q.value(1).toString()), q.value(2).toString(),
-                    units(q.value(3)), units(q.value(4)), QVariant()};
+        r.values = {q.value(0).toString(), trimBlanks(q.value(1).toString()),
+                    q.value(2).toString(), units(q.value(3)),
+                    units(q.value(4)),     QVariant()};
         t.rows << r;
     }
     return true;
@@ -101,9 +99,9 @@ bool addGoodsLines(ReportTable& t, const QString& where, const QVariantList& val
 bool sumOf(const QString& column, const QString& from, const QVariantList& values,
            std::optional<Money>* out, QSqlError* error)
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT count(%1), %2 FROM ").arg(column, moneySumSql(column)) +
-                              from,
-                          values);
+    QSqlQuery q = execSql(
+        QStringLiteral("SELECT count(%1), %2 FROM ").arg(column, moneySumSql(column)) + from,
+        values);
     if (q.lastError().isValid() || !q.next()) {
         *error = q.lastError();
         return false;
@@ -180,15 +178,13 @@ Statement daily(const QDate& goodsDate, const QString& billWhere, const QVariant
 
 Statement dailyReport(const QDate& goodsDate)
 {
-    return daily(goodsDate,
-                 QStringLiteral("rc=? AND jsrc IS NOT NULL ORDER BY jsrc, id"),
+    return daily(goodsDate, QStringLiteral("rc=? AND jsrc IS NOT NULL ORDER BY jsrc, id"),
                  {toDbDate(goodsDate)});
 }
 
 Statement dailyReport(const QDate& goodsDate, const QDateTime& from, const QDateTime& to)
 {
-    return daily(goodsDate,
-                 QStringLiteral("jsrc BETWEEN ? AND ? ORDER BY jsrc, id"),
+    return daily(goodsDate, QStringLiteral("jsrc BETWEEN ? AND ? ORDER BY jsrc, id"),
                  {toDbDateTime(from), toDbDateTime(to)});
 }
 
@@ -285,7 +281,8 @@ bool printStatementTicket(const QStringList& lines, QString* error)
 {
     ClsPrint printer;
     if (!printer.OpenPort(QStringLiteral("1"))) {
-        *error = QStringLiteral("小票打印机(LPT1 %1)无法打开，小票未打印。").arg(printer.devicePath());
+        *error =
+            QStringLiteral("小票打印机(LPT1 %1)无法打开，小票未打印。").arg(printer.devicePath());
         return false;
     }
     printer.FontSizeBig(2);

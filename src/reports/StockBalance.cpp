@@ -40,10 +40,7 @@ SELECT b.headcode, b.sq_sl, b.sq_je, b.rk_sl, b.rk_je, b.ck_sl, b.ck_je, spzd.na
  ORDER BY spzd.headcode, b.headcode
 )";
 
-QString fixed2(qint64 units)
-{
-    return Money::fromUnits(units).toString(2);
-}
+QString fixed2(qint64 units) { return Money::fromUnits(units).toString(2); }
 
 } // namespace
 

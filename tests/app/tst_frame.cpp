@@ -22,12 +22,8 @@
 using namespace velk;
 using namespace velk::test;
 
-namespace
-{
-QRect globalRect(QWidget* w)
-{
-    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-}
+namespace {
+QRect globalRect(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 QScreen* screenOfSize(const QSize& size)
 {
     for (QScreen* s : QGuiApplication::screens())
@@ -37,8 +33,7 @@ QScreen* screenOfSize(const QSize& size)
 }
 } // namespace
 
-class TestFrame : public QObject
-{
+class TestFrame : public QObject {
     Q_OBJECT
 private slots:
     void cleanup()

@@ -23,13 +23,15 @@ inline void setPeriods(TestDb& db, int zhao, const QString& plan)
     }
 }
 
-inline void addCard(TestDb& db, const QString& kind, double zk = 0, double yk = 0, const QString& khao = "C1")
+inline void addCard(TestDb& db, const QString& kind, double zk = 0, double yk = 0,
+                    const QString& khao = "C1")
 {
-    db.exec("INSERT INTO user_lb(khao,mm,klx,zk,yk,jslj,jelj) VALUES(?,'1',?,?,?,0,0)", {khao, kind, zk, yk});
+    db.exec("INSERT INTO user_lb(khao,mm,klx,zk,yk,jslj,jelj) VALUES(?,'1',?,?,?,0,0)",
+            {khao, kind, zk, yk});
 }
 
-inline qint64 addOpenBill(TestDb& db, int zhao, const QString& start, const QString& card = QString(),
-                          double dj1 = 30)
+inline qint64 addOpenBill(TestDb& db, int zhao, const QString& start,
+                          const QString& card = QString(), double dj1 = 30)
 {
     db.exec("INSERT INTO waimxd(zhao,khao,ksrc,dj,dj1,czyname) VALUES(?,?,?,?,?,'system')",
             {zhao, card.isEmpty() ? QVariant() : QVariant(card), start, dj1, dj1});
@@ -41,8 +43,9 @@ inline qint64 addOpenBill(TestDb& db, int zhao, const QString& start, const QStr
 inline QStringList snapshot()
 {
     QStringList out;
-    for (const char* sql : {"SELECT * FROM waimxd ORDER BY id", "SELECT * FROM user_lb ORDER BY khao",
-                            "SELECT * FROM ckv_zc ORDER BY id", "SELECT * FROM zhdy ORDER BY zhao"}) {
+    for (const char* sql :
+         {"SELECT * FROM waimxd ORDER BY id", "SELECT * FROM user_lb ORDER BY khao",
+          "SELECT * FROM ckv_zc ORDER BY id", "SELECT * FROM zhdy ORDER BY zhao"}) {
         QSqlQuery q = execSql(sql);
         while (q.next()) {
             QStringList cells;

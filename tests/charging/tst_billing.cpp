@@ -21,11 +21,16 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<qint64>("minutes");
-        QTest::newRow("one boundary") << "2026-03-01 10:00:59" << "2026-03-01 10:01:00" << qint64(1);
-        QTest::newRow("none") << "2026-03-01 10:00:00" << "2026-03-01 10:00:59" << qint64(0);
-        QTest::newRow("backwards") << "2026-03-01 10:05:00" << "2026-03-01 10:00:00" << qint64(-5);
-        QTest::newRow("over midnight") << "2026-03-01 23:50:30" << "2026-03-02 00:10:00" << qint64(20);
-        QTest::newRow("thirty days") << "2026-02-01 10:00:00" << "2026-03-03 10:00:00" << qint64(43200);
+        QTest::newRow("one boundary") << "2026-03-01 10:00:59"
+                                      << "2026-03-01 10:01:00" << qint64(1);
+        QTest::newRow("none") << "2026-03-01 10:00:00"
+                              << "2026-03-01 10:00:59" << qint64(0);
+        QTest::newRow("backwards") << "2026-03-01 10:05:00"
+                                   << "2026-03-01 10:00:00" << qint64(-5);
+        QTest::newRow("over midnight") << "2026-03-01 23:50:30"
+                                       << "2026-03-02 00:10:00" << qint64(20);
+        QTest::newRow("thirty days") << "2026-02-01 10:00:00"
+                                     << "2026-03-03 10:00:00" << qint64(43200);
     }
     void minutesCrossed()
     {
@@ -41,17 +46,21 @@ private slots:
         QTest::addColumn<double>("unit");
         QTest::addColumn<qint64>("grace");
         QTest::addColumn<qint64>("charged");
-        QTest::newRow("remainder at grace: one unit more") << qint64(20) << 15.0 << qint64(5) << qint64(30);
+        QTest::newRow("remainder at grace: one unit more")
+            << qint64(20) << 15.0 << qint64(5) << qint64(30);
         QTest::newRow("remainder below grace") << qint64(19) << 15.0 << qint64(5) << qint64(15);
         QTest::newRow("exact multiple") << qint64(45) << 15.0 << qint64(5) << qint64(45);
-        QTest::newRow("exact multiple, grace 0: one unit more") << qint64(30) << 15.0 << qint64(0) << qint64(45);
+        QTest::newRow("exact multiple, grace 0: one unit more")
+            << qint64(30) << 15.0 << qint64(0) << qint64(45);
         QTest::newRow("zero minutes, grace 0") << qint64(0) << 15.0 << qint64(0) << qint64(15);
-        QTest::newRow("grace equal to unit never rounds up") << qint64(9) << 5.0 << qint64(5) << qint64(5);
+        QTest::newRow("grace equal to unit never rounds up")
+            << qint64(9) << 5.0 << qint64(5) << qint64(5);
         QTest::newRow("grace above unit") << qint64(14) << 5.0 << qint64(7) << qint64(10);
         QTest::newRow("no unit") << qint64(7) << 0.0 << qint64(5) << qint64(7);
         QTest::newRow("negative unit") << qint64(7) << -15.0 << qint64(5) << qint64(7);
         // The divisor is the unit rounded half to even; the product uses the unit as stored.
-        QTest::newRow("unit 2.5 divides by 2, 2.5 rounds to 2") << qint64(2) << 2.5 << qint64(5) << qint64(2);
+        QTest::newRow("unit 2.5 divides by 2, 2.5 rounds to 2")
+            << qint64(2) << 2.5 << qint64(5) << qint64(2);
         QTest::newRow("unit 2.5, 7.5 rounds to 8") << qint64(5) << 2.5 << qint64(1) << qint64(8);
     }
     void unitRounding()
@@ -71,21 +80,36 @@ private slots:
         QTest::addColumn<qint64>("grace");
         QTest::addColumn<qint64>("h");
         QTest::addColumn<qint64>("m");
-        QTest::newRow("below minimum within grace: free") << qint64(3) << 60.0 << 0.0 << qint64(5) << qint64(0) << qint64(0);
-        QTest::newRow("below minimum at grace: free") << qint64(5) << 60.0 << 0.0 << qint64(5) << qint64(0) << qint64(0);
-        QTest::newRow("below minimum past grace: minimum") << qint64(6) << 60.0 << 0.0 << qint64(5) << qint64(1) << qint64(0);
-        QTest::newRow("minimum 90") << qint64(10) << 90.0 << 0.0 << qint64(5) << qint64(1) << qint64(30);
-        QTest::newRow("past minimum: unit rounding") << qint64(61) << 60.0 << 15.0 << qint64(5) << qint64(1) << qint64(0);
-        QTest::newRow("no minimum: grace does not apply") << qint64(4) << 0.0 << 0.0 << qint64(5) << qint64(0) << qint64(4);
-        QTest::newRow("no unit 1:15 stays") << qint64(75) << 0.0 << 0.0 << qint64(5) << qint64(1) << qint64(15);
-        QTest::newRow("no unit 1:16 to half hour") << qint64(76) << 0.0 << 0.0 << qint64(5) << qint64(1) << qint64(30);
-        QTest::newRow("no unit 1:29 to half hour") << qint64(89) << 0.0 << 0.0 << qint64(5) << qint64(1) << qint64(30);
-        QTest::newRow("no unit 1:45 stays") << qint64(105) << 0.0 << 0.0 << qint64(5) << qint64(1) << qint64(45);
-        QTest::newRow("no unit 1:46 to full hour") << qint64(106) << 0.0 << 0.0 << qint64(5) << qint64(1) << qint64(60);
-        QTest::newRow("unit 15 1:20") << qint64(80) << 0.0 << 15.0 << qint64(5) << qint64(1) << qint64(30);
-        QTest::newRow("unit 15 1:19") << qint64(79) << 0.0 << 15.0 << qint64(5) << qint64(1) << qint64(15);
-        QTest::newRow("unit on rest minutes only") << qint64(120) << 0.0 << 15.0 << qint64(0) << qint64(2) << qint64(15);
-        QTest::newRow("long stay, no overflow") << qint64(43200 + 20) << 0.0 << 15.0 << qint64(5) << qint64(720) << qint64(30);
+        QTest::newRow("below minimum within grace: free")
+            << qint64(3) << 60.0 << 0.0 << qint64(5) << qint64(0) << qint64(0);
+        QTest::newRow("below minimum at grace: free")
+            << qint64(5) << 60.0 << 0.0 << qint64(5) << qint64(0) << qint64(0);
+        QTest::newRow("below minimum past grace: minimum")
+            << qint64(6) << 60.0 << 0.0 << qint64(5) << qint64(1) << qint64(0);
+        QTest::newRow("minimum 90")
+            << qint64(10) << 90.0 << 0.0 << qint64(5) << qint64(1) << qint64(30);
+        QTest::newRow("past minimum: unit rounding")
+            << qint64(61) << 60.0 << 15.0 << qint64(5) << qint64(1) << qint64(0);
+        QTest::newRow("no minimum: grace does not apply")
+            << qint64(4) << 0.0 << 0.0 << qint64(5) << qint64(0) << qint64(4);
+        QTest::newRow("no unit 1:15 stays")
+            << qint64(75) << 0.0 << 0.0 << qint64(5) << qint64(1) << qint64(15);
+        QTest::newRow("no unit 1:16 to half hour")
+            << qint64(76) << 0.0 << 0.0 << qint64(5) << qint64(1) << qint64(30);
+        QTest::newRow("no unit 1:29 to half hour")
+            << qint64(89) << 0.0 << 0.0 << qint64(5) << qint64(1) << qint64(30);
+        QTest::newRow("no unit 1:45 stays")
+            << qint64(105) << 0.0 << 0.0 << qint64(5) << qint64(1) << qint64(45);
+        QTest::newRow("no unit 1:46 to full hour")
+            << qint64(106) << 0.0 << 0.0 << qint64(5) << qint64(1) << qint64(60);
+        QTest::newRow("unit 15 1:20")
+            << qint64(80) << 0.0 << 15.0 << qint64(5) << qint64(1) << qint64(30);
+        QTest::newRow("unit 15 1:19")
+            << qint64(79) << 0.0 << 15.0 << qint64(5) << qint64(1) << qint64(15);
+        QTest::newRow("unit on rest minutes only")
+            << qint64(120) << 0.0 << 15.0 << qint64(0) << qint64(2) << qint64(15);
+        QTest::newRow("long stay, no overflow")
+            << qint64(43200 + 20) << 0.0 << 15.0 << qint64(5) << qint64(720) << qint64(30);
     }
     void minuteRules()
     {
@@ -110,7 +134,8 @@ private slots:
         QTest::newRow("12.5 to even 12") << qint64(0) << qint64(30) << 25.0 << 0 << 12.0;
         QTest::newRow("13.5 to even 14") << qint64(0) << qint64(30) << 27.0 << 0 << 14.0;
         QTest::newRow("tenths, half to even") << qint64(0) << qint64(30) << 25.5 << 1 << 12.8;
-        QTest::newRow("hundredths 12.345 to 12.34") << qint64(0) << qint64(30) << 24.69 << 2 << 12.34;
+        QTest::newRow("hundredths 12.345 to 12.34")
+            << qint64(0) << qint64(30) << 24.69 << 2 << 12.34;
         QTest::newRow("sixty minutes as rest") << qint64(1) << qint64(60) << 30.0 << 0 << 60.0;
     }
     void amounts()
@@ -157,9 +182,12 @@ private slots:
     {
         TestDb db;
         db.exec("DELETE FROM jfbz WHERE zhao=2");
-        db.exec("INSERT INTO jfbz(zhao,hybz,fhybz,kssj,jssj) VALUES(2,20,30,'08:00:00','12:00:00')");
-        db.exec("INSERT INTO jfbz(zhao,hybz,fhybz,kssj,jssj) VALUES(2,40,50,'12:30:00','18:00:00')");
-        db.exec("INSERT INTO jfbz(zhao,hybz,fhybz,kssj,jssj) VALUES(2,60,70,'12:45:00','14:00:00')");
+        db.exec(
+            "INSERT INTO jfbz(zhao,hybz,fhybz,kssj,jssj) VALUES(2,20,30,'08:00:00','12:00:00')");
+        db.exec(
+            "INSERT INTO jfbz(zhao,hybz,fhybz,kssj,jssj) VALUES(2,40,50,'12:30:00','18:00:00')");
+        db.exec(
+            "INSERT INTO jfbz(zhao,hybz,fhybz,kssj,jssj) VALUES(2,60,70,'12:45:00','14:00:00')");
         QFETCH(QString, time);
         const QTime t = QTime::fromString(time, "HH:mm:ss");
         QTEST(GetHybz(t, 2), "member");
@@ -208,16 +236,36 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("discount"); // "-" for none
-        QTest::newRow("right password") << "A1" << "123" << true << "优惠卡" << "8.5";
-        QTest::newRow("blanks around the password") << "A1" << " 123 " << true << "优惠卡" << "8.5";
-        QTest::newRow("wrong password") << "A1" << "124" << false << "" << "-";
-        QTest::newRow("only blanks are trimmed, not a tab") << "A1" << "123\t" << false << "" << "-";
-        QTest::newRow("case counts") << "B1" << "ABC" << false << "" << "-";
-        QTest::newRow("no password on card: any") << "C1" << "whatever" << true << "现金卡" << "-";
-        QTest::newRow("no password on card: empty") << "C1" << "" << true << "现金卡" << "-";
-        QTest::newRow("no kind: refused") << "D1" << "" << false << "" << "-";
-        QTest::newRow("unknown card") << "Z9" << "" << false << "" << "-";
-        QTest::newRow("a quote in the number") << "A1' OR '1'='1" << "123" << false << "" << "-";
+        QTest::newRow("right password") << "A1"
+                                        << "123" << true << "优惠卡"
+                                        << "8.5";
+        QTest::newRow("blanks around the password") << "A1"
+                                                    << " 123 " << true << "优惠卡"
+                                                    << "8.5";
+        QTest::newRow("wrong password") << "A1"
+                                        << "124" << false << ""
+                                        << "-";
+        QTest::newRow("only blanks are trimmed, not a tab") << "A1"
+                                                            << "123\t" << false << ""
+                                                            << "-";
+        QTest::newRow("case counts") << "B1"
+                                     << "ABC" << false << ""
+                                     << "-";
+        QTest::newRow("no password on card: any") << "C1"
+                                                  << "whatever" << true << "现金卡"
+                                                  << "-";
+        QTest::newRow("no password on card: empty") << "C1"
+                                                    << "" << true << "现金卡"
+                                                    << "-";
+        QTest::newRow("no kind: refused") << "D1"
+                                          << "" << false << ""
+                                          << "-";
+        QTest::newRow("unknown card") << "Z9"
+                                      << "" << false << ""
+                                      << "-";
+        QTest::newRow("a quote in the number") << "A1' OR '1'='1"
+                                               << "123" << false << ""
+                                               << "-";
     }
     void memberCard()
     {
@@ -241,7 +289,8 @@ private slots:
         TestDb db;
         db.exec("INSERT INTO waimxd(zhao,ksrc) VALUES(1,'2026-03-01 10:00:00')");
         db.exec("INSERT INTO waimxd(zhao,ksrc) VALUES(1,'2026-03-01 11:00:00')");
-        db.exec("INSERT INTO waimxd(zhao,ksrc,jsrc) VALUES(2,'2026-03-01 10:00:00','2026-03-01 11:00:00')");
+        db.exec("INSERT INTO waimxd(zhao,ksrc,jsrc) VALUES(2,'2026-03-01 10:00:00','2026-03-01 "
+                "11:00:00')");
         db.exec("UPDATE zhdy SET sybj=1 WHERE zhao=3");
         QVERIFY(TableInUse("1"));
         QVERIFY(!TableInUse("2")); // settled only
@@ -263,8 +312,10 @@ private slots:
         QTest::newRow("deeper than the limit") << "li" << 7.0 << false << over8;
         QTest::newRow("10 never") << "li" << 10.0 << false << over8;
         QTest::newRow("0 always") << "li" << 0.0 << true << "";
-        QTest::newRow("limit 8.5 shown as such") << "wang" << 8.0 << false << "折扣率超过你的最大折扣权限8.5  ，请重新设定。";
-        QTest::newRow("no limit set, even for 0") << "zhao" << 0.0 << false << "折扣率权限未设定，请重新设定。";
+        QTest::newRow("limit 8.5 shown as such")
+            << "wang" << 8.0 << false << "折扣率超过你的最大折扣权限8.5  ，请重新设定。";
+        QTest::newRow("no limit set, even for 0")
+            << "zhao" << 0.0 << false << "折扣率权限未设定，请重新设定。";
         QTest::newRow("unknown operator: silent") << "nobody" << 0.0 << false << "";
         QTest::newRow("a quote in the name") << "li' OR '1'='1" << 9.0 << false << "";
     }

@@ -1,11 +1,11 @@
 // A hall set up only through its windows, then charged by the rate lookups.
-#include "charging/ui/Form_whdy.h"
-#include "charging/ui/FrmsFbzFA.h"
 #include "charging/Rates.h"
 #include "charging/Settlement.h"
+#include "charging/ui/Form_whdy.h"
+#include "charging/ui/FrmsFbzFA.h"
 #include "foundation/Database.h"
-#include "frontdesk/TableCommands.h"
 #include "foundation/VbText.h"
+#include "frontdesk/TableCommands.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -20,8 +20,7 @@
 using namespace velk;
 using namespace velk::test;
 
-class TestHallSetup : public QObject
-{
+class TestHallSetup : public QObject {
     Q_OBJECT
 private slots:
     void newTableWithAPlanIsCharged()

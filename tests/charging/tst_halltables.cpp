@@ -1,7 +1,7 @@
-#include "charging/ui/Form_whdy.h"
-#include "charging/HallTables.h"
-#include "foundation/Database.h"
 #include "app/Form_main.h"
+#include "charging/HallTables.h"
+#include "charging/ui/Form_whdy.h"
+#include "foundation/Database.h"
 #include "foundation/Session.h"
 #include "support/TestSupport.h"
 
@@ -18,16 +18,12 @@
 using namespace velk;
 using namespace velk::test;
 
-namespace
-{
+namespace {
 QLineEdit* box(QWidget* w, int i)
 {
     return w->findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i));
 }
-void key(Form_whdy& w, const char* k)
-{
-    w.findChild<QAction*>(QLatin1String(k))->trigger();
-}
+void key(Form_whdy& w, const char* k) { w.findChild<QAction*>(QLatin1String(k))->trigger(); }
 bool on(QWidget* w, const char* name)
 {
     return w->findChild<QWidget*>(QLatin1String(name))->isEnabled();
@@ -48,14 +44,10 @@ int count(const QString& where = QStringLiteral("1"))
 {
     return scalar(QStringLiteral("SELECT count(*) FROM zhdy WHERE ") + where).toInt();
 }
-void enter(QLineEdit* b)
-{
-    QTest::keyClick(b, Qt::Key_Return);
-}
+void enter(QLineEdit* b) { QTest::keyClick(b, Qt::Key_Return); }
 } // namespace
 
-class TestHallTables : public QObject
-{
+class TestHallTables : public QObject {
     Q_OBJECT
 private slots:
     void proposal_data()
@@ -218,8 +210,10 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString deposit = QStringLiteral("服务费率必须是不小于0的数字，请重新输入！");
         const QString unit = QStringLiteral("最小计费分钟必须是0到32767之间的整数，请重新输入！");
-        const QString minimum = QStringLiteral("最低消费分钟必须是0到32767之间的整数，请重新输入！");
-        QTest::newRow("number negative") << 0 << "-3" << "位号不能是负数，请重新输入！";
+        const QString minimum =
+            QStringLiteral("最低消费分钟必须是0到32767之间的整数，请重新输入！");
+        QTest::newRow("number negative") << 0 << "-3"
+                                         << "位号不能是负数，请重新输入！";
         QTest::newRow("deposit with letters") << 3 << "x5" << deposit;
         QTest::newRow("deposit with text after") << 3 << "5元" << deposit;
         QTest::newRow("deposit negative") << 3 << "-5" << deposit;
@@ -251,13 +245,15 @@ private slots:
         QCOMPARE(count(), 8);
 
         key(w, "Cancel");
-        const QString before = scalar("SELECT group_concat(zhao||mc||fwfl||zxjffz||zdxffz) FROM zhdy").toString();
+        const QString before =
+            scalar("SELECT group_concat(zhao||mc||fwfl||zxjffz||zdxffz) FROM zhdy").toString();
         key(w, "Edit");
         box(&w, index)->setText(text);
         key(w, "Save");
         QCOMPARE(msgs.lastText(), message);
         QVERIFY(!w.controller()->browsing());
-        QCOMPARE(scalar("SELECT group_concat(zhao||mc||fwfl||zxjffz||zdxffz) FROM zhdy").toString(), before);
+        QCOMPARE(scalar("SELECT group_concat(zhao||mc||fwfl||zxjffz||zdxffz) FROM zhdy").toString(),
+                 before);
     }
 
     void numberBoxesStoreWhatWasTyped()

@@ -13,10 +13,10 @@ class TestRunningAmount : public QObject {
 private slots:
     void amounts_data()
     {
-        QTest::addColumn<QString>("start");   // "" = no open bill
+        QTest::addColumn<QString>("start"); // "" = no open bill
         QTest::addColumn<QString>("now");
         QTest::addColumn<QString>("periods");
-        QTest::addColumn<QString>("card");    // "" none; "C1" a card of kind
+        QTest::addColumn<QString>("card"); // "" none; "C1" a card of kind
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("minimum");
         QTest::addColumn<int>("unit");
@@ -26,27 +26,81 @@ private slots:
         QTest::addColumn<double>("first");
         QTest::addColumn<double>("second");
         const QString plan = "08:00:00-18:00:00=20/30;18:00:00-23:59:00=25/35";
-        QTest::newRow("no open bill") << "" << "12:00:00" << plan << "" << "" << 0 << 0 << 0 << 0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("no card: non-member") << "10:00:00" << "11:00:00" << plan << "" << "" << 0 << 0 << 0 << 0 << 30.0 << 0.0 << 0.0;
-        QTest::newRow("现金卡: non-member") << "10:00:00" << "11:00:00" << plan << "C1" << "现金卡" << 0 << 0 << 0 << 0 << 30.0 << 0.0 << 0.0;
-        QTest::newRow("优惠卡: member") << "10:00:00" << "11:00:00" << plan << "C1" << "优惠卡" << 0 << 0 << 0 << 0 << 20.0 << 0.0 << 0.0;
-        QTest::newRow("现金优惠卡: member") << "10:00:00" << "11:00:00" << plan << "C1" << "现金优惠卡" << 0 << 0 << 0 << 0 << 20.0 << 0.0 << 0.0;
-        QTest::newRow("现金 card: 0") << "10:00:00" << "11:00:00" << plan << "C1" << "现金" << 0 << 0 << 0 << 0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("card not in the members: 0") << "10:00:00" << "11:00:00" << plan << "C9" << "" << 0 << 0 << 0 << 0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("minimum 60: 3 minutes free") << "10:00:00" << "10:03:00" << plan << "" << "" << 60 << 0 << 0 << 0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("minimum 60: 6 minutes is an hour") << "10:00:00" << "10:06:00" << plan << "" << "" << 60 << 0 << 0 << 0 << 30.0 << 0.0 << 0.0;
-        QTest::newRow("no unit: 1:46 is 2 hours") << "10:00:00" << "11:46:00" << plan << "" << "" << 0 << 0 << 0 << 0 << 60.0 << 0.0 << 0.0;
-        QTest::newRow("unit 15: 1:19 is 1:15") << "10:00:00" << "11:19:00" << plan << "" << "" << 0 << 15 << 0 << 1 << 37.5 << 0.0 << 0.0;
-        QTest::newRow("12.5 shows 12") << "10:00:00" << "10:30:00" << "08:00:00-18:00:00=20/25" << "" << "" << 0 << 0 << 0 << 0 << 12.0 << 0.0 << 0.0;
-        QTest::newRow("13.5 shows 14") << "10:00:00" << "10:30:00" << "08:00:00-18:00:00=20/27" << "" << "" << 0 << 0 << 0 << 0 << 14.0 << 0.0 << 0.0;
-        QTest::newRow("fractional rate kept") << "10:00:00" << "11:00:00" << "08:00:00-18:00:00=20/25.5" << "" << "" << 0 << 0 << 0 << 1 << 25.5 << 0.0 << 0.0;
-        QTest::newRow("crossing a period") << "17:00:00" << "19:00:00" << "08:00:00-18:00:00=5/10;18:00:00-23:59:00=5/15" << "" << "" << 0 << 0 << 0 << 0 << 25.0 << 10.0 << 15.0;
-        QTest::newRow("crossing, mode 3: exact") << "17:10:00" << "18:20:00" << plan << "" << "" << 0 << 0 << 3 << 0 << 37.0 << 25.0 << 12.0;
-        QTest::newRow("crossing, mode 1") << "17:10:00" << "18:20:00" << plan << "" << "" << 0 << 0 << 1 << 0 << 42.0 << 30.0 << 12.0;
-        QTest::newRow("crossing, precision 2: total not made whole") << "17:10:00" << "18:20:00" << plan << "" << "" << 0 << 0 << 3 << 2 << 36.67 << 25.0 << 11.67;
-        QTest::newRow("precision 3 is thousandths") << "19:00:00" << "19:50:00" << plan << "" << "" << 0 << 1 << 0 << 3 << 29.167 << 0.0 << 0.0;
-        QTest::newRow("no period now: start rate") << "17:00:00" << "23:59:30" << plan << "" << "" << 0 << 0 << 0 << 0 << 210.0 << 0.0 << 0.0;
-        QTest::newRow("thirty days") << "2026-02-01 10:00:00" << "2026-03-03 10:00:00" << plan << "" << "" << 0 << 0 << 0 << 0 << 21600.0 << 0.0 << 0.0;
+        QTest::newRow("no open bill") << ""
+                                      << "12:00:00" << plan << ""
+                                      << "" << 0 << 0 << 0 << 0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("no card: non-member") << "10:00:00"
+                                             << "11:00:00" << plan << ""
+                                             << "" << 0 << 0 << 0 << 0 << 30.0 << 0.0 << 0.0;
+        QTest::newRow("现金卡: non-member") << "10:00:00"
+                                            << "11:00:00" << plan << "C1"
+                                            << "现金卡" << 0 << 0 << 0 << 0 << 30.0 << 0.0 << 0.0;
+        QTest::newRow("优惠卡: member") << "10:00:00"
+                                        << "11:00:00" << plan << "C1"
+                                        << "优惠卡" << 0 << 0 << 0 << 0 << 20.0 << 0.0 << 0.0;
+        QTest::newRow("现金优惠卡: member")
+            << "10:00:00"
+            << "11:00:00" << plan << "C1"
+            << "现金优惠卡" << 0 << 0 << 0 << 0 << 20.0 << 0.0 << 0.0;
+        QTest::newRow("现金 card: 0") << "10:00:00"
+                                      << "11:00:00" << plan << "C1"
+                                      << "现金" << 0 << 0 << 0 << 0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("card not in the members: 0") << "10:00:00"
+                                                    << "11:00:00" << plan << "C9"
+                                                    << "" << 0 << 0 << 0 << 0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("minimum 60: 3 minutes free") << "10:00:00"
+                                                    << "10:03:00" << plan << ""
+                                                    << "" << 60 << 0 << 0 << 0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("minimum 60: 6 minutes is an hour")
+            << "10:00:00"
+            << "10:06:00" << plan << ""
+            << "" << 60 << 0 << 0 << 0 << 30.0 << 0.0 << 0.0;
+        QTest::newRow("no unit: 1:46 is 2 hours") << "10:00:00"
+                                                  << "11:46:00" << plan << ""
+                                                  << "" << 0 << 0 << 0 << 0 << 60.0 << 0.0 << 0.0;
+        QTest::newRow("unit 15: 1:19 is 1:15") << "10:00:00"
+                                               << "11:19:00" << plan << ""
+                                               << "" << 0 << 15 << 0 << 1 << 37.5 << 0.0 << 0.0;
+        QTest::newRow("12.5 shows 12") << "10:00:00"
+                                       << "10:30:00"
+                                       << "08:00:00-18:00:00=20/25"
+                                       << ""
+                                       << "" << 0 << 0 << 0 << 0 << 12.0 << 0.0 << 0.0;
+        QTest::newRow("13.5 shows 14") << "10:00:00"
+                                       << "10:30:00"
+                                       << "08:00:00-18:00:00=20/27"
+                                       << ""
+                                       << "" << 0 << 0 << 0 << 0 << 14.0 << 0.0 << 0.0;
+        QTest::newRow("fractional rate kept") << "10:00:00"
+                                              << "11:00:00"
+                                              << "08:00:00-18:00:00=20/25.5"
+                                              << ""
+                                              << "" << 0 << 0 << 0 << 1 << 25.5 << 0.0 << 0.0;
+        QTest::newRow("crossing a period") << "17:00:00"
+                                           << "19:00:00"
+                                           << "08:00:00-18:00:00=5/10;18:00:00-23:59:00=5/15"
+                                           << ""
+                                           << "" << 0 << 0 << 0 << 0 << 25.0 << 10.0 << 15.0;
+        QTest::newRow("crossing, mode 3: exact") << "17:10:00"
+                                                 << "18:20:00" << plan << ""
+                                                 << "" << 0 << 0 << 3 << 0 << 37.0 << 25.0 << 12.0;
+        QTest::newRow("crossing, mode 1") << "17:10:00"
+                                          << "18:20:00" << plan << ""
+                                          << "" << 0 << 0 << 1 << 0 << 42.0 << 30.0 << 12.0;
+        QTest::newRow("crossing, precision 2: total not made whole")
+            << "17:10:00"
+            << "18:20:00" << plan << ""
+            << "" << 0 << 0 << 3 << 2 << 36.67 << 25.0 << 11.67;
+        QTest::newRow("precision 3 is thousandths")
+            << "19:00:00"
+            << "19:50:00" << plan << ""
+            << "" << 0 << 1 << 0 << 3 << 29.167 << 0.0 << 0.0;
+        QTest::newRow("no period now: start rate") << "17:00:00"
+                                                   << "23:59:30" << plan << ""
+                                                   << "" << 0 << 0 << 0 << 0 << 210.0 << 0.0 << 0.0;
+        QTest::newRow("thirty days") << "2026-02-01 10:00:00"
+                                     << "2026-03-03 10:00:00" << plan << ""
+                                     << "" << 0 << 0 << 0 << 0 << 21600.0 << 0.0 << 0.0;
     }
     void amounts()
     {

@@ -14,7 +14,8 @@ using namespace velk;
 using namespace velk::test;
 
 namespace {
-const char* kSeedPeriods = "00:00:00-08:00:00=15/20;08:00:00-18:00:00=20/30;18:00:00-23:59:59=25/35";
+const char* kSeedPeriods =
+    "00:00:00-08:00:00=15/20;08:00:00-18:00:00=20/30;18:00:00-23:59:59=25/35";
 
 struct Settings {
     int grace = 5;
@@ -58,52 +59,91 @@ private slots:
         QTest::addColumn<double>("balanceAfter"); // -1: no stored value
 
         const QString d = "2026-03-02 ";
-        auto row = [&](const char* name, QString start, QString end, QString periods, int minimum, int unit, int grace,
-                       int mode, int precision, QString kind, double zk, double balance, QString discount, QString mony,
-                       int rows, QString sc1, double sc, double dj, double je, double je2, QString fkfs,
+        auto row = [&](const char* name, QString start, QString end, QString periods, int minimum,
+                       int unit, int grace, int mode, int precision, QString kind, double zk,
+                       double balance, QString discount, QString mony, int rows, QString sc1,
+                       double sc, double dj, double je, double je2, QString fkfs,
                        double balanceAfter) {
-            QTest::newRow(name) << (start.size() == 8 ? d + start : start) << (end.size() == 8 ? d + end : end)
-                                << periods << minimum << unit << grace << mode << precision << kind << zk << balance
-                                << discount << mony << rows << sc1 << sc << dj << je << je2 << fkfs << balanceAfter;
+            QTest::newRow(name) << (start.size() == 8 ? d + start : start)
+                                << (end.size() == 8 ? d + end : end) << periods << minimum << unit
+                                << grace << mode << precision << kind << zk << balance << discount
+                                << mony << rows << sc1 << sc << dj << je << je2 << fkfs
+                                << balanceAfter;
         };
         // One period, no card: the non-member rate.
-        row("cash one hour", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "", 0, 0, "0", "30", 1, " 1: 0", 1, 30, 30, -1, "现金", -1);
-        row("no unit: 1:16 is 1:30", "10:00:00", "11:16:30", "", 0, 0, 5, 0, 0, "", 0, 0, "0", "45", 1, " 1: 30", 1.5, 30, 45, -1, "现金", -1);
-        row("unit 15 grace 5: 1:20 is 1:30", "10:00:00", "11:20:00", "", 0, 15, 5, 0, 0, "", 0, 0, "0", "45", 1, " 1: 30", 1.5, 30, 45, -1, "现金", -1);
-        row("grace 0: exact hour gets one unit", "10:00:00", "11:00:00", "", 0, 15, 0, 0, 0, "", 0, 0, "0", "38", 1, " 1: 15", 1.25, 30, 38, -1, "现金", -1);
-        row("grace at the unit: never up", "10:00:00", "11:09:00", "", 0, 5, 5, 0, 0, "", 0, 0, "0", "32", 1, " 1: 5", 1.0833, 30, 32, -1, "现金", -1);
-        row("minimum: 4 minutes free", "10:00:00", "10:04:00", "", 60, 0, 5, 0, 0, "", 0, 0, "0", "0", 1, " 0: 0", 0, 30, 0, -1, "现金", -1);
-        row("minimum: 10 minutes is an hour", "10:00:00", "10:10:00", "", 60, 0, 5, 0, 0, "", 0, 0, "0", "30", 1, " 1: 0", 1, 30, 30, -1, "现金", -1);
-        row("precision 3 is thousandths", "19:00:00", "19:50:00", "", 0, 1, 5, 0, 3, "", 0, 0, "0", "29.167", 1, " 0: 50", 0.8333, 35, 29.167, -1, "现金", -1);
-        row("precision 2", "19:00:00", "19:50:00", "", 0, 1, 5, 0, 2, "", 0, 0, "0", "29.17", 1, " 0: 50", 0.8333, 35, 29.17, -1, "现金", -1);
-        row("rate 25.5 is charged as 26", "10:00:00", "10:30:00", "08:00:00-18:00:00=20/25.5", 0, 0, 5, 0, 1, "", 0, 0, "0", "13", 1, " 0: 30", 0.5, 26, 13, -1, "现金", -1);
-        row("discount 8", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "", 0, 0, "8", "24", 1, " 1: 0", 1, 30, 24, -1, "现金", -1);
-        row("discount 10 is none", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "", 0, 0, "10", "30", 1, " 1: 0", 1, 30, 30, -1, "现金", -1);
-        row("negative discount is none", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "", 0, 0, "-2", "30", 1, " 1: 0", 1, 30, 30, -1, "现金", -1);
-        row("overlapping periods: first wins", "10:00:00", "11:00:00", "08:00:00-18:00:00=20/30;09:00:00-12:00:00=40/50", 0, 0, 5, 0, 0, "", 0, 0, "0", "30", 1, " 1: 0", 1, 30, 30, -1, "现金", -1);
-        row("thirty days open", "2026-02-01 10:00:00", "2026-03-03 10:00:00", "", 0, 0, 5, 0, 0, "", 0, 0, "0", "21600", 1, " 720: 0", 720, 30, 21600, -1, "现金", -1);
+        row("cash one hour", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "", 0, 0, "0", "30", 1,
+            " 1: 0", 1, 30, 30, -1, "现金", -1);
+        row("no unit: 1:16 is 1:30", "10:00:00", "11:16:30", "", 0, 0, 5, 0, 0, "", 0, 0, "0", "45",
+            1, " 1: 30", 1.5, 30, 45, -1, "现金", -1);
+        row("unit 15 grace 5: 1:20 is 1:30", "10:00:00", "11:20:00", "", 0, 15, 5, 0, 0, "", 0, 0,
+            "0", "45", 1, " 1: 30", 1.5, 30, 45, -1, "现金", -1);
+        row("grace 0: exact hour gets one unit", "10:00:00", "11:00:00", "", 0, 15, 0, 0, 0, "", 0,
+            0, "0", "38", 1, " 1: 15", 1.25, 30, 38, -1, "现金", -1);
+        row("grace at the unit: never up", "10:00:00", "11:09:00", "", 0, 5, 5, 0, 0, "", 0, 0, "0",
+            "32", 1, " 1: 5", 1.0833, 30, 32, -1, "现金", -1);
+        row("minimum: 4 minutes free", "10:00:00", "10:04:00", "", 60, 0, 5, 0, 0, "", 0, 0, "0",
+            "0", 1, " 0: 0", 0, 30, 0, -1, "现金", -1);
+        row("minimum: 10 minutes is an hour", "10:00:00", "10:10:00", "", 60, 0, 5, 0, 0, "", 0, 0,
+            "0", "30", 1, " 1: 0", 1, 30, 30, -1, "现金", -1);
+        row("precision 3 is thousandths", "19:00:00", "19:50:00", "", 0, 1, 5, 0, 3, "", 0, 0, "0",
+            "29.167", 1, " 0: 50", 0.8333, 35, 29.167, -1, "现金", -1);
+        row("precision 2", "19:00:00", "19:50:00", "", 0, 1, 5, 0, 2, "", 0, 0, "0", "29.17", 1,
+            " 0: 50", 0.8333, 35, 29.17, -1, "现金", -1);
+        row("rate 25.5 is charged as 26", "10:00:00", "10:30:00", "08:00:00-18:00:00=20/25.5", 0, 0,
+            5, 0, 1, "", 0, 0, "0", "13", 1, " 0: 30", 0.5, 26, 13, -1, "现金", -1);
+        row("discount 8", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "", 0, 0, "8", "24", 1,
+            " 1: 0", 1, 30, 24, -1, "现金", -1);
+        row("discount 10 is none", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "", 0, 0, "10", "30",
+            1, " 1: 0", 1, 30, 30, -1, "现金", -1);
+        row("negative discount is none", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "", 0, 0, "-2",
+            "30", 1, " 1: 0", 1, 30, 30, -1, "现金", -1);
+        row("overlapping periods: first wins", "10:00:00", "11:00:00",
+            "08:00:00-18:00:00=20/30;09:00:00-12:00:00=40/50", 0, 0, 5, 0, 0, "", 0, 0, "0", "30",
+            1, " 1: 0", 1, 30, 30, -1, "现金", -1);
+        row("thirty days open", "2026-02-01 10:00:00", "2026-03-03 10:00:00", "", 0, 0, 5, 0, 0, "",
+            0, 0, "0", "21600", 1, " 720: 0", 720, 30, 21600, -1, "现金", -1);
         // Card kinds.
-        row("优惠卡: member rate, 12.5 to 12", "18:30:00", "19:00:00", "", 0, 0, 5, 0, 0, "优惠卡", 0, 0, "0", "12", 1, " 0: 30", 0.5, 25, 12, -1, "现金", -1);
-        row("优惠卡: 13.5 to 14", "10:00:00", "10:30:00", "08:00:00-18:00:00=27/40", 0, 0, 5, 0, 0, "优惠卡", 0, 0, "0", "14", 1, " 0: 30", 0.5, 27, 14, -1, "现金", -1);
-        row("card discount replaces the typed one", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "优惠卡", 8.5, 0, "9", "17", 1, " 1: 0", 1, 20, 17, -1, "现金", -1);
-        row("现金卡: non-member rate, debited", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "现金卡", 0, 100, "0", "30", 1, " 1: 0", 1, 30, 30, -1, "刷卡", 70);
-        row("现金优惠卡: member rate, debited", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "现金优惠卡", 0, 100, "0", "20", 1, " 1: 0", 1, 20, 20, -1, "刷卡", 80);
-        row("balance exactly enough", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "现金卡", 0, 30, "0", "30", 1, " 1: 0", 1, 30, 30, -1, "刷卡", 0);
-        row("现金 on a real card: rate 0", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "现金", 0, 0, "0", "0", 1, " 1: 0", 1, 0, 0, -1, "现金", -1);
-        row("unknown kind: rate 0, no payment kind", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "金卡", 0, 0, "0", "0", 1, " 1: 0", 1, 0, 0, -1, "NULL", -1);
+        row("优惠卡: member rate, 12.5 to 12", "18:30:00", "19:00:00", "", 0, 0, 5, 0, 0, "优惠卡",
+            0, 0, "0", "12", 1, " 0: 30", 0.5, 25, 12, -1, "现金", -1);
+        row("优惠卡: 13.5 to 14", "10:00:00", "10:30:00", "08:00:00-18:00:00=27/40", 0, 0, 5, 0, 0,
+            "优惠卡", 0, 0, "0", "14", 1, " 0: 30", 0.5, 27, 14, -1, "现金", -1);
+        row("card discount replaces the typed one", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0,
+            "优惠卡", 8.5, 0, "9", "17", 1, " 1: 0", 1, 20, 17, -1, "现金", -1);
+        row("现金卡: non-member rate, debited", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "现金卡",
+            0, 100, "0", "30", 1, " 1: 0", 1, 30, 30, -1, "刷卡", 70);
+        row("现金优惠卡: member rate, debited", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0,
+            "现金优惠卡", 0, 100, "0", "20", 1, " 1: 0", 1, 20, 20, -1, "刷卡", 80);
+        row("balance exactly enough", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "现金卡", 0, 30,
+            "0", "30", 1, " 1: 0", 1, 30, 30, -1, "刷卡", 0);
+        row("现金 on a real card: rate 0", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0, "现金", 0, 0,
+            "0", "0", 1, " 1: 0", 1, 0, 0, -1, "现金", -1);
+        row("unknown kind: rate 0, no payment kind", "10:00:00", "11:00:00", "", 0, 0, 5, 0, 0,
+            "金卡", 0, 0, "0", "0", 1, " 1: 0", 1, 0, 0, -1, "NULL", -1);
         // A bill that crosses into another period, split at the start of the current one.
-        row("split 17:00-19:00", "17:00:00", "19:00:00", "", 0, 0, 5, 0, 0, "", 0, 0, "0", "65", 2, " 1: 0", 1, 30, 30, 35, "现金", -1);
-        row("split mode 0", "17:10:00", "18:20:00", "", 0, 0, 5, 0, 0, "", 0, 0, "0", "48", 2, " 0: 60", 1, 30, 30, 18, "现金", -1);
-        row("split mode 1", "17:10:00", "18:20:00", "", 0, 0, 5, 1, 0, "", 0, 0, "0", "42", 2, " 0: 60", 1, 30, 30, 12, "现金", -1);
-        row("split mode 2", "17:10:00", "18:20:00", "", 0, 0, 5, 2, 0, "", 0, 0, "0", "43", 2, " 0: 50", 0.8333333, 30, 25, 18, "现金", -1);
-        row("split mode 3", "17:10:00", "18:20:00", "", 0, 0, 5, 3, 0, "", 0, 0, "0", "37", 2, " 0: 50", 0.8333333, 30, 25, 12, "现金", -1);
-        row("split mode -1", "17:10:00", "18:20:00", "", 0, 0, 5, -1, 0, "", 0, 0, "0", "37", 2, " 0: 50", 0.8333333, 30, 25, 12, "现金", -1);
-        row("split, discount, precision 2: whole total", "17:00:00", "18:20:00", "", 0, 0, 5, 0, 2, "", 0, 0, "8.5", "40", 2, " 1: 0", 1, 30, 25.5, 14.5, "现金", -1);
-        row("split with a member card", "17:00:00", "19:00:00", "", 0, 0, 5, 0, 0, "现金优惠卡", 0, 100, "0", "45", 2, " 1: 0", 1, 20, 20, 25, "刷卡", 55);
-        row("start in a gap", "12:10:00", "13:10:00", "08:00:00-12:00:00=20/30;12:30:00-18:00:00=20/30", 0, 0, 5, 0, 0, "", 0, 0, "0", "20", 2, " 0: 30", 0.5, 0, 0, 20, "现金", -1);
-        row("start on a period bound", "18:00:00", "19:00:00", "", 0, 0, 5, 0, 0, "", 0, 0, "0", "35", 2, " 0: 0", 0, 0, 0, 35, "现金", -1);
+        row("split 17:00-19:00", "17:00:00", "19:00:00", "", 0, 0, 5, 0, 0, "", 0, 0, "0", "65", 2,
+            " 1: 0", 1, 30, 30, 35, "现金", -1);
+        row("split mode 0", "17:10:00", "18:20:00", "", 0, 0, 5, 0, 0, "", 0, 0, "0", "48", 2,
+            " 0: 60", 1, 30, 30, 18, "现金", -1);
+        row("split mode 1", "17:10:00", "18:20:00", "", 0, 0, 5, 1, 0, "", 0, 0, "0", "42", 2,
+            " 0: 60", 1, 30, 30, 12, "现金", -1);
+        row("split mode 2", "17:10:00", "18:20:00", "", 0, 0, 5, 2, 0, "", 0, 0, "0", "43", 2,
+            " 0: 50", 0.8333333, 30, 25, 18, "现金", -1);
+        row("split mode 3", "17:10:00", "18:20:00", "", 0, 0, 5, 3, 0, "", 0, 0, "0", "37", 2,
+            " 0: 50", 0.8333333, 30, 25, 12, "现金", -1);
+        row("split mode -1", "17:10:00", "18:20:00", "", 0, 0, 5, -1, 0, "", 0, 0, "0", "37", 2,
+            " 0: 50", 0.8333333, 30, 25, 12, "现金", -1);
+        row("split, discount, precision 2: whole total", "17:00:00", "18:20:00", "", 0, 0, 5, 0, 2,
+            "", 0, 0, "8.5", "40", 2, " 1: 0", 1, 30, 25.5, 14.5, "现金", -1);
+        row("split with a member card", "17:00:00", "19:00:00", "", 0, 0, 5, 0, 0, "现金优惠卡", 0,
+            100, "0", "45", 2, " 1: 0", 1, 20, 20, 25, "刷卡", 55);
+        row("start in a gap", "12:10:00", "13:10:00",
+            "08:00:00-12:00:00=20/30;12:30:00-18:00:00=20/30", 0, 0, 5, 0, 0, "", 0, 0, "0", "20",
+            2, " 0: 30", 0.5, 0, 0, 20, "现金", -1);
+        row("start on a period bound", "18:00:00", "19:00:00", "", 0, 0, 5, 0, 0, "", 0, 0, "0",
+            "35", 2, " 0: 0", 0, 0, 0, 35, "现金", -1);
         // No period holds the present moment while the rates differ: one segment at the start rate.
-        row("now on a period end", "17:00:00", "23:59:59", "", 0, 0, 5, 0, 0, "", 0, 0, "0", "210", 1, " 6: 60", 7, 30, 210, -1, "现金", -1);
+        row("now on a period end", "17:00:00", "23:59:59", "", 0, 0, 5, 0, 0, "", 0, 0, "0", "210",
+            1, " 6: 60", 7, 30, 210, -1, "现金", -1);
     }
 
     void bills()
@@ -139,7 +179,8 @@ private slots:
         const qint64 id = addOpenBill(db, 1, start, card);
         FakeClock clock(dt(qPrintable(end)));
 
-        const SettleResult res = settleTable(SettleRequest::current("1", card, card.isEmpty() ? "" : "1", discount, "100"));
+        const SettleResult res = settleTable(
+            SettleRequest::current("1", card, card.isEmpty() ? "" : "1", discount, "100"));
         QVERIFY2(res.ok(), qPrintable(res.message + res.error.text()));
         QVERIFY(rec.messages.isEmpty());
         QCOMPARE(TableCommands::settleBoxes(res).txtmony.value_or("?"), mony);
@@ -149,8 +190,9 @@ private slots:
         QCOMPARE(res.boardCharge, mony);
         QCOMPARE(res.boardEnd, end);
 
-        QSqlQuery q = execSql("SELECT id, ksrc, jsrc, sc1, sc, dj, je, fkfs, djid, rc, czyname, dzbj, khao, zhao "
-                              "FROM waimxd ORDER BY id");
+        QSqlQuery q = execSql(
+            "SELECT id, ksrc, jsrc, sc1, sc, dj, je, fkfs, djid, rc, czyname, dzbj, khao, zhao "
+            "FROM waimxd ORDER BY id");
         QList<QVariantList> got;
         while (q.next()) {
             QVariantList r;
@@ -179,21 +221,25 @@ private slots:
         QCOMPARE(got.last()[2].toString(), end);
         if (rows == 2) {
             QCOMPARE(got[1][6].toDouble(), je2);
-            QCOMPARE(got[1][1].toString(), got[0][2].toString()); // second starts where the first ends
+            QCOMPARE(got[1][1].toString(),
+                     got[0][2].toString()); // second starts where the first ends
             // The split is at the start, today, of the period holding the present moment.
             const QString boundary = got[0][2].toString();
             QCOMPARE(boundary.left(10), end.left(10));
-            QCOMPARE(scalar("SELECT count(*) FROM jfbz WHERE zhao=1 AND kssj=? AND kssj<? AND jssj>?",
-                            {boundary.right(8), end.right(8), end.right(8)})
-                         .toInt(),
-                     1);
+            QCOMPARE(
+                scalar("SELECT count(*) FROM jfbz WHERE zhao=1 AND kssj=? AND kssj<? AND jssj>?",
+                       {boundary.right(8), end.right(8), end.right(8)})
+                    .toInt(),
+                1);
             QCOMPARE(je + je2, mony.toDouble());
         }
         // Member totals and stored value.
         if (!card.isEmpty()) {
-            QCOMPARE(scalar("SELECT jelj FROM user_lb WHERE khao='C1'").toDouble(), mony.toDouble());
+            QCOMPARE(scalar("SELECT jelj FROM user_lb WHERE khao='C1'").toDouble(),
+                     mony.toDouble());
             const double hours = scalar("SELECT sum(sc) FROM waimxd").toDouble();
-            QVERIFY(qAbs(scalar("SELECT jslj FROM user_lb WHERE khao='C1'").toDouble() - hours) < 1e-4);
+            QVERIFY(qAbs(scalar("SELECT jslj FROM user_lb WHERE khao='C1'").toDouble() - hours) <
+                    1e-4);
             const double yk = scalar("SELECT yk FROM user_lb WHERE khao='C1'").toDouble();
             QCOMPARE(yk, balanceAfter < 0 ? balance : balanceAfter);
             QCOMPARE(res.storedValue, balanceAfter >= 0);
@@ -202,17 +248,22 @@ private slots:
         }
         QCOMPARE(res.cardKind, kind.isEmpty() ? QString("现金") : kind);
         // The table is free.
-        QCOMPARE(scalar("SELECT sybj || '/' || fwfl || '/' || tx FROM zhdy WHERE zhao=1").toString(), QString("0/0.0/0.0"));
+        QCOMPARE(
+            scalar("SELECT sybj || '/' || fwfl || '/' || tx FROM zhdy WHERE zhao=1").toString(),
+            QString("0/0.0/0.0"));
     }
 
     void goodsAreSettledWithTheirReductions_data()
     {
         QTest::addColumn<bool>("withCard");
-        QTest::addColumn<QList<double>>("amounts"); // 可乐, 雪碧 (Null reductions), 香烟 (no catalogue row)
+        QTest::addColumn<QList<double>>(
+            "amounts"); // 可乐, 雪碧 (Null reductions), 香烟 (no catalogue row)
         QTest::addColumn<QString>("goodsText");
         QTest::addColumn<QString>("total");
-        QTest::newRow("member: sp_max") << true << QList<double>{18, 6, 15.5} << "39.5" << "59.5";
-        QTest::newRow("non-member: sp_mix") << false << QList<double>{19.5, 6, 15.5} << "41" << "71";
+        QTest::newRow("member: sp_max") << true << QList<double>{18, 6, 15.5} << "39.5"
+                                        << "59.5";
+        QTest::newRow("non-member: sp_mix") << false << QList<double>{19.5, 6, 15.5} << "41"
+                                            << "71";
     }
     void goodsAreSettledWithTheirReductions()
     {
@@ -222,11 +273,16 @@ private slots:
         apply({});
         db.exec("INSERT INTO spzd(headcode,name,sp_max,sp_mix) VALUES('01','可乐',2,0.5)");
         db.exec("INSERT INTO spzd(headcode,name,sp_max,sp_mix) VALUES('02','雪碧',NULL,NULL)");
-        db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj) VALUES('可乐',4,5,20,'1',0)");
-        db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj) VALUES('雪碧',2,3,6,'1',0)");
-        db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj) VALUES('香烟',1,15.5,15.5,'1',0)");
-        db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj) VALUES('可乐',1,5,5,'2',0)");
-        db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj,dzbj) VALUES('可乐',1,5,5,'1',1,'2')");
+        db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj) "
+                "VALUES('可乐',4,5,20,'1',0)");
+        db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj) "
+                "VALUES('雪碧',2,3,6,'1',0)");
+        db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj) "
+                "VALUES('香烟',1,15.5,15.5,'1',0)");
+        db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj) "
+                "VALUES('可乐',1,5,5,'2',0)");
+        db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj,dzbj) "
+                "VALUES('可乐',1,5,5,'1',1,'2')");
         QString card;
         if (withCard) {
             addCard(db, "优惠卡");
@@ -234,7 +290,8 @@ private slots:
         }
         addOpenBill(db, 1, "2026-03-02 10:00:00", card);
         FakeClock clock(dt("2026-03-02 11:00:00"));
-        const SettleResult res = settleTable(SettleRequest::current("1", card, withCard ? "1" : "", "0", "100"));
+        const SettleResult res =
+            settleTable(SettleRequest::current("1", card, withCard ? "1" : "", "0", "100"));
         QVERIFY(res.ok());
         QTEST(TableCommands::settleBoxes(res).txtCkvZc.value_or("?"), "goodsText");
         QTEST(TableCommands::settleBoxes(res).txtHj.value_or("?"), "total");
@@ -246,7 +303,8 @@ private slots:
         QCOMPARE(res.goods.first().name, QString("可乐"));
         QCOMPARE(res.goods.first().count, 4.0);
         QCOMPARE(res.goods.first().price, 5.0);
-        QSqlQuery q = execSql("SELECT amount, jzbj, czyname, dzbj FROM ckv_zc WHERE zhao='1' AND id<=3 ORDER BY id");
+        QSqlQuery q = execSql(
+            "SELECT amount, jzbj, czyname, dzbj FROM ckv_zc WHERE zhao='1' AND id<=3 ORDER BY id");
         int i = 0;
         while (q.next()) {
             QCOMPARE(q.value(0).toDouble(), amounts[i++]);
@@ -279,8 +337,10 @@ private slots:
 
     void boardTimeUsedIsPadded()
     {
-        QCOMPARE(boardDuration(dt("2026-03-02 10:00:00"), dt("2026-03-02 11:05:30")), QString("1:05"));
-        QCOMPARE(boardDuration(dt("2026-02-01 10:00:00"), dt("2026-03-03 10:00:00")), QString("720:00"));
+        QCOMPARE(boardDuration(dt("2026-03-02 10:00:00"), dt("2026-03-02 11:05:30")),
+                 QString("1:05"));
+        QCOMPARE(boardDuration(dt("2026-02-01 10:00:00"), dt("2026-03-03 10:00:00")),
+                 QString("720:00"));
     }
 
     void lampAfterwards_data()
@@ -316,14 +376,41 @@ private slots:
         const int info = int(MsgIcon::Information), excl = int(MsgIcon::Exclamation);
         const QString wrongCard = "会员卡错误或密码错误,请重新输入!";
         using S = SettleResult::Status;
-        QTest::newRow("wrong password") << "1" << "C1" << "2" << int(S::CardRefused) << wrongCard << info << "-" << "-";
-        QTest::newRow("password without card") << "1" << "" << "1" << int(S::CardRefused) << wrongCard << info << "-" << "-";
-        QTest::newRow("unknown card") << "1" << "C9" << "" << int(S::CardRefused) << wrongCard << info << "-" << "-";
-        QTest::newRow("a quote in the card") << "1" << "C1' OR '1'='1" << "1" << int(S::CardRefused) << wrongCard << info << "-" << "-";
-        QTest::newRow("balance short") << "1" << "S1" << "1" << int(S::BalanceShort) << "金额不足，请先存款！" << excl << "204" << "8.5";
-        QTest::newRow("no open bill") << "2" << "" << "" << int(S::NoOpenBill) << "" << info << "-" << "0";
-        QTest::newRow("table is no number") << "1 or 1=1" << "" << "" << int(S::NotATable) << "" << info << "-" << "-";
-        QTest::newRow("empty table") << "" << "" << "" << int(S::NotATable) << "" << info << "-" << "-";
+        QTest::newRow("wrong password") << "1"
+                                        << "C1"
+                                        << "2" << int(S::CardRefused) << wrongCard << info << "-"
+                                        << "-";
+        QTest::newRow("password without card")
+            << "1"
+            << ""
+            << "1" << int(S::CardRefused) << wrongCard << info << "-"
+            << "-";
+        QTest::newRow("unknown card") << "1"
+                                      << "C9"
+                                      << "" << int(S::CardRefused) << wrongCard << info << "-"
+                                      << "-";
+        QTest::newRow("a quote in the card")
+            << "1"
+            << "C1' OR '1'='1"
+            << "1" << int(S::CardRefused) << wrongCard << info << "-"
+            << "-";
+        QTest::newRow("balance short")
+            << "1"
+            << "S1"
+            << "1" << int(S::BalanceShort) << "金额不足，请先存款！" << excl << "204"
+            << "8.5";
+        QTest::newRow("no open bill") << "2"
+                                      << ""
+                                      << "" << int(S::NoOpenBill) << "" << info << "-"
+                                      << "0";
+        QTest::newRow("table is no number") << "1 or 1=1"
+                                            << ""
+                                            << "" << int(S::NotATable) << "" << info << "-"
+                                            << "-";
+        QTest::newRow("empty table") << ""
+                                     << ""
+                                     << "" << int(S::NotATable) << "" << info << "-"
+                                     << "-";
     }
     void refusals()
     {
@@ -336,12 +423,14 @@ private slots:
         TestDb db;
         apply({});
         addCard(db, "优惠卡", 0, 0, "C1");
-        db.exec("INSERT INTO user_lb(khao,mm,klx,zk,yk,jslj,jelj) VALUES('S1','1','现金卡',8.5,60,0,0)");
+        db.exec("INSERT INTO user_lb(khao,mm,klx,zk,yk,jslj,jelj) "
+                "VALUES('S1','1','现金卡',8.5,60,0,0)");
         addOpenBill(db, 1, "2026-03-02 09:00:00");
         db.exec("INSERT INTO ckv_zc(wlcode,amount,zhao,jzbj) VALUES('可乐',5,'1',0)");
         FakeClock clock(dt("2026-03-02 17:00:00")); // 8 hours: 240, 204 after the card's discount
         const QStringList before = snapshot();
-        const SettleResult res = settleTable(SettleRequest::current(table, card, password, "0", ""));
+        const SettleResult res =
+            settleTable(SettleRequest::current(table, card, password, "0", ""));
         QTEST(int(res.status), "status");
         QCOMPARE(res.message, message);
         if (!message.isEmpty())
@@ -370,7 +459,8 @@ private slots:
         addCard(db, "现金卡", 0, 500);
         addOpenBill(db, 1, "2026-03-02 17:00:00", "C1");
         db.exec("INSERT INTO ckv_zc(wlcode,amount,zhao,jzbj) VALUES('可乐',5,'1',0)");
-        db.exec(QString("CREATE TRIGGER boom %1 BEGIN SELECT RAISE(ABORT, 'disk on fire'); END").arg(trigger));
+        db.exec(QString("CREATE TRIGGER boom %1 BEGIN SELECT RAISE(ABORT, 'disk on fire'); END")
+                    .arg(trigger));
         FakeClock clock(dt("2026-03-02 19:00:00"));
         const QStringList before = snapshot();
         const SettleResult res = settleTable(SettleRequest::current("1", "C1", "1", "0", ""));
@@ -402,8 +492,10 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<bool>("settled");
-        QTest::newRow("one segment: stays open") << "2026-03-02 10:00:00" << "2026-03-02 11:00:00" << false;
-        QTest::newRow("split: settled") << "2026-03-02 17:00:00" << "2026-03-02 19:00:00" << true;
+        QTest::newRow("one segment: stays open") << "2026-03-02 10:00:00"
+                                                 << "2026-03-02 11:00:00" << false;
+        QTest::newRow("split: settled") << "2026-03-02 17:00:00"
+                                        << "2026-03-02 19:00:00" << true;
     }
     void missingNonMemberRateOfTheBill()
     {
@@ -439,7 +531,8 @@ private slots:
         const SettleResult res = settleTable(SettleRequest::current("1", "", "", "0", ""));
         QVERIFY(res.ok());
         QCOMPARE(scalar("SELECT count(*) FROM waimxd").toInt(), 2);
-        QCOMPARE(scalar("SELECT ksrc FROM waimxd WHERE id=?", {id + 1}).toString(), QString("2026-03-02 18:00:00"));
+        QCOMPARE(scalar("SELECT ksrc FROM waimxd WHERE id=?", {id + 1}).toString(),
+                 QString("2026-03-02 18:00:00"));
         QCOMPARE(scalar("SELECT count(*) FROM waimxd WHERE jsrc IS NULL").toInt(), 0);
     }
 
@@ -448,8 +541,9 @@ private slots:
     void namedBillMustStillBeOpenOnTheTable_data()
     {
         QTest::addColumn<QString>("meanwhile");
-        QTest::newRow("settled, new guest") << "UPDATE waimxd SET jsrc='2026-03-02 11:00:00', je=20, rc='2026-03-02', "
-                                               "sc=1, dzbj='1' WHERE id=:bill";
+        QTest::newRow("settled, new guest")
+            << "UPDATE waimxd SET jsrc='2026-03-02 11:00:00', je=20, rc='2026-03-02', "
+               "sc=1, dzbj='1' WHERE id=:bill";
         QTest::newRow("moved away") << "UPDATE waimxd SET zhao=2 WHERE id=:bill";
     }
     void namedBillMustStillBeOpenOnTheTable()

@@ -1,9 +1,9 @@
+#include "app/Form_main.h"
+#include "charging/TariffPlans.h"
 #include "charging/ui/FrmsFbz.h"
 #include "charging/ui/FrmsFbzFA.h"
 #include "charging/ui/PeriodGrid.h"
-#include "charging/TariffPlans.h"
 #include "foundation/Database.h"
-#include "app/Form_main.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -19,8 +19,7 @@
 using namespace velk;
 using namespace velk::test;
 
-namespace
-{
+namespace {
 void click(QWidget* w, const char* name)
 {
     w->findChild<QPushButton*>(QLatin1String(name))->click();
@@ -29,10 +28,7 @@ bool on(QWidget* w, const char* name)
 {
     return w->findChild<QPushButton*>(QLatin1String(name))->isEnabled();
 }
-QTableWidget* grid(QWidget* w)
-{
-    return w->findChild<QTableWidget*>("DataGrid1");
-}
+QTableWidget* grid(QWidget* w) { return w->findChild<QTableWidget*>("DataGrid1"); }
 void setRow(QWidget* w, int row, const QStringList& cells)
 {
     for (int c = 0; c < cells.size(); ++c)
@@ -64,8 +60,7 @@ void checkTables(FrmsFbzFA& w, const QList<int>& tables)
 }
 } // namespace
 
-class TestTariffs : public QObject
-{
+class TestTariffs : public QObject {
     Q_OBJECT
 private slots:
     // ---- the period editor
@@ -372,7 +367,8 @@ private slots:
         checkTables(w, {3, 4, 6});
         click(&w, "Command4");
         QCOMPARE(msgs.messages.last().icon, MsgIcon::Critical);
-        QVERIFY2(msgs.lastText().startsWith(QStringLiteral("标准方案1方案未能分配给台位 4，")), qPrintable(msgs.lastText()));
+        QVERIFY2(msgs.lastText().startsWith(QStringLiteral("标准方案1方案未能分配给台位 4，")),
+                 qPrintable(msgs.lastText()));
         QVERIFY(msgs.lastText().contains(QStringLiteral("table 4 is locked")));
         QCOMPARE(periodsOf(4), QString::fromUtf8(seeded));
         QCOMPARE(count("jfbz", "zhao IN (3,6) AND hybz IN (30,40,50)"), 6);

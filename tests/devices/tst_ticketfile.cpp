@@ -8,8 +8,7 @@
 
 using namespace velk;
 
-class TestTicketFile : public QObject
-{
+class TestTicketFile : public QObject {
     Q_OBJECT
 private slots:
     // Each ticket is added after the ones before it: none is overwritten by the next.

@@ -27,8 +27,7 @@
 using namespace velk;
 using namespace velk::test;
 
-namespace
-{
+namespace {
 
 // What the operator saw on the next real message box, and what Enter alone did there.
 struct SeenBox {
@@ -73,8 +72,7 @@ QString shown(QString text)
 
 } // namespace
 
-class TestDesktop : public QObject
-{
+class TestDesktop : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()

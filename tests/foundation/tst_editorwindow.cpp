@@ -12,8 +12,7 @@
 using namespace velk;
 using namespace velk::test;
 
-namespace
-{
+namespace {
 // A small window made of the parts over a table of its own.
 struct Editor {
     QWidget window;
@@ -93,8 +92,7 @@ void makeTable(TestDb& db, int rows)
 }
 } // namespace
 
-class TestEditorWindow : public QObject
-{
+class TestEditorWindow : public QObject {
     Q_OBJECT
 private slots:
     void moves_data()
@@ -335,9 +333,12 @@ private slots:
         QStringList seen;
         Editor e([&](EditorHooks& h) {
             h.guard = [&] {
-                seen << QStringLiteral("%1%2").arg(ep->ctl->browsing() ? 'b' : 'e').arg(ep->cursor.pos());
+                seen << QStringLiteral("%1%2")
+                            .arg(ep->ctl->browsing() ? 'b' : 'e')
+                            .arg(ep->cursor.pos());
                 // The window's own rule goes on top of the state's: row 2 may not be deleted.
-                ep->toolbar->action("Dele")->setEnabled(ep->ctl->browsing() && ep->cursor.pos() == 0);
+                ep->toolbar->action("Dele")->setEnabled(ep->ctl->browsing() &&
+                                                        ep->cursor.pos() == 0);
             };
         });
         ep = &e;
@@ -414,7 +415,8 @@ private slots:
         e.name->setText("bad");
         QVERIFY(!e.ctl->save());
         QCOMPARE(msgs.messages.last().icon, MsgIcon::Exclamation);
-        db.exec("CREATE TRIGGER stop BEFORE INSERT ON t BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        db.exec(
+            "CREATE TRIGGER stop BEFORE INSERT ON t BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         e.name->setText("good");
         QVERIFY(!e.ctl->save());
         QVERIFY(msgs.lastText().contains("disk full"));

@@ -1,11 +1,11 @@
+#include "app/Form_main.h"
 #include "foundation/AppInfo.h"
 #include "foundation/Database.h"
-#include "app/Form_main.h"
-#include "foundation/ui/Frm_active.h"
 #include "foundation/Login.h"
 #include "foundation/Session.h"
 #include "foundation/Shell.h"
 #include "foundation/Startup.h"
+#include "foundation/ui/Frm_active.h"
 #include "foundation/ui/frm_syskey.h"
 #include "support/TestSupport.h"
 
@@ -56,8 +56,7 @@ struct LoginFixture {
 
 } // namespace
 
-class TestLogin : public QObject
-{
+class TestLogin : public QObject {
     Q_OBJECT
 private slots:
     void windowLoadsItsLists()

@@ -1,10 +1,10 @@
 #include "foundation/Database.h"
-#include "foundation/ui/FrmClearData.h"
-#include "foundation/ui/Frm_pathset.h"
 #include "foundation/IncomeLedger.h"
 #include "foundation/Maintenance.h"
 #include "foundation/Session.h"
 #include "foundation/Startup.h"
+#include "foundation/ui/FrmClearData.h"
+#include "foundation/ui/Frm_pathset.h"
 #include "support/TestSupport.h"
 
 #include <QDateEdit>
@@ -35,7 +35,10 @@ bool backupShown()
     return o.succeeded();
 }
 
-int count(const QString& table) { return scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
+int count(const QString& table)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt();
+}
 
 // Keeps inserting income rows on a connection of its own until stopped; lastCommitted is the
 // js of the newest committed row.
@@ -84,7 +87,8 @@ QVariant valueIn(const QString& file, const QString& sql)
 {
     QVariant v;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bak"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bak"));
         db.setDatabaseName(file);
         if (db.open()) {
             QSqlQuery q(db);
@@ -144,7 +148,8 @@ private slots:
         QCOMPARE(count("srmx"), 0);
 
         // A failing insert reports its error so that the caller can undo its own write.
-        db.exec("CREATE TRIGGER no_income BEFORE INSERT ON srmx BEGIN SELECT RAISE(ABORT, 'full'); END");
+        db.exec("CREATE TRIGGER no_income BEFORE INSERT ON srmx BEGIN SELECT RAISE(ABORT, 'full'); "
+                "END");
         QSqlError error;
         QVERIFY(!AddIncomeRow(day, "system", 5, 0, "商品现金", "0000", &error));
         QVERIFY(error.text().contains("full"));
@@ -184,8 +189,8 @@ private slots:
             << "/srv/hall" << dt("2026-01-01 00:30:00") << "/srv/halldata2026110.bak";
         QTest::newRow("inside a folder saved with one")
             << "/srv/hall/" << dt("2025-03-07 09:59:59") << "/srv/hall/data2025379.bak";
-        QTest::newRow("two-digit parts") << "/h/" << dt("2025-12-31 23:00:00")
-                                         << "/h/data2025123123.bak";
+        QTest::newRow("two-digit parts")
+            << "/h/" << dt("2025-12-31 23:00:00") << "/h/data2025123123.bak";
     }
     void backupName()
     {
@@ -225,14 +230,18 @@ private slots:
         QCOMPARE(msgs.messages[0].icon, MsgIcon::Exclamation);
         QVERIFY(isVelkDatabase(target));
         QCOMPARE(valueIn(target, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
-        QCOMPARE(rowsIn(target, QStringLiteral("SELECT count(*) FROM srmx WHERE js BETWEEN 1 AND %1").arg(before)),
-                 before);
+        QCOMPARE(
+            rowsIn(
+                target,
+                QStringLiteral("SELECT count(*) FROM srmx WHERE js BETWEEN 1 AND %1").arg(before)),
+            before);
         QVERIFY(rowsIn(target, "SELECT count(*) FROM srmx WHERE js > 0") <= after);
         QCOMPARE(rowsIn(target, "SELECT count(*) FROM srmx WHERE js = 0"), 50000);
         QVERIFY(!QGuiApplication::overrideCursor());
 
         // A second backup in the same hour replaces the first.
-        db.exec("INSERT INTO srmx (rc, czyname, je, js, xm, khao) VALUES ('2026-01-01', 'x', 1, -1, 'x', 'x')");
+        db.exec("INSERT INTO srmx (rc, czyname, je, js, xm, khao) VALUES ('2026-01-01', 'x', 1, "
+                "-1, 'x', 'x')");
         clock.set(dt("2026-01-01 00:59:00"));
         QVERIFY(backupShown());
         QCOMPARE(rowsIn(target, "SELECT count(*) FROM srmx WHERE js = -1"), 1);
@@ -259,7 +268,8 @@ private slots:
         db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
                 "INSERT INTO srmx (rc, czyname, je, js, xm, khao) "
                 "SELECT '2025-01-01', 'old', 1, 0, '开户', printf('%010d', i) FROM n");
-        const QByteArray part = QFile::encodeName(db.folder() + QStringLiteral("/data2026110.bak.part"));
+        const QByteArray part =
+            QFile::encodeName(db.folder() + QStringLiteral("/data2026110.bak.part"));
         std::atomic<bool> stop{false};
         std::atomic<int> seen{0}, open{0};
         std::thread watcher([&] {
@@ -279,7 +289,8 @@ private slots:
         QVERIFY(seen > 0);
         QCOMPARE(open.load(), 0);
         QVERIFY(!QFileInfo::exists(stale));
-        QCOMPARE(QDir(db.folder()).entryList({"*.bak", "*.part"}, QDir::Files), QStringList{"data2026110.bak"});
+        QCOMPARE(QDir(db.folder()).entryList({"*.bak", "*.part"}, QDir::Files),
+                 QStringList{"data2026110.bak"});
         const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                 QFileDevice::ReadOther | QFileDevice::WriteOther;
         QCOMPARE(QFile::permissions(db.folder() + QStringLiteral("/data2026110.bak")) & others,
@@ -304,14 +315,17 @@ private slots:
         TestDb db;
         MessageRecorder msgs;
         session().yyDate = QDate(2026, 3, 10);
-        const char* bill = "INSERT INTO waimxd (zhao, ksrc, jsrc, je, rc, czyname) VALUES (1, ?, ?, 10, ?, 'system')";
+        const char* bill = "INSERT INTO waimxd (zhao, ksrc, jsrc, je, rc, czyname) VALUES (1, ?, "
+                           "?, 10, ?, 'system')";
         db.exec(bill, {"2026-03-01 10:00:00", "2026-03-01 11:00:00", "2026-03-01"});
         db.exec(bill, {"2026-03-09 22:00:00", "2026-03-10 01:00:00", "2026-03-09"});
         db.exec(bill, {"2026-03-10 10:00:00", "2026-03-10 11:00:00", "2026-03-10"}); // that day
         db.exec(bill, {"2026-03-01 10:00:00", QVariant(QMetaType(QMetaType::QString)),
-                       QVariant(QMetaType(QMetaType::QString))});             // still open
-        db.exec("INSERT INTO ckv_zc (rc, wlcode, amount, zhao, jzbj) VALUES ('2026-01-01', '可乐', 5, '1', 1)");
-        db.exec("INSERT INTO ckv_zc (rc, wlcode, amount, zhao, jzbj) VALUES ('2026-01-01', '雪碧', 5, '1', 0)");
+                       QVariant(QMetaType(QMetaType::QString))}); // still open
+        db.exec("INSERT INTO ckv_zc (rc, wlcode, amount, zhao, jzbj) VALUES ('2026-01-01', '可乐', "
+                "5, '1', 1)");
+        db.exec("INSERT INTO ckv_zc (rc, wlcode, amount, zhao, jzbj) VALUES ('2026-01-01', '雪碧', "
+                "5, '1', 0)");
         db.exec("INSERT INTO ckv_sr (rc, wlcode, amount) VALUES ('2026-01-01', '可乐', 50)");
 
         FrmClearData w;
@@ -340,7 +354,8 @@ private slots:
         QCOMPARE(msgs.texts(), (QStringList{"确认删除数据吗?", "数据清除完成"}));
         QCOMPARE(msgs.messages[1].icon, MsgIcon::Exclamation);
         QCOMPARE(scalar("SELECT group_concat(coalesce(rc, 'open'), ',') FROM "
-                        "(SELECT rc FROM waimxd ORDER BY id)").toString(),
+                        "(SELECT rc FROM waimxd ORDER BY id)")
+                     .toString(),
                  QStringLiteral("2026-03-10,open"));
         QCOMPARE(count("ckv_zc"), 2);
         QCOMPARE(count("ckv_sr"), 1);
@@ -423,7 +438,8 @@ private slots:
         const DbLocation loc = resolveDbLocation(QStringLiteral("/nowhere"));
         QVERIFY(!loc.isDefault);
         QVERIFY(startUp(QStringLiteral("/nowhere")));
-        QCOMPARE(QFileInfo(session().dbPath).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+        QCOMPARE(QFileInfo(session().dbPath).canonicalFilePath(),
+                 QFileInfo(file).canonicalFilePath());
         QCOMPARE(QFileInfo(dbConn().databaseName().section('?', 0, 0).mid(5)).canonicalFilePath(),
                  QFileInfo(file).canonicalFilePath());
         QCOMPARE(scalar("SELECT count(*) FROM zhdy").toInt(), 8);

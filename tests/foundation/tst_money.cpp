@@ -39,8 +39,8 @@ private slots:
         QTest::newRow("half to the even above") << "1.00015" << true << qint64(10002);
         QTest::newRow("just over half") << "1.000050001" << true << qint64(10001);
         QTest::newRow("negative half to even") << "-0.00015" << true << qint64(-2);
-        QTest::newRow("fourteen whole digits") << "99999999999999" << true
-                                               << qint64(999999999999990000);
+        QTest::newRow("fourteen whole digits")
+            << "99999999999999" << true << qint64(999999999999990000);
         QTest::newRow("empty") << "" << false << qint64(0);
         QTest::newRow("blanks only") << "   " << false << qint64(0);
         QTest::newRow("point only") << "." << false << qint64(0);
@@ -120,15 +120,24 @@ private slots:
         QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("fixed");
         QTest::addColumn<QString>("text");
-        QTest::newRow("whole") << qint64(120000) << 2 << "12.00" << "12";
-        QTest::newRow("half") << qint64(125000) << 2 << "12.50" << "12.5";
-        QTest::newRow("below one") << qint64(5000) << 2 << "0.50" << "0.5";
-        QTest::newRow("negative below one") << qint64(-2500) << 2 << "-0.25" << "-0.25";
-        QTest::newRow("negative whole") << qint64(-30000) << 0 << "-3" << "-3";
-        QTest::newRow("rounds half to even") << qint64(26750) << 2 << "2.68" << "2.675";
-        QTest::newRow("four decimals") << qint64(1) << 4 << "0.0001" << "0.0001";
-        QTest::newRow("small negative rounds to zero") << qint64(-1) << 2 << "0.00" << "-0.0001";
-        QTest::newRow("zero") << qint64(0) << 2 << "0.00" << "0";
+        QTest::newRow("whole") << qint64(120000) << 2 << "12.00"
+                               << "12";
+        QTest::newRow("half") << qint64(125000) << 2 << "12.50"
+                              << "12.5";
+        QTest::newRow("below one") << qint64(5000) << 2 << "0.50"
+                                   << "0.5";
+        QTest::newRow("negative below one") << qint64(-2500) << 2 << "-0.25"
+                                            << "-0.25";
+        QTest::newRow("negative whole") << qint64(-30000) << 0 << "-3"
+                                        << "-3";
+        QTest::newRow("rounds half to even") << qint64(26750) << 2 << "2.68"
+                                             << "2.675";
+        QTest::newRow("four decimals") << qint64(1) << 4 << "0.0001"
+                                       << "0.0001";
+        QTest::newRow("small negative rounds to zero") << qint64(-1) << 2 << "0.00"
+                                                       << "-0.0001";
+        QTest::newRow("zero") << qint64(0) << 2 << "0.00"
+                              << "0";
     }
     void texts()
     {
@@ -186,8 +195,8 @@ private slots:
         QTest::newRow("a tenth") << qint64(1000) << 0.1 << qint64(1000);
         QTest::newRow("cents survive") << qint64(1234567) << 123.4567 << qint64(1234567);
         QTest::newRow("seven digits") << qint64(123456750) << 12345.67 << qint64(123456700);
-        QTest::newRow("large whole") << qint64(1234567890000) << 123456800.0
-                                     << qint64(1234568000000);
+        QTest::newRow("large whole")
+            << qint64(1234567890000) << 123456800.0 << qint64(1234568000000);
         QTest::newRow("negative") << qint64(-99999) << -9.9999 << qint64(-99999);
     }
     void singleView()
@@ -237,8 +246,7 @@ private slots:
         // Text values count, Null ones do not.
         QCOMPARE(moneyFromSum(sum.value(1)), Money::yuan(1500));
         // An empty set sums to zero, not Null.
-        QSqlQuery none =
-            execSql("SELECT " + moneySumSql("x") + " FROM amounts WHERE x > 1");
+        QSqlQuery none = execSql("SELECT " + moneySumSql("x") + " FROM amounts WHERE x > 1");
         QVERIFY(none.next());
         QCOMPARE(moneyFromSum(none.value(0)), Money());
     }

@@ -1,7 +1,7 @@
 #include "foundation/Database.h"
-#include "foundation/ui/Frm_czyrz.h"
 #include "foundation/OperatorLog.h"
 #include "foundation/Session.h"
+#include "foundation/ui/Frm_czyrz.h"
 #include "foundation/ui/WindowKit.h"
 #include "support/TestSupport.h"
 
@@ -15,21 +15,16 @@
 using namespace velk;
 using namespace velk::test;
 
-namespace
-{
+namespace {
 int rows(const char* where = "1")
 {
     return scalar(
                QStringLiteral("SELECT count(*) FROM czyrzh WHERE %1").arg(QString::fromUtf8(where)))
         .toInt();
 }
-void trigger(QWidget* w, const char* key)
-{
-    w->findChild<QAction*>(QLatin1String(key))->trigger();
-}
+void trigger(QWidget* w, const char* key) { w->findChild<QAction*>(QLatin1String(key))->trigger(); }
 // A window that may refuse to close, as one with unsaved work would.
-class Refusing : public QWidget
-{
+class Refusing : public QWidget {
 public:
     bool refuse = true;
 
@@ -38,8 +33,7 @@ protected:
 };
 } // namespace
 
-class TestOperatorLog : public QObject
-{
+class TestOperatorLog : public QObject {
     Q_OBJECT
 private slots:
     void tagsCountFromZero()
@@ -82,7 +76,8 @@ private slots:
         FakeClock clock(dt("2026-03-01 09:00:00"));
         auto* w = new Refusing;
         auto* visit = new OperatorLogVisit(w, QStringLiteral("位号设置"));
-        QCOMPARE(rows("czyxm='位号设置' AND last_time IS NULL AND init_time='2026-03-01 09:00:00'"), 1);
+        QCOMPARE(rows("czyxm='位号设置' AND last_time IS NULL AND init_time='2026-03-01 09:00:00'"),
+                 1);
         QVERIFY(!w->close());
         QVERIFY(!visit->closed());
         QCOMPARE(rows("last_time IS NULL"), 1);

@@ -1,13 +1,13 @@
-#include "foundation/Database.h"
-#include "foundation/ui/Form_kl.h"
 #include "app/Form_main.h"
+#include "foundation/Database.h"
+#include "foundation/Login.h"
+#include "foundation/Operators.h"
+#include "foundation/Passwords.h"
+#include "foundation/Session.h"
+#include "foundation/ui/Form_kl.h"
 #include "foundation/ui/Frm_czy_add.h"
 #include "foundation/ui/Frm_czy_setup.h"
-#include "foundation/Operators.h"
-#include "foundation/Session.h"
 #include "foundation/ui/frm_czy_password.h"
-#include "foundation/Login.h"
-#include "foundation/Passwords.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -30,8 +30,8 @@ namespace {
 
 QVariant field(const QString& name, const char* column)
 {
-    return scalar(QStringLiteral("SELECT %1 FROM czyzd WHERE czy_name=?").arg(QLatin1String(column)),
-                  {name});
+    return scalar(
+        QStringLiteral("SELECT %1 FROM czyzd WHERE czy_name=?").arg(QLatin1String(column)), {name});
 }
 
 int operatorCount() { return scalar("SELECT count(*) FROM czyzd").toInt(); }
@@ -77,16 +77,17 @@ private slots:
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QList<int>>("clicks");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("hidden fjda letters kept") << 1 << QVariant("ADE") << QList<int>{1} << "ABDE";
+        QTest::newRow("hidden fjda letters kept")
+            << 1 << QVariant("ADE") << QList<int>{1} << "ABDE";
         QTest::newRow("fjda uncheck shown") << 1 << QVariant("ADE") << QList<int>{0} << "DE";
-        QTest::newRow("zhda all shown, no G or H") << 0 << QVariant(" ") << QList<int>{5, 0, 3, 1, 4, 2}
-                                                 << "ABCDEF";
-        QTest::newRow("zhda unlettered items add nothing") << 0 << QVariant("B") << QList<int>{6, 7}
-                                                         << "B";
+        QTest::newRow("zhda all shown, no G or H")
+            << 0 << QVariant(" ") << QList<int>{5, 0, 3, 1, 4, 2} << "ABCDEF";
+        QTest::newRow("zhda unlettered items add nothing")
+            << 0 << QVariant("B") << QList<int>{6, 7} << "B";
         QTest::newRow("xtgl in item order") << 4 << QVariant("F") << QList<int>{2, 0} << "ACF";
         QTest::newRow("zwcl hidden letters kept") << 2 << QVariant("CK") << QList<int>{1} << "BCK";
-        QTest::newRow("last box unchecked leaves empty text") << 4 << QVariant("C")
-                                                              << QList<int>{2} << "";
+        QTest::newRow("last box unchecked leaves empty text")
+            << 4 << QVariant("C") << QList<int>{2} << "";
     }
     void itemBoxesWriteLetters()
     {
@@ -169,7 +170,8 @@ private slots:
         addRow(db, "张三", Null, {Null, Null, Null, Null, Null});
         Frm_czy_setup w;
         w.groupBox(0)->click();
-        QCOMPARE(scalar("SELECT count(*) FROM czyzd WHERE zhda IS NOT NULL AND sys_tag=0").toInt(), 0);
+        QCOMPARE(scalar("SELECT count(*) FROM czyzd WHERE zhda IS NOT NULL AND sys_tag=0").toInt(),
+                 0);
     }
 
     void discount_data()
@@ -379,28 +381,46 @@ private slots:
         QTest::addColumn<QString>("confirmText");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QVariant>("after");
-        QTest::newRow("good") << QVariant("123") << "123" << "456" << "456"
+        QTest::newRow("good") << QVariant("123") << "123"
+                              << "456"
+                              << "456"
                               << "变更口令成功，按任意键返回！" << QVariant("456");
         QTest::newRow("blanks around are trimmed, confirmation stored as typed")
-            << QVariant("123") << " 123 " << " 789" << "789 " << "变更口令成功，按任意键返回！"
-            << QVariant("789 ");
+            << QVariant("123") << " 123 "
+            << " 789"
+            << "789 "
+            << "变更口令成功，按任意键返回！" << QVariant("789 ");
         QTest::newRow("null password takes an empty old one")
-            << Null << "" << "1" << "1" << "变更口令成功，按任意键返回！" << QVariant("1");
+            << Null << ""
+            << "1"
+            << "1"
+            << "变更口令成功，按任意键返回！" << QVariant("1");
         // The login's rule of case: an old password typed in other letters passes here too.
         QTest::newRow("old password in other case")
-            << QVariant("Abc") << "aBC" << "Xyz" << "Xyz" << "变更口令成功，按任意键返回！" << QVariant("XYZ");
-        QTest::newRow("hashed old password")
-            << QVariant(hashOperatorPassword("k9")) << " K9" << "new" << "new" << "变更口令成功，按任意键返回！"
-            << QVariant("new");
+            << QVariant("Abc") << "aBC"
+            << "Xyz"
+            << "Xyz"
+            << "变更口令成功，按任意键返回！" << QVariant("XYZ");
+        QTest::newRow("hashed old password") << QVariant(hashOperatorPassword("k9")) << " K9"
+                                             << "new"
+                                             << "new"
+                                             << "变更口令成功，按任意键返回！" << QVariant("new");
         QTest::newRow("new and confirmation differ")
-            << QVariant("123") << "123" << "456" << "457" << "新口令两次不一致,请重新输入!"
-            << QVariant("123");
+            << QVariant("123") << "123"
+            << "456"
+            << "457"
+            << "新口令两次不一致,请重新输入!" << QVariant("123");
         // The focus never passed the new box: the confirm still checks the old password.
         QTest::newRow("wrong old password at confirm")
-            << QVariant("123") << "999" << "456" << "456" << "输入原口令不正确,请重新输入!"
-            << QVariant("123");
+            << QVariant("123") << "999"
+            << "456"
+            << "456"
+            << "输入原口令不正确,请重新输入!" << QVariant("123");
         QTest::newRow("empty old against a real password")
-            << QVariant("123") << "" << "a" << "a" << "输入原口令不正确,请重新输入!" << QVariant("123");
+            << QVariant("123") << ""
+            << "a"
+            << "a"
+            << "输入原口令不正确,请重新输入!" << QVariant("123");
     }
     void passwordChange()
     {
@@ -485,8 +505,8 @@ private slots:
         QVERIFY(pw);
         QCoreApplication::processEvents();
         QCOMPARE(Form_main::instance()->findSubWindow("Frm_czy_setup"), editor);
-        const QString openRows =
-            "SELECT group_concat(czyxm, '|') FROM (SELECT czyxm FROM czyrzh WHERE last_time IS NULL ORDER BY tag)";
+        const QString openRows = "SELECT group_concat(czyxm, '|') FROM (SELECT czyxm FROM czyrzh "
+                                 "WHERE last_time IS NULL ORDER BY tag)";
         QCOMPARE(scalar(openRows).toString(), QStringLiteral("操作员权限设置|操作员口令变更"));
         trigger(editor, "exit");
         pw->onCancel();

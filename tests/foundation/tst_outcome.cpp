@@ -36,9 +36,8 @@ private slots:
         QTest::newRow("database error")
             << Outcome::dbError(QSqlError("driver", "disk full")) << false
             << dbErrorText(kGeneralDbError, "disk full") << crit << app;
-        QTest::newRow("numbered error")
-            << Outcome::dbError(8002, " 灯光控制器端口无效") << false
-            << "错误号 8002 灯光控制器端口无效，退出" << crit << app;
+        QTest::newRow("numbered error") << Outcome::dbError(8002, " 灯光控制器端口无效") << false
+                                        << "错误号 8002 灯光控制器端口无效，退出" << crit << app;
     }
     void shown()
     {

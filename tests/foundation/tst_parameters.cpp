@@ -1,7 +1,7 @@
-#include "foundation/Database.h"
 #include "app/Form_main.h"
-#include "foundation/ui/FrmstcsSET.h"
+#include "foundation/Database.h"
 #include "foundation/Parameters.h"
+#include "foundation/ui/FrmstcsSET.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>
@@ -96,8 +96,9 @@ private slots:
         QTest::addColumn<QVariant>("expected");
         QTest::addColumn<QStringList>("replaced");
 
-        QTest::newRow("text kept untrimmed") << QStringList{"公司名称"} << QStringList{"  星光 台球 "}
-                                             << "coName" << QVariant("  星光 台球 ") << QStringList{};
+        QTest::newRow("text kept untrimmed")
+            << QStringList{"公司名称"} << QStringList{"  星光 台球 "} << "coName"
+            << QVariant("  星光 台球 ") << QStringList{};
         QTest::newRow("text with a quote") << QStringList{"地址"} << QStringList{"O'Neil 路"}
                                            << "coAddress" << QVariant("O'Neil 路") << QStringList{};
         QTest::newRow("text null") << QStringList{"打印机类型"} << QStringList{"<null>"}
@@ -114,10 +115,12 @@ private slots:
         QTest::newRow("yes/no letters, no default row")
             << QStringList{"灯光控制"} << QStringList{"yes"} << "lampControl" << QVariant(false)
             << QStringList{"灯光控制"};
-        QTest::newRow("integer 1.5 rounds to 2") << QStringList{"结算精度设置"} << QStringList{"1.5"}
-                                                 << "settlePrecision" << QVariant(2) << QStringList{};
-        QTest::newRow("integer 2.5 rounds to 2") << QStringList{"结算精度设置"} << QStringList{"2.5"}
-                                                 << "settlePrecision" << QVariant(2) << QStringList{};
+        QTest::newRow("integer 1.5 rounds to 2")
+            << QStringList{"结算精度设置"} << QStringList{"1.5"} << "settlePrecision" << QVariant(2)
+            << QStringList{};
+        QTest::newRow("integer 2.5 rounds to 2")
+            << QStringList{"结算精度设置"} << QStringList{"2.5"} << "settlePrecision" << QVariant(2)
+            << QStringList{};
         QTest::newRow("integer -32768") << QStringList{"网格高度"} << QStringList{"-32768"}
                                         << "gridRowHeight" << QVariant(-32768) << QStringList{};
         QTest::newRow("integer too large, default row")
@@ -135,8 +138,9 @@ private slots:
         QTest::newRow("free minutes bad, default row")
             << QStringList{"不计费分钟数"} << QStringList{"x"} << "freeMinutes" << QVariant(5)
             << QStringList{"不计费分钟数"};
-        QTest::newRow("key with blanks around") << QStringList{"  网格高度  "} << QStringList{"300"}
-                                                << "gridRowHeight" << QVariant(300) << QStringList{};
+        QTest::newRow("key with blanks around")
+            << QStringList{"  网格高度  "} << QStringList{"300"} << "gridRowHeight" << QVariant(300)
+            << QStringList{};
         QTest::newRow("key with further characters ignored")
             << QStringList{"网格高度1"} << QStringList{"300"} << "gridRowHeight" << QVariant(0)
             << QStringList{};
@@ -145,13 +149,14 @@ private slots:
         QTest::newRow("key of another group ignored")
             << QStringList{"dk|网格高度"} << QStringList{"300"} << "gridRowHeight" << QVariant(0)
             << QStringList{};
-        QTest::newRow("no free-minutes row gives 5") << QStringList{"公司名称"} << QStringList{"x"}
-                                                     << "freeMinutes" << QVariant(5) << QStringList{};
-        QTest::newRow("no rows: 0") << QStringList{} << QStringList{} << "cardNoLen" << QVariant(0)
-                                    << QStringList{};
-        QTest::newRow("later row overwrites") << QStringList{"会员卡号长度", "会员卡号长度"}
-                                              << QStringList{"8", "12"} << "cardNoLen" << QVariant(12)
-                                              << QStringList{};
+        QTest::newRow("no free-minutes row gives 5")
+            << QStringList{"公司名称"} << QStringList{"x"} << "freeMinutes" << QVariant(5)
+            << QStringList{};
+        QTest::newRow("no rows: 0")
+            << QStringList{} << QStringList{} << "cardNoLen" << QVariant(0) << QStringList{};
+        QTest::newRow("later row overwrites")
+            << QStringList{"会员卡号长度", "会员卡号长度"} << QStringList{"8", "12"} << "cardNoLen"
+            << QVariant(12) << QStringList{};
     }
     void loader()
     {
@@ -182,11 +187,10 @@ private slots:
         QTest::newRow("first key missing: only the missing rows")
             << QStringList{"会员卡号长度", "结帐是否清除显示"}
             << QStringList{"会员卡号长度", "结帐是否清除显示"};
-        QTest::newRow("card reader group")
-            << QStringList{"串口读卡器使用标记", "读卡器传输速率"}
-            << QStringList{"串口读卡器使用标记", "读卡器传输速率"};
-        QTest::newRow("single rows") << QStringList{"网格高度", "不计费分钟数"}
-                                     << QStringList{"不计费分钟数", "网格高度"};
+        QTest::newRow("card reader group") << QStringList{"串口读卡器使用标记", "读卡器传输速率"}
+                                           << QStringList{"串口读卡器使用标记", "读卡器传输速率"};
+        QTest::newRow("single rows")
+            << QStringList{"网格高度", "不计费分钟数"} << QStringList{"不计费分钟数", "网格高度"};
     }
     void missingRows()
     {
@@ -205,7 +209,8 @@ private slots:
             for (const DefaultParameterRow& row : group) {
                 if (!added.contains(row.sm))
                     continue;
-                QSqlQuery q = execSql("SELECT lx, valuenr, tooltiptext FROM stcs WHERE sm=?", {row.sm});
+                QSqlQuery q =
+                    execSql("SELECT lx, valuenr, tooltiptext FROM stcs WHERE sm=?", {row.sm});
                 QVERIFY(q.next());
                 QCOMPARE(q.value(0).toString(), row.lx);
                 QCOMPARE(q.value(1).toString(), row.valuenr);
@@ -253,10 +258,12 @@ private slots:
 
         // The missing row was added before the rows were listed.
         QCOMPARE(rowsWithKey("网格高度"), 1);
-        QSqlQuery q = execSql("SELECT sm, valuenr, tooltiptext FROM stcs WHERE lx<>'dkset' ORDER BY id");
+        QSqlQuery q =
+            execSql("SELECT sm, valuenr, tooltiptext FROM stcs WHERE lx<>'dkset' ORDER BY id");
         int i = 0;
         for (; q.next(); ++i) {
-            QCOMPARE(child<QLabel>(w, QStringLiteral("Labspzd_%1").arg(i))->text(), q.value(0).toString());
+            QCOMPARE(child<QLabel>(w, QStringLiteral("Labspzd_%1").arg(i))->text(),
+                     q.value(0).toString());
             auto* value = child<QLineEdit>(w, QStringLiteral("Txtspzd_%1").arg(i));
             QCOMPARE(value->text(), q.value(1).toString());
             auto* help = child<QLabel>(w, QStringLiteral("Labsm_%1").arg(i));
@@ -307,7 +314,8 @@ private slots:
         QCOMPARE(valueOf("网格高度"), QStringLiteral("450"));
         QCOMPARE(valueOf("灯光控制"), QStringLiteral("-1"));
         QCOMPARE(valueOf("读卡器传输速率"), QStringLiteral("9600,n,8,1"));
-        QCOMPARE(valueOf("电话"), QStringLiteral("0000-0000000")); // untouched rows written as shown
+        QCOMPARE(valueOf("电话"),
+                 QStringLiteral("0000-0000000")); // untouched rows written as shown
 
         // Nothing is reloaded while the program runs; the window stays open.
         QCOMPARE(params().cardNoLen, qint16(10));
@@ -324,22 +332,54 @@ private slots:
         QTest::addColumn<QString>("sm");
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("integer") << "st" << "网格高度" << "450" << true;
-        QTest::newRow("integer with a half") << "st" << "网格高度" << "1.5" << true;
-        QTest::newRow("integer too large") << "st" << "网格高度" << "40000" << false;
-        QTest::newRow("integer letters") << "st" << "会员卡号长度" << "ten" << false;
-        QTest::newRow("key with blanks") << "st" << " 会员卡号长度 " << "ten" << false;
-        QTest::newRow("integer negative") << "st" << "网格高度" << "-450" << false;
-        QTest::newRow("card length negative") << "st" << "会员卡号长度" << "-1" << false;
-        QTest::newRow("free minutes negative") << "st" << "不计费分钟数" << "-5" << false;
-        QTest::newRow("integer with letters after") << "st" << "网格高度" << "450px" << false;
-        QTest::newRow("integer as exponent") << "st" << "网格高度" << "4e2" << false;
-        QTest::newRow("integer zero") << "st" << "不计费分钟数" << "0" << true;
-        QTest::newRow("yes/no number") << "st" << "账单是否预览" << "-1" << true;
-        QTest::newRow("yes/no word") << "st" << "账单是否预览" << "yes" << false;
-        QTest::newRow("text key") << "st" << "打印机类型" << "abc" << true;
-        QTest::newRow("port rows are not typed here") << "dk" << "串口号设置" << "abc" << true;
-        QTest::newRow("unknown key") << "st" << "其他" << "abc" << true;
+        QTest::newRow("integer") << "st"
+                                 << "网格高度"
+                                 << "450" << true;
+        QTest::newRow("integer with a half") << "st"
+                                             << "网格高度"
+                                             << "1.5" << true;
+        QTest::newRow("integer too large") << "st"
+                                           << "网格高度"
+                                           << "40000" << false;
+        QTest::newRow("integer letters") << "st"
+                                         << "会员卡号长度"
+                                         << "ten" << false;
+        QTest::newRow("key with blanks") << "st"
+                                         << " 会员卡号长度 "
+                                         << "ten" << false;
+        QTest::newRow("integer negative") << "st"
+                                          << "网格高度"
+                                          << "-450" << false;
+        QTest::newRow("card length negative") << "st"
+                                              << "会员卡号长度"
+                                              << "-1" << false;
+        QTest::newRow("free minutes negative") << "st"
+                                               << "不计费分钟数"
+                                               << "-5" << false;
+        QTest::newRow("integer with letters after") << "st"
+                                                    << "网格高度"
+                                                    << "450px" << false;
+        QTest::newRow("integer as exponent") << "st"
+                                             << "网格高度"
+                                             << "4e2" << false;
+        QTest::newRow("integer zero") << "st"
+                                      << "不计费分钟数"
+                                      << "0" << true;
+        QTest::newRow("yes/no number") << "st"
+                                       << "账单是否预览"
+                                       << "-1" << true;
+        QTest::newRow("yes/no word") << "st"
+                                     << "账单是否预览"
+                                     << "yes" << false;
+        QTest::newRow("text key") << "st"
+                                  << "打印机类型"
+                                  << "abc" << true;
+        QTest::newRow("port rows are not typed here") << "dk"
+                                                      << "串口号设置"
+                                                      << "abc" << true;
+        QTest::newRow("unknown key") << "st"
+                                     << "其他"
+                                     << "abc" << true;
     }
     void valueCheck()
     {
@@ -361,8 +401,8 @@ private slots:
         box(w, "网格高度")->setText("500");
         MessageRecorder messages;
         child<QPushButton>(w, "Cmduser")->click();
-        QCOMPARE(messages.texts(), (QStringList{"不计费分钟数参数不正确！", "会员卡号长度参数不正确！",
-                                                "正确参数保存完成！"}));
+        QCOMPARE(messages.texts(), (QStringList{"不计费分钟数参数不正确！",
+                                                "会员卡号长度参数不正确！", "正确参数保存完成！"}));
         QCOMPARE(valueOf("会员卡号长度"), QStringLiteral("10"));
         QCOMPARE(valueOf("不计费分钟数"), QStringLiteral("5"));
         QCOMPARE(valueOf("网格高度"), QStringLiteral("500"));

@@ -64,11 +64,13 @@ private slots:
         QString error;
         QVERIFY2(createDatabase(path, &error), qPrintable(error));
         QVERIFY(openDatabase(path, &error));
-        QVERIFY(runSql("INSERT INTO czyzd(czy_name, czy_pass, sys_tag) VALUES('lily', ' Qw7Secret ', 0), "
-                       "('tom', NULL, 0), ('ann', '', 0), ('bob', '  ', 0)"));
-        QVERIFY(runSql("INSERT INTO user_lb(khao, mm, klx, zk) VALUES('C1', 'Zx9Card ', '优惠卡', 0), "
-                       "('C2', NULL, '优惠卡', 0), ('C3', ?, '现金卡', 0)",
-                       {QStringLiteral("\tKk8Tab\t")}));
+        QVERIFY(runSql(
+            "INSERT INTO czyzd(czy_name, czy_pass, sys_tag) VALUES('lily', ' Qw7Secret ', 0), "
+            "('tom', NULL, 0), ('ann', '', 0), ('bob', '  ', 0)"));
+        QVERIFY(
+            runSql("INSERT INTO user_lb(khao, mm, klx, zk) VALUES('C1', 'Zx9Card ', '优惠卡', 0), "
+                   "('C2', NULL, '优惠卡', 0), ('C3', ?, '现金卡', 0)",
+                   {QStringLiteral("\tKk8Tab\t")}));
         closeDatabase();
 
         QVERIFY(startUp(program.path()));
@@ -125,7 +127,8 @@ private slots:
     void cardEditorHashOpensTheCard()
     {
         TestDb db;
-        db.exec("INSERT INTO user_lb(khao, mm, klx, zk) VALUES('C9', ?, '优惠卡', 0)", {hashCardPassword(" 12ab ")});
+        db.exec("INSERT INTO user_lb(khao, mm, klx, zk) VALUES('C9', ?, '优惠卡', 0)",
+                {hashCardPassword(" 12ab ")});
         QVERIFY(CheckMemberCard("C9", "12ab").accepted);
         QVERIFY(!CheckMemberCard("C9", "12AB").accepted);
         QVERIFY(!CheckMemberCard("C9", "").accepted);

@@ -66,13 +66,25 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("full");
         QTest::addColumn<bool>("isDefault");
-        QTest::newRow("folder and file") << "/srv/hall" << "velk.db" << "/srv/hall" << "velk.db"
+        QTest::newRow("folder and file") << "/srv/hall"
+                                         << "velk.db"
+                                         << "/srv/hall"
+                                         << "velk.db"
                                          << "/srv/hall/velk.db" << false;
-        QTest::newRow("nothing stored") << "" << "" << "/opt/velk/" << "dorvserver.db"
+        QTest::newRow("nothing stored") << ""
+                                        << ""
+                                        << "/opt/velk/"
+                                        << "dorvserver.db"
                                         << "/opt/velk/dorvserver.db" << true;
-        QTest::newRow("file name without folder is ignored")
-            << "" << "other.db" << "/opt/velk/" << "dorvserver.db" << "/opt/velk/dorvserver.db" << true;
-        QTest::newRow("folder without file name") << "/srv/hall" << "" << "/srv/hall" << ""
+        QTest::newRow("file name without folder is ignored") << ""
+                                                             << "other.db"
+                                                             << "/opt/velk/"
+                                                             << "dorvserver.db"
+                                                             << "/opt/velk/dorvserver.db" << true;
+        QTest::newRow("folder without file name") << "/srv/hall"
+                                                  << ""
+                                                  << "/srv/hall"
+                                                  << ""
                                                   << "/srv/hall/" << false;
     }
     void locationFromSettings()
@@ -189,8 +201,10 @@ private slots:
         QVERIFY(!dbConn().isOpen());
         QCOMPARE(session().dbPath, path);
         // Nothing made, neither where it was looked for nor as the default.
-        QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
-        QCOMPARE(QDir(program.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+        QCOMPARE(QDir(program.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
     }
 
     void foreignFileIsRefused_data()
@@ -245,10 +259,14 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("today");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("program style") << "yyyy-MM-dd" << "2025-01-05" << true;
-        QTest::newRow("short month and day, 8 characters") << "yyyy-M-d" << "2025-01-05" << false;
-        QTest::newRow("short month and day, 9 characters") << "yyyy-M-d" << "2025-10-05" << true;
-        QTest::newRow("two-digit year") << "M/d/yy" << "2026-12-12" << false;
+        QTest::newRow("program style") << "yyyy-MM-dd"
+                                       << "2025-01-05" << true;
+        QTest::newRow("short month and day, 8 characters") << "yyyy-M-d"
+                                                           << "2025-01-05" << false;
+        QTest::newRow("short month and day, 9 characters") << "yyyy-M-d"
+                                                           << "2025-10-05" << true;
+        QTest::newRow("two-digit year") << "M/d/yy"
+                                        << "2026-12-12" << false;
     }
     void dateFormatCheck()
     {

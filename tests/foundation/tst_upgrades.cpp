@@ -24,7 +24,8 @@ public:
             "CREATE TABLE jfbz (id INTEGER PRIMARY KEY AUTOINCREMENT, zhao INTEGER, hybz REAL, "
             "fhybz REAL, kssj TEXT, jssj TEXT, jfdw INTEGER, dwname TEXT)",
             "CREATE TABLE czyzd (czy_name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, czy_pass TEXT, "
-            "sys_tag INTEGER NOT NULL DEFAULT 0, zhda TEXT, fjda TEXT, zwcl TEXT, bbsc TEXT, xtgl TEXT)",
+            "sys_tag INTEGER NOT NULL DEFAULT 0, zhda TEXT, fjda TEXT, zwcl TEXT, bbsc TEXT, xtgl "
+            "TEXT)",
             "CREATE TABLE waimxd (id INTEGER PRIMARY KEY AUTOINCREMENT, zhao INTEGER, khao TEXT, "
             "ksrc TEXT, jsrc TEXT)",
             "CREATE TABLE stcs (id INTEGER PRIMARY KEY AUTOINCREMENT, lx TEXT, sm TEXT, "
@@ -114,15 +115,18 @@ private slots:
         QFETCH(int, minimum);
         QStringList extra;
         if (present.contains("zxjffz"))
-            extra << "ALTER TABLE zhdy ADD COLUMN zxjffz INTEGER" << "UPDATE zhdy SET zxjffz=10";
+            extra << "ALTER TABLE zhdy ADD COLUMN zxjffz INTEGER"
+                  << "UPDATE zhdy SET zxjffz=10";
         if (present.contains("zdxffz"))
-            extra << "ALTER TABLE zhdy ADD COLUMN zdxffz INTEGER" << "UPDATE zhdy SET zdxffz=30";
+            extra << "ALTER TABLE zhdy ADD COLUMN zdxffz INTEGER"
+                  << "UPDATE zhdy SET zdxffz=30";
         OldDb db(extra);
         QVERIFY(db.ok());
 
         QVERIFY(ensureZhdyRuleColumns());
         QCOMPARE(at("SELECT count(*) FROM zhdy WHERE zxjffz=" + QString::number(unit)).toInt(), 3);
-        QCOMPARE(at("SELECT count(*) FROM zhdy WHERE zdxffz=" + QString::number(minimum)).toInt(), 3);
+        QCOMPARE(at("SELECT count(*) FROM zhdy WHERE zdxffz=" + QString::number(minimum)).toInt(),
+                 3);
         QCOMPARE(at("SELECT count(*) FROM zhdy WHERE ktkh IS NULL").toInt(), 3);
 
         // Configured afterwards, then upgraded again: nothing changes.
@@ -154,7 +158,8 @@ private slots:
         OldDb db;
         QVERIFY(db.ok());
         ensureTariffPlanTable();
-        QSqlQuery q = execSql("SELECT id, hybz, fhybz, kssj, jssj, zhao, name, lx FROM jfbzfa ORDER BY rowid");
+        QSqlQuery q = execSql(
+            "SELECT id, hybz, fhybz, kssj, jssj, zhao, name, lx FROM jfbzfa ORDER BY rowid");
         QStringList rows;
         while (q.next()) {
             QStringList r;
@@ -166,7 +171,8 @@ private slots:
                                     "3,25,35,12:00:00,23:59:59,1,标准方案1,标准"}));
 
         // A plan table that exists is kept as it is, a row without a name included.
-        execSql("INSERT INTO jfbzfa(name,lx,hybz,fhybz,kssj,jssj) VALUES('夜场','标准',10,10,'00:01:00','23:59:00')");
+        execSql("INSERT INTO jfbzfa(name,lx,hybz,fhybz,kssj,jssj) "
+                "VALUES('夜场','标准',10,10,'00:01:00','23:59:00')");
         execSql("INSERT INTO jfbzfa(hybz,fhybz,kssj,jssj) VALUES(5,5,'01:00:00','02:00:00')");
         const QString before = dump("jfbzfa");
         ensureTariffPlanTable();
@@ -176,7 +182,8 @@ private slots:
     void tariffPlanTableWithoutNames()
     {
         // A plan table made before plans had names and kinds.
-        OldDb db({"CREATE TABLE jfbzfa (id INTEGER, hybz REAL, fhybz REAL, kssj TEXT, jssj TEXT, zhao INTEGER)",
+        OldDb db({"CREATE TABLE jfbzfa (id INTEGER, hybz REAL, fhybz REAL, kssj TEXT, jssj TEXT, "
+                  "zhao INTEGER)",
                   "INSERT INTO jfbzfa SELECT id,hybz,fhybz,kssj,jssj,zhao FROM jfbz WHERE zhao=1"});
         QVERIFY(db.ok());
         ensureTariffPlanTable();

@@ -12,13 +12,20 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("str");
         QTest::addColumn<QString>("cstr");
-        QTest::newRow("zero") << 0.0 << " 0" << "0";
-        QTest::newRow("whole") << 30.0 << " 30" << "30";
-        QTest::newRow("decimal") << 27.5 << " 27.5" << "27.5";
-        QTest::newRow("below one") << 0.5 << " .5" << "0.5";
-        QTest::newRow("negative below one") << -0.25 << "-.25" << "-0.25";
-        QTest::newRow("negative") << -10.0 << "-10" << "-10";
-        QTest::newRow("binary noise hidden") << 0.1 + 0.2 << " .3" << "0.3";
+        QTest::newRow("zero") << 0.0 << " 0"
+                              << "0";
+        QTest::newRow("whole") << 30.0 << " 30"
+                               << "30";
+        QTest::newRow("decimal") << 27.5 << " 27.5"
+                                 << "27.5";
+        QTest::newRow("below one") << 0.5 << " .5"
+                                   << "0.5";
+        QTest::newRow("negative below one") << -0.25 << "-.25"
+                                            << "-0.25";
+        QTest::newRow("negative") << -10.0 << "-10"
+                                  << "-10";
+        QTest::newRow("binary noise hidden") << 0.1 + 0.2 << " .3"
+                                             << "0.3";
     }
     void strAndCStr()
     {
@@ -98,9 +105,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("trimmed");
-        QTest::newRow("blanks") << "  a b  " << "a b";
-        QTest::newRow("tab stays") << "\ta " << "\ta";
-        QTest::newRow("only blanks") << "   " << "";
+        QTest::newRow("blanks") << "  a b  "
+                                << "a b";
+        QTest::newRow("tab stays") << "\ta "
+                                   << "\ta";
+        QTest::newRow("only blanks") << "   "
+                                     << "";
     }
     void trim()
     {

@@ -18,8 +18,7 @@ void openBill(TestDb& db, int zhao, const char* ksrc, const QVariant& khao = {},
 }
 } // namespace
 
-class TestBoard : public QObject
-{
+class TestBoard : public QObject {
     Q_OBJECT
 private slots:
     void freeAndOpenTables()

@@ -19,8 +19,7 @@
 using namespace velk;
 using namespace velk::test;
 
-namespace
-{
+namespace {
 
 struct Cards : DeskFixture {
     Form_menu* desk = nullptr;
@@ -78,8 +77,7 @@ struct Cards : DeskFixture {
 
 } // namespace
 
-class TestCardEntry : public QObject
-{
+class TestCardEntry : public QObject {
     Q_OBJECT
 private slots:
     // What the reader sends lands in the card box, cut to the card length, blanks trimmed.

@@ -2,8 +2,8 @@
 // the reminder's question only while the front desk is in front, free tables shown free on the
 // board and in the list, the transfer panel's released lamp, and Enter on a focused button.
 #include "app/Form_main.h"
-#include "devices/LampController.h"
 #include "devices/DeviceMap.h"
+#include "devices/LampController.h"
 #include "foundation/Database.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
@@ -24,8 +24,7 @@
 using namespace velk;
 using namespace velk::test;
 
-namespace
-{
+namespace {
 
 QString tableRow(int zhao)
 {
@@ -115,8 +114,7 @@ struct Day : DeskFixture {
 
 } // namespace
 
-class TestDeskDay : public QObject
-{
+class TestDeskDay : public QObject {
     Q_OBJECT
 private slots:
     // The amount typed at once replaces the value shown, and Enter saves it.

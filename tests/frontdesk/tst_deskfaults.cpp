@@ -12,6 +12,7 @@
 #include "foundation/Session.h"
 #include "frontdesk/TableCommands.h"
 
+#include "foundation/DbError.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -22,13 +23,12 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QThread>
-#include "foundation/DbError.h"
 
 #include <atomic>
 #include <csignal>
-#include <thread>
 #include <cstdio>
 #include <sys/types.h>
+#include <thread>
 
 using namespace velk;
 using namespace velk::test;
@@ -53,7 +53,8 @@ void startDesk(const QString& path)
 
 QString openCard(int table)
 {
-    return scalar(QStringLiteral("SELECT khao FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1"),
+    return scalar(QStringLiteral(
+                      "SELECT khao FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1"),
                   {table})
         .toString();
 }
@@ -68,8 +69,8 @@ void deskStep(QRandomGenerator& rnd)
     case 1:
     case 2: {
         const QString card = QString::fromLatin1(kCards[rnd.bounded(3)]);
-        const OpenTableResult r =
-            TableCommands::openTable(OpenTableRequest::current(t, card, QString(), QString(), QString()));
+        const OpenTableResult r = TableCommands::openTable(
+            OpenTableRequest::current(t, card, QString(), QString(), QString()));
         if (r.ok())
             std::printf("open %lld %d\n", r.billId, table);
         else if (r.status == TableCommandResult::Status::DbError)
@@ -79,8 +80,8 @@ void deskStep(QRandomGenerator& rnd)
     case 3:
     case 4:
     case 5: {
-        const TableCommands::SettleCommand c =
-            TableCommands::settle(SettleRequest::current(t, openCard(table), QString(), QString(), QString()));
+        const TableCommands::SettleCommand c = TableCommands::settle(
+            SettleRequest::current(t, openCard(table), QString(), QString(), QString()));
         if (c.ran && c.settle.ok())
             std::printf("settle %lld %d\n", c.settle.billId, table);
         else if (c.ran && c.settle.status == SettleResult::Status::DbError)
@@ -90,11 +91,15 @@ void deskStep(QRandomGenerator& rnd)
     case 6: {
         // A goods line on a table in use.
         Transaction tx;
-        if (tx.ok() && scalar(QStringLiteral("SELECT count(*) FROM waimxd WHERE jsrc IS NULL AND zhao=?"), {table})
-                               .toInt() > 0) {
-            runSql(QStringLiteral("INSERT INTO ckv_zc(rc, wlcode, \"count\", price, amount, czyname, zhao, jzbj) "
-                                  "VALUES(?, '可乐', 1, 5, 5, 'system', ?, 0)"),
-                   {toDbDate(session().yyDate), t});
+        if (tx.ok() &&
+            scalar(QStringLiteral("SELECT count(*) FROM waimxd WHERE jsrc IS NULL AND zhao=?"),
+                   {table})
+                    .toInt() > 0) {
+            runSql(
+                QStringLiteral(
+                    "INSERT INTO ckv_zc(rc, wlcode, \"count\", price, amount, czyname, zhao, jzbj) "
+                    "VALUES(?, '可乐', 1, 5, 5, 'system', ?, 0)"),
+                {toDbDate(session().yyDate), t});
             tx.commit();
         }
         break;
@@ -104,7 +109,8 @@ void deskStep(QRandomGenerator& rnd)
         const QString card = QString::fromLatin1(kCards[1 + rnd.bounded(2)]);
         const double amount = 10 + static_cast<double>(rnd.bounded(90));
         Transaction tx;
-        if (tx.ok() && runSql(QStringLiteral("UPDATE user_lb SET yk=yk+? WHERE khao=?"), {amount, card}) &&
+        if (tx.ok() &&
+            runSql(QStringLiteral("UPDATE user_lb SET yk=yk+? WHERE khao=?"), {amount, card}) &&
             AddIncomeRowWithBalance(session().yyDate, QStringLiteral("system"), amount, 0,
                                     QStringLiteral("加款"), card, amount))
             tx.commit();
@@ -159,9 +165,11 @@ QStringList hallInvariants(const QString& path)
             const char* what;
             const char* sql;
         } checks[] = {
-            {"half bill", "SELECT id FROM waimxd WHERE jsrc IS NULL AND (je IS NOT NULL OR rc IS NOT NULL) "
-                          "OR jsrc IS NOT NULL AND (je IS NULL OR rc IS NULL OR sc IS NULL OR dzbj IS NULL)"},
-            {"two open bills", "SELECT zhao FROM waimxd WHERE jsrc IS NULL GROUP BY zhao HAVING count(*) > 1"},
+            {"half bill",
+             "SELECT id FROM waimxd WHERE jsrc IS NULL AND (je IS NOT NULL OR rc IS NOT NULL) "
+             "OR jsrc IS NOT NULL AND (je IS NULL OR rc IS NULL OR sc IS NULL OR dzbj IS NULL)"},
+            {"two open bills",
+             "SELECT zhao FROM waimxd WHERE jsrc IS NULL GROUP BY zhao HAVING count(*) > 1"},
             {"in-use mark without bill",
              "SELECT zhao FROM zhdy z WHERE sybj<>0 AND NOT EXISTS "
              "(SELECT 1 FROM waimxd w WHERE w.jsrc IS NULL AND w.zhao=z.zhao)"},
@@ -171,17 +179,21 @@ QStringList hallInvariants(const QString& path)
             {"unsettled goods without bill",
              "SELECT id FROM ckv_zc c WHERE jzbj=0 AND NOT EXISTS "
              "(SELECT 1 FROM waimxd w WHERE w.jsrc IS NULL AND w.zhao=CAST(c.zhao AS INTEGER))"},
-            {"balance", "SELECT khao, yk, start + topups - charges FROM "
-                        "(SELECT u.khao, u.yk, 100000 AS start, "
-                        " (SELECT coalesce(sum(kzje),0) FROM srmx s WHERE s.khao=u.khao AND s.xm='加款') AS topups, "
-                        " (SELECT coalesce(sum(je),0) FROM waimxd w WHERE w.khao=u.khao AND w.jsrc IS NOT NULL) "
-                        " AS charges FROM user_lb u) WHERE abs(yk - (start + topups - charges)) > 0.005"},
+            {"balance",
+             "SELECT khao, yk, start + topups - charges FROM "
+             "(SELECT u.khao, u.yk, 100000 AS start, "
+             " (SELECT coalesce(sum(kzje),0) FROM srmx s WHERE s.khao=u.khao AND s.xm='加款') AS "
+             "topups, "
+             " (SELECT coalesce(sum(je),0) FROM waimxd w WHERE w.khao=u.khao AND w.jsrc IS NOT "
+             "NULL) "
+             " AS charges FROM user_lb u) WHERE abs(yk - (start + topups - charges)) > 0.005"},
             {"table opened twice", "SELECT bill FROM twice"},
         };
         for (const auto& c : checks) {
             const QStringList found = rows(QString::fromUtf8(c.sql));
             if (!found.isEmpty())
-                broken << QString::fromUtf8(c.what) + QStringLiteral(": ") + found.mid(0, 5).join(QLatin1Char(','));
+                broken << QString::fromUtf8(c.what) + QStringLiteral(": ") +
+                              found.mid(0, 5).join(QLatin1Char(','));
         }
         db.close();
     }
@@ -203,16 +215,20 @@ private:
     {
         m_db = std::make_unique<TestDb>();
         QVERIFY(m_db->ok());
-        m_db->exec(QStringLiteral("INSERT INTO user_lb(khao, yhm, klx, yk, zk, jslj, jelj) VALUES "
-                                  "('C001', 'a', '现金卡', ?, 0, 0, 0), ('C002', 'b', '现金优惠卡', ?, 0, 0, 0)"),
-                   {kStartBalance, kStartBalance});
+        m_db->exec(
+            QStringLiteral(
+                "INSERT INTO user_lb(khao, yhm, klx, yk, zk, jslj, jelj) VALUES "
+                "('C001', 'a', '现金卡', ?, 0, 0, 0), ('C002', 'b', '现金优惠卡', ?, 0, 0, 0)"),
+            {kStartBalance, kStartBalance});
         m_db->exec(QStringLiteral("CREATE TABLE twice(bill INTEGER)"));
-        m_db->exec(QStringLiteral("CREATE TRIGGER twice_open AFTER INSERT ON waimxd WHEN NEW.jsrc IS NULL AND "
-                                  "(SELECT count(*) FROM waimxd WHERE jsrc IS NULL AND zhao=NEW.zhao) > 1 "
-                                  "BEGIN INSERT INTO twice VALUES(NEW.id); END"));
-        m_db->exec(QStringLiteral("CREATE TRIGGER twice_moved AFTER UPDATE OF zhao ON waimxd WHEN NEW.jsrc IS NULL AND "
-                                  "(SELECT count(*) FROM waimxd WHERE jsrc IS NULL AND zhao=NEW.zhao) > 1 "
-                                  "BEGIN INSERT INTO twice VALUES(NEW.id); END"));
+        m_db->exec(QStringLiteral(
+            "CREATE TRIGGER twice_open AFTER INSERT ON waimxd WHEN NEW.jsrc IS NULL AND "
+            "(SELECT count(*) FROM waimxd WHERE jsrc IS NULL AND zhao=NEW.zhao) > 1 "
+            "BEGIN INSERT INTO twice VALUES(NEW.id); END"));
+        m_db->exec(QStringLiteral(
+            "CREATE TRIGGER twice_moved AFTER UPDATE OF zhao ON waimxd WHEN NEW.jsrc IS NULL AND "
+            "(SELECT count(*) FROM waimxd WHERE jsrc IS NULL AND zhao=NEW.zhao) > 1 "
+            "BEGIN INSERT INTO twice VALUES(NEW.id); END"));
         closeDatabase(); // the desks have the file to themselves
     }
 
@@ -238,7 +254,8 @@ private slots:
         clock.start();
         int kills = 0;
         while (kills < 300 && clock.elapsed() < 60000) {
-            QProcess* desk = startDesk({QStringLiteral("--crash"), path, QString::number(rnd.generate())});
+            QProcess* desk =
+                startDesk({QStringLiteral("--crash"), path, QString::number(rnd.generate())});
             QVERIFY(desk->waitForStarted(5000));
             QVERIFY(desk->waitForReadyRead(10000));
             QThread::usleep(rnd.bounded(30000u));
@@ -254,7 +271,9 @@ private slots:
         QVERIFY(kills >= 100);
         // The desks got work done between the kills.
         QVERIFY(openDatabase(path, nullptr));
-        QVERIFY(scalar(QStringLiteral("SELECT count(*) FROM waimxd WHERE jsrc IS NOT NULL")).toInt() > 50);
+        QVERIFY(
+            scalar(QStringLiteral("SELECT count(*) FROM waimxd WHERE jsrc IS NOT NULL")).toInt() >
+            50);
         QVERIFY(scalar(QStringLiteral("SELECT count(*) FROM srmx")).toInt() > 10);
         qInfo("%d kills in %lld ms", kills, static_cast<long long>(clock.elapsed()));
     }
@@ -292,10 +311,12 @@ private slots:
             QStringLiteral("1"), QString(), QString(), QString(), QString()));
         QCOMPARE(refused.status, TableCommandResult::Status::DbError);
         QVERIFY(isBusyError(refused.error));
-        QCOMPARE(refused.message, QStringLiteral("数据库正忙（另一台收银台正在写入），请稍后重试。"));
+        QCOMPARE(refused.message,
+                 QStringLiteral("数据库正忙（另一台收银台正在写入），请稍后重试。"));
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM waimxd")).toInt(), 0);
         ShowDbError(refused.error);
-        QCOMPARE(messages.lastText(), QStringLiteral("数据库正忙（另一台收银台正在写入），请稍后重试。"));
+        QCOMPARE(messages.lastText(),
+                 QStringLiteral("数据库正忙（另一台收银台正在写入），请稍后重试。"));
 
         std::thread releaser([&] {
             QThread::msleep(100);
@@ -327,15 +348,17 @@ private slots:
         QString openMessage;
         for (int round = 0; round < 2000 && !failure.isValid(); ++round) {
             const QString t = QString::number(1 + round % 8);
-            const OpenTableResult opened =
-                TableCommands::openTable(OpenTableRequest::current(t, QString(), QString(), QString(), QString()));
+            const OpenTableResult opened = TableCommands::openTable(
+                OpenTableRequest::current(t, QString(), QString(), QString(), QString()));
             if (opened.status == TableCommandResult::Status::DbError) {
                 failure = opened.error;
                 openMessage = opened.message;
                 break;
             }
             const SettleResult settled =
-                TableCommands::settle(SettleRequest::current(t, QString(), QString(), QString(), QString())).settle;
+                TableCommands::settle(
+                    SettleRequest::current(t, QString(), QString(), QString(), QString()))
+                    .settle;
             if (settled.status == SettleResult::Status::DbError)
                 failure = settled.error;
         }
@@ -352,8 +375,10 @@ private slots:
 
         QVERIFY(runSql(QStringLiteral("PRAGMA max_page_count=1000000")));
         for (const QString& t : {QStringLiteral("1"), QStringLiteral("2")}) {
-            TableCommands::openTable(OpenTableRequest::current(t, QString(), QString(), QString(), QString()));
-            QVERIFY(TableCommands::settle(SettleRequest::current(t, QString(), QString(), QString(), QString()))
+            TableCommands::openTable(
+                OpenTableRequest::current(t, QString(), QString(), QString(), QString()));
+            QVERIFY(TableCommands::settle(
+                        SettleRequest::current(t, QString(), QString(), QString(), QString()))
                         .settle.ok());
         }
     }
@@ -364,13 +389,15 @@ private slots:
         const QString path = m_db->path();
         QList<QProcess*> desks;
         for (int seed : {1, 2})
-            desks << startDesk({QStringLiteral("--desk"), path, QString::number(seed), QStringLiteral("400")});
+            desks << startDesk(
+                {QStringLiteral("--desk"), path, QString::number(seed), QStringLiteral("400")});
         QStringList lines;
         for (QProcess* d : desks) {
             QVERIFY(d->waitForFinished(120000));
             QCOMPARE(d->exitStatus(), QProcess::NormalExit);
             QCOMPARE(d->exitCode(), 0);
-            lines << QString::fromUtf8(d->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            lines << QString::fromUtf8(d->readAllStandardOutput())
+                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         }
         const QStringList broken = hallInvariants(path);
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral("; "))));
@@ -382,7 +409,8 @@ private slots:
             if (f[0] == QStringLiteral("open"))
                 opened << f[1].toLongLong();
             if (f[0] == QStringLiteral("settle")) {
-                QVERIFY2(!settled.contains(f[1].toLongLong()), qPrintable(l + QStringLiteral(" settled twice")));
+                QVERIFY2(!settled.contains(f[1].toLongLong()),
+                         qPrintable(l + QStringLiteral(" settled twice")));
                 settled << f[1].toLongLong();
             }
         }
@@ -392,8 +420,9 @@ private slots:
 
         // Every bill a desk opened is there: settled by one desk, or still open.
         QVERIFY(openDatabase(path, nullptr));
-        QSqlQuery q = execSql(QStringLiteral("SELECT id, jsrc IS NULL FROM waimxd WHERE ksrc IS NOT NULL AND djid IS NULL "
-                                             "OR djid=id"));
+        QSqlQuery q = execSql(QStringLiteral(
+            "SELECT id, jsrc IS NULL FROM waimxd WHERE ksrc IS NOT NULL AND djid IS NULL "
+            "OR djid=id"));
         QSet<qint64> stored;
         while (q.next()) {
             const qint64 id = q.value(0).toLongLong();

@@ -25,15 +25,20 @@ private slots:
     {
         DeskFixture f;
         // Some history, and no ANALYZE.
-        f.db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                  "INSERT INTO waimxd (zhao, khao, ksrc, jsrc, dj, dj1, sc, sc1, je, rc, czyname, dzbj) "
-                  "SELECT i % 8 + 1, printf('C%d', i % 5), '2025-01-01 10:00:00', '2025-01-01 11:00:00', "
-                  "20, 30, 1, '1:0', 30, '2025-01-01', 'system', '1' FROM n");
-        f.db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                  "INSERT INTO ckv_zc (rc, wlcode, \"count\", price, amount, czyname, zhao, jzbj) "
-                  "SELECT '2025-01-01', '可乐', 1, 5, 5, 'system', CAST(i % 8 + 1 AS TEXT), 1 FROM n");
-        f.db.exec("INSERT INTO user_lb(khao, mm, klx, zk, yk, jslj, jelj) VALUES('C1', NULL, '现金卡', 0, 1000, 0, 0)");
-        QVERIFY(scalar("SELECT count(*) FROM sqlite_master WHERE name LIKE 'sqlite_stat%'").toInt() == 0);
+        f.db.exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO waimxd (zhao, khao, ksrc, jsrc, dj, dj1, sc, sc1, je, rc, czyname, dzbj) "
+            "SELECT i % 8 + 1, printf('C%d', i % 5), '2025-01-01 10:00:00', '2025-01-01 11:00:00', "
+            "20, 30, 1, '1:0', 30, '2025-01-01', 'system', '1' FROM n");
+        f.db.exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO ckv_zc (rc, wlcode, \"count\", price, amount, czyname, zhao, jzbj) "
+            "SELECT '2025-01-01', '可乐', 1, 5, 5, 'system', CAST(i % 8 + 1 AS TEXT), 1 FROM n");
+        f.db.exec("INSERT INTO user_lb(khao, mm, klx, zk, yk, jslj, jelj) VALUES('C1', NULL, "
+                  "'现金卡', 0, 1000, 0, 0)");
+        QVERIFY(
+            scalar("SELECT count(*) FROM sqlite_master WHERE name LIKE 'sqlite_stat%'").toInt() ==
+            0);
 
         QSet<QString> statements;
         setStatementObserver([&](const QString& sql) { statements.insert(sql); });
@@ -47,8 +52,8 @@ private slots:
         desk->onTimer2();
         desk->onTimer3();
         auto open = [](const char* table, const QString& card = QString()) {
-            return TableCommands::openTable(
-                OpenTableRequest::current(QString::fromLatin1(table), card, QString(), QString(), QString()));
+            return TableCommands::openTable(OpenTableRequest::current(
+                QString::fromLatin1(table), card, QString(), QString(), QString()));
         };
         QVERIFY(open("1", "C1").ok());
         f.db.exec("INSERT INTO ckv_zc (rc, wlcode, \"count\", price, amount, czyname, zhao, jzbj) "
@@ -71,8 +76,9 @@ private slots:
         static const QRegularExpression aliased(
             QStringLiteral("\\b(?:waimxd|ckv_zc|ckv_sr|srmx|czyrzh)\\s+(?:AS\\s+)?([A-Za-z_]\\w*)"),
             QRegularExpression::CaseInsensitiveOption);
-        static const QStringList keywords{"WHERE", "SET", "ON", "JOIN", "LEFT", "INNER", "CROSS", "ORDER",
-                                          "GROUP", "LIMIT", "VALUES", "USING", "INDEXED", "NOT", "UNION"};
+        static const QStringList keywords{"WHERE",  "SET",   "ON",      "JOIN",  "LEFT",
+                                          "INNER",  "CROSS", "ORDER",   "GROUP", "LIMIT",
+                                          "VALUES", "USING", "INDEXED", "NOT",   "UNION"};
         static const QRegularExpression partialIndex(
             QStringLiteral("USING (COVERING )?INDEX (waimxd_open|ckv_zc_open|czyrzh_open)\\b"));
         QStringList scans;
@@ -83,14 +89,16 @@ private slots:
                 if (!keywords.contains(alias.toUpper()))
                     names << alias;
             }
-            const QRegularExpression history(QStringLiteral("^SCAN (%1)\\b").arg(names.join(QLatin1Char('|'))));
+            const QRegularExpression history(
+                QStringLiteral("^SCAN (%1)\\b").arg(names.join(QLatin1Char('|'))));
             if (!QRegularExpression(QStringLiteral("^\\s*(SELECT|UPDATE|DELETE|INSERT|WITH)\\b"),
                                     QRegularExpression::CaseInsensitiveOption)
                      .match(sql)
                      .hasMatch())
                 continue;
             QSqlQuery q(dbConn());
-            QVERIFY2(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql), qPrintable(sql + q.lastError().text()));
+            QVERIFY2(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql),
+                     qPrintable(sql + q.lastError().text()));
             for (qsizetype i = 0, n = sql.count(QLatin1Char('?')); i < n; ++i)
                 q.addBindValue(QVariant());
             QVERIFY2(q.exec(), qPrintable(sql + q.lastError().text()));

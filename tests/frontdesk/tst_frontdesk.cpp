@@ -1,10 +1,10 @@
+#include "app/Form_main.h"
 #include "foundation/AppInfo.h"
 #include "foundation/Database.h"
-#include "app/Form_main.h"
-#include "foundation/ui/Frm_active.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/Shell.h"
+#include "foundation/ui/Frm_active.h"
 #include "foundation/ui/frm_syskey.h"
 #include "frontdesk/Form_menu.h"
 #include "support/DeskFixture.h"
@@ -112,8 +112,7 @@ QStringList enabledOf(Form_menu* desk, const QStringList& names)
 }
 
 // A management window standing in for one built elsewhere.
-class Frm_sample : public QWidget
-{
+class Frm_sample : public QWidget {
 public:
     static inline int made = 0;
     Frm_sample()
@@ -125,8 +124,7 @@ public:
 
 } // namespace
 
-class TestFrontDesk : public QObject
-{
+class TestFrontDesk : public QObject {
     Q_OBJECT
 private slots:
     void loginReachesTheFrontDesk()
@@ -307,10 +305,11 @@ private slots:
         // Built here: the table commands, refresh, the lock screen, re-login, exit, help; the
         // print switch needs no handler.
         for (const char* on :
-             {"js", "jz", "zhuantai", "hh", "tx", "yj", "menu_yygl_1", "menu_yygl_2",
-              "menu_yygl_3", "menu_yygl_9", "menu_yygl_7", "menu_yygl_8", "Refh", "menu_yygl_4",
-              "Showtp", "menu_yygl_5", "mset_3", "mset_exit", "help_1", "help_about", "print",
-              "menu_yygl_6", "Xs", "Sd", "mset_1"})
+             {"js",          "jz",          "zhuantai",    "hh",          "tx",
+              "yj",          "menu_yygl_1", "menu_yygl_2", "menu_yygl_3", "menu_yygl_9",
+              "menu_yygl_7", "menu_yygl_8", "Refh",        "menu_yygl_4", "Showtp",
+              "menu_yygl_5", "mset_3",      "mset_exit",   "help_1",      "help_about",
+              "print",       "menu_yygl_6", "Xs",          "Sd",          "mset_1"})
             QVERIFY2(desk->action(on)->isEnabled(), on);
 
         QStringList ran;

@@ -1,6 +1,6 @@
-#include "foundation/Parameters.h"
 #include "devices/DeviceMap.h"
 #include "devices/LampController.h"
+#include "foundation/Parameters.h"
 #include "support/PtyPair.h"
 #include "support/TestSupport.h"
 
@@ -179,8 +179,7 @@ private slots:
         QTest::newRow("stray byte") << on7 << bytes({0x10}) << QByteArray();
         QTest::newRow("echo of an earlier command")
             << QStringList{"3", "7"} << bytes({0x42}) << QByteArray();
-        QTest::newRow("0x00 before any command") << QStringList() << bytes({0x00})
-                                                 << bytes({0x88});
+        QTest::newRow("0x00 before any command") << QStringList() << bytes({0x00}) << bytes({0x88});
     }
     void answers()
     {
@@ -231,14 +230,38 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("textStart");
-        QTest::newRow("no such device") << "" << "" << "/nonexistent/velk-lamp" << "错误号 8002";
-        QTest::newRow("port not a number") << "串口号设置" << "COM1" << "" << "错误号 13";
-        QTest::newRow("port 0") << "串口号设置" << "0" << "" << "错误号 8002";
-        QTest::newRow("parity letter") << "传输速率" << "9600,x,8,1" << "" << "错误号 380";
-        QTest::newRow("1.5 stop bits") << "传输速率" << "9600,n,8,1.5" << "" << "错误号 380";
-        QTest::newRow("three parts") << "传输速率" << "9600,n,8" << "" << "错误号 380";
-        QTest::newRow("buffer not a number") << "输入缓冲区大小" << "大" << "" << "错误号 13";
-        QTest::newRow("buffer too big") << "输入缓冲区大小" << "40000" << "" << "错误号 6";
+        QTest::newRow("no such device") << ""
+                                        << ""
+                                        << "/nonexistent/velk-lamp"
+                                        << "错误号 8002";
+        QTest::newRow("port not a number") << "串口号设置"
+                                           << "COM1"
+                                           << ""
+                                           << "错误号 13";
+        QTest::newRow("port 0") << "串口号设置"
+                                << "0"
+                                << ""
+                                << "错误号 8002";
+        QTest::newRow("parity letter") << "传输速率"
+                                       << "9600,x,8,1"
+                                       << ""
+                                       << "错误号 380";
+        QTest::newRow("1.5 stop bits") << "传输速率"
+                                       << "9600,n,8,1.5"
+                                       << ""
+                                       << "错误号 380";
+        QTest::newRow("three parts") << "传输速率"
+                                     << "9600,n,8"
+                                     << ""
+                                     << "错误号 380";
+        QTest::newRow("buffer not a number") << "输入缓冲区大小"
+                                             << "大"
+                                             << ""
+                                             << "错误号 13";
+        QTest::newRow("buffer too big") << "输入缓冲区大小"
+                                        << "40000"
+                                        << ""
+                                        << "错误号 6";
     }
     void setupFailure()
     {
@@ -258,7 +281,8 @@ private slots:
         QVERIFY(!lamp.isPortOpen());
         QCOMPARE(rig.messages.messages.size(), 1);
         QCOMPARE(rig.messages.messages[0].icon, MsgIcon::Critical);
-        QVERIFY2(rig.messages.lastText().startsWith(textStart), qPrintable(rig.messages.lastText()));
+        QVERIFY2(rig.messages.lastText().startsWith(textStart),
+                 qPrintable(rig.messages.lastText()));
         // The desk goes on working: the message says so instead of "，退出".
         QVERIFY(rig.messages.lastText().endsWith(QStringLiteral("，前台继续工作，不再控制灯光")));
         QVERIFY(rig.messages.lastText().contains(QStringLiteral("灯光控制器")));

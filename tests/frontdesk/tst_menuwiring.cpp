@@ -1,12 +1,12 @@
+#include "app/Form_main.h"
 #include "charging/TableChecks.h"
 #include "foundation/Database.h"
-#include "app/Form_main.h"
-#include "foundation/ui/Frm_active.h"
-#include "foundation/ui/Frm_czy_setup.h"
 #include "foundation/Maintenance.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/Shell.h"
+#include "foundation/ui/Frm_active.h"
+#include "foundation/ui/Frm_czy_setup.h"
 #include "foundation/ui/frm_syskey.h"
 #include "frontdesk/Form_menu.h"
 #include "support/DeskFixture.h"
@@ -45,25 +45,44 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("window");
-        QTest::newRow("hall tables") << "mset_2" << "Form_whdy";
-        QTest::newRow("tariff periods") << "mset_4" << "FrmsFbz";
-        QTest::newRow("parameters") << "mset_5" << "FrmstcsSET";
-        QTest::newRow("purge") << "mset_6" << "FrmClearData";
-        QTest::newRow("tariff plans") << "mset_8" << "FrmsFbzFA";
-        QTest::newRow("operators") << "czygl_1" << "Frm_czy_setup";
-        QTest::newRow("members") << "gl_1" << "Form_hyzl";
-        QTest::newRow("help") << "help_1" << "frmHelp";
-        QTest::newRow("help search") << "help_2" << "frmHelp";
-        QTest::newRow("password change") << "czygl_2" << "frm_czy_password";
-        QTest::newRow("operator log") << "czygl_3" << "Frm_czyrz";
-        QTest::newRow("goods catalogue") << "spgl_1" << "Form_spbmdy";
-        QTest::newRow("shift statement") << "find_1" << "Form_dtrb";
-        QTest::newRow("daily report") << "find_2" << "Form_rb";
-        QTest::newRow("table-fee analysis") << "find_3" << "Form_yyfx";
-        QTest::newRow("goods analysis") << "find_4" << "Form_yyfxsp";
-        QTest::newRow("stock balance") << "spgl_4" << "Form_sfjcJs";
-        QTest::newRow("member bills") << "find_5" << "FrmHYxfFind";
-        QTest::newRow("member accounts") << "find_6" << "FrmHYxfHz";
+        QTest::newRow("hall tables") << "mset_2"
+                                     << "Form_whdy";
+        QTest::newRow("tariff periods") << "mset_4"
+                                        << "FrmsFbz";
+        QTest::newRow("parameters") << "mset_5"
+                                    << "FrmstcsSET";
+        QTest::newRow("purge") << "mset_6"
+                               << "FrmClearData";
+        QTest::newRow("tariff plans") << "mset_8"
+                                      << "FrmsFbzFA";
+        QTest::newRow("operators") << "czygl_1"
+                                   << "Frm_czy_setup";
+        QTest::newRow("members") << "gl_1"
+                                 << "Form_hyzl";
+        QTest::newRow("help") << "help_1"
+                              << "frmHelp";
+        QTest::newRow("help search") << "help_2"
+                                     << "frmHelp";
+        QTest::newRow("password change") << "czygl_2"
+                                         << "frm_czy_password";
+        QTest::newRow("operator log") << "czygl_3"
+                                      << "Frm_czyrz";
+        QTest::newRow("goods catalogue") << "spgl_1"
+                                         << "Form_spbmdy";
+        QTest::newRow("shift statement") << "find_1"
+                                         << "Form_dtrb";
+        QTest::newRow("daily report") << "find_2"
+                                      << "Form_rb";
+        QTest::newRow("table-fee analysis") << "find_3"
+                                            << "Form_yyfx";
+        QTest::newRow("goods analysis") << "find_4"
+                                        << "Form_yyfxsp";
+        QTest::newRow("stock balance") << "spgl_4"
+                                       << "Form_sfjcJs";
+        QTest::newRow("member bills") << "find_5"
+                                      << "FrmHYxfFind";
+        QTest::newRow("member accounts") << "find_6"
+                                         << "FrmHYxfHz";
     }
     void entryOpensItsWindow()
     {
@@ -129,12 +148,14 @@ private slots:
     void rightsFromEditorToFrontDesk()
     {
         Desk d;
-        d.db.exec("INSERT INTO czyzd (czy_name, czy_pass, sys_tag, zk, zhda, fjda, zwcl, bbsc, xtgl) "
-                  "VALUES ('李四', NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL)");
+        d.db.exec(
+            "INSERT INTO czyzd (czy_name, czy_pass, sys_tag, zk, zhda, fjda, zwcl, bbsc, xtgl) "
+            "VALUES ('李四', NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL)");
         Form_menu* desk = d.login();
         QVERIFY(desk);
         desk->action("czygl_1")->trigger();
-        auto* editor = qobject_cast<Frm_czy_setup*>(Form_main::instance()->findSubWindow("Frm_czy_setup"));
+        auto* editor =
+            qobject_cast<Frm_czy_setup*>(Form_main::instance()->findSubWindow("Frm_czy_setup"));
         QVERIFY(editor);
 
         // 会员管理: 台位设置 (B) and 计费方案设定 (F); 操作员管理: 操作员日志 (B); discount 8.
@@ -149,8 +170,10 @@ private slots:
         editor->clickNode(editor->operatorNode("李四"));
         editor->findChild<QLineEdit*>("Txtzk")->setText("8");
         editor->findChild<QPushButton*>("Command1")->click();
-        QCOMPARE(scalar("SELECT zhda FROM czyzd WHERE czy_name='李四'").toString(), QStringLiteral("BF"));
-        QCOMPARE(scalar("SELECT zwcl FROM czyzd WHERE czy_name='李四'").toString(), QStringLiteral("B"));
+        QCOMPARE(scalar("SELECT zhda FROM czyzd WHERE czy_name='李四'").toString(),
+                 QStringLiteral("BF"));
+        QCOMPARE(scalar("SELECT zwcl FROM czyzd WHERE czy_name='李四'").toString(),
+                 QStringLiteral("B"));
 
         // Nothing changes for the running session; the next login reads the rights.
         QVERIFY(desk->action("mset_4")->isEnabled());

@@ -1,7 +1,7 @@
+#include "devices/DeviceMap.h"
 #include "foundation/Parameters.h"
 #include "frontdesk/BillPrint.h"
 #include "printing/BandReport.h"
-#include "devices/DeviceMap.h"
 #include "support/TestSupport.h"
 
 #include <QDialog>
@@ -79,8 +79,7 @@ BillData sampleBill()
 
 } // namespace
 
-class TestPrintBill : public QObject
-{
+class TestPrintBill : public QObject {
     Q_OBJECT
 private slots:
     void init()
@@ -213,7 +212,8 @@ private slots:
             QVERIFY2(all.contains(QString::fromUtf8(want)),
                      qPrintable(QString::fromUtf8(want) + " in:\n" + all));
         QStringList captions;
-        for (const ReportField& f : billReport(sampleBill(), dt("2026-12-12 16:00:05")).headerFields)
+        for (const ReportField& f :
+             billReport(sampleBill(), dt("2026-12-12 16:00:05")).headerFields)
             captions << f.caption;
         QCOMPARE(captions, (QStringList{"台位号", "营业员", "会员卡号", "台位费：", "名称"}));
         QVERIFY2(lines.contains("台位费： 名称"), qPrintable(all));

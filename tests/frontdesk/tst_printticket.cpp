@@ -1,7 +1,7 @@
-#include "foundation/Parameters.h"
-#include "frontdesk/BillPrint.h"
 #include "devices/ClsPrint.h"
 #include "devices/DeviceMap.h"
+#include "foundation/Parameters.h"
+#include "frontdesk/BillPrint.h"
 #include "support/TestSupport.h"
 #include "support/TicketWire.h"
 
@@ -32,10 +32,7 @@ bool shown(const Outcome& o)
     return o.succeeded();
 }
 
-QByteArray hex(const char* h)
-{
-    return QByteArray::fromHex(h);
-}
+QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
 
 QByteArray readAll(const QString& path)
 {
@@ -55,8 +52,7 @@ QString makeEmptyFile(const QTemporaryDir& dir, const QString& name)
 
 } // namespace
 
-class TestPrintTicket : public QObject
-{
+class TestPrintTicket : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { clearDeviceOverrides(); }

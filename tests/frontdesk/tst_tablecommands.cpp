@@ -13,7 +13,8 @@ using Status = TableCommandResult::Status;
 namespace {
 QString tableRow(int zhao)
 {
-    return scalar("SELECT sybj || '/' || fwfl || '/' || tx FROM zhdy WHERE zhao=?", {zhao}).toString();
+    return scalar("SELECT sybj || '/' || fwfl || '/' || tx FROM zhdy WHERE zhao=?", {zhao})
+        .toString();
 }
 } // namespace
 
@@ -28,9 +29,15 @@ private slots:
         QTest::addColumn<bool>("lamp");
         QTest::addColumn<double>("dj");
         QTest::addColumn<double>("dj1");
-        QTest::newRow("no card: non-member rate twice") << "" << "" << "10:00:00" << true << 30.0 << 30.0;
-        QTest::newRow("member card: member and non-member") << "C1" << "1" << "19:00:00" << false << 25.0 << 35.0;
-        QTest::newRow("outside every period: 0") << "" << "" << "18:00:00" << true << 0.0 << 0.0;
+        QTest::newRow("no card: non-member rate twice") << ""
+                                                        << ""
+                                                        << "10:00:00" << true << 30.0 << 30.0;
+        QTest::newRow("member card: member and non-member") << "C1"
+                                                            << "1"
+                                                            << "19:00:00" << false << 25.0 << 35.0;
+        QTest::newRow("outside every period: 0") << ""
+                                                 << ""
+                                                 << "18:00:00" << true << 0.0 << 0.0;
     }
     void open()
     {
@@ -43,7 +50,8 @@ private slots:
         params().lampControl = lamp;
         addCard(db, "现金卡", 8.5);
         FakeClock clock(dt(qPrintable("2026-03-02 " + at)));
-        const OpenTableResult r = TableCommands::openTable(OpenTableRequest::current("3", card, password, "", "100"));
+        const OpenTableResult r =
+            TableCommands::openTable(OpenTableRequest::current("3", card, password, "", "100"));
         QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(r.txttx, QString("0"));
         QCOMPARE(r.txtzk.value_or("?"), QString("0"));
@@ -71,15 +79,30 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         const QString wrong = "会员卡号错误，请重新输入 ";
-        QTest::newRow("wrong password") << "3" << "C1" << "2" << int(Status::Refused) << wrong;
-        QTest::newRow("unknown card") << "3" << "C9" << "" << int(Status::Refused) << wrong;
-        QTest::newRow("a quote in the card") << "3" << "C1'); DELETE FROM zhdy; --" << "1" << int(Status::Refused) << wrong;
-        QTest::newRow("already open") << "1" << "" << "" << int(Status::Nothing) << "";
-        QTest::newRow("open bill, not marked in use") << "2" << "" << "" << int(Status::Nothing) << "";
-        QTest::newRow("table is no number") << "3 or 1=1" << "" << "" << int(Status::Nothing) << "";
-        QTest::newRow("no such table") << "99" << "" << "" << int(Status::Refused)
-                                       << "Either BOF or EOF is True, or the current record has been deleted. "
-                                          "Requested operation requires a current record.  3021";
+        QTest::newRow("wrong password") << "3"
+                                        << "C1"
+                                        << "2" << int(Status::Refused) << wrong;
+        QTest::newRow("unknown card") << "3"
+                                      << "C9"
+                                      << "" << int(Status::Refused) << wrong;
+        QTest::newRow("a quote in the card") << "3"
+                                             << "C1'); DELETE FROM zhdy; --"
+                                             << "1" << int(Status::Refused) << wrong;
+        QTest::newRow("already open") << "1"
+                                      << ""
+                                      << "" << int(Status::Nothing) << "";
+        QTest::newRow("open bill, not marked in use") << "2"
+                                                      << ""
+                                                      << "" << int(Status::Nothing) << "";
+        QTest::newRow("table is no number") << "3 or 1=1"
+                                            << ""
+                                            << "" << int(Status::Nothing) << "";
+        QTest::newRow("no such table")
+            << "99"
+            << ""
+            << "" << int(Status::Refused)
+            << "Either BOF or EOF is True, or the current record has been deleted. "
+               "Requested operation requires a current record.  3021";
     }
     void openRefusals()
     {
@@ -95,7 +118,8 @@ private slots:
         db.exec("UPDATE zhdy SET sybj=0 WHERE zhao=2");
         FakeClock clock(dt("2026-03-02 10:00:00"));
         const QStringList before = snapshot();
-        const OpenTableResult r = TableCommands::openTable(OpenTableRequest::current(table, card, password, "60", "50"));
+        const OpenTableResult r =
+            TableCommands::openTable(OpenTableRequest::current(table, card, password, "60", "50"));
         QTEST(int(r.status), "status");
         QCOMPARE(r.message, message);
         QVERIFY(!r.lampOn);
@@ -115,10 +139,12 @@ private slots:
     void openFailureWritesNothing()
     {
         TestDb db;
-        db.exec("CREATE TRIGGER boom BEFORE INSERT ON waimxd BEGIN SELECT RAISE(ABORT, 'no room'); END");
+        db.exec("CREATE TRIGGER boom BEFORE INSERT ON waimxd BEGIN SELECT RAISE(ABORT, 'no room'); "
+                "END");
         FakeClock clock(dt("2026-03-02 10:00:00"));
         const QStringList before = snapshot();
-        const OpenTableResult r = TableCommands::openTable(OpenTableRequest::current("3", "", "", "", "50"));
+        const OpenTableResult r =
+            TableCommands::openTable(OpenTableRequest::current("3", "", "", "", "50"));
         QCOMPARE(r.status, Status::DbError);
         QVERIFY(r.message.contains("no room"));
         QCOMPARE(r.messageIcon, MsgIcon::Exclamation);
@@ -157,7 +183,8 @@ private slots:
         QCOMPARE(r.lampOnTable, 3);
         QCOMPARE(scalar("SELECT zhao FROM waimxd WHERE id=?", {id}).toInt(), 3);
         QCOMPARE(scalar("SELECT zhao FROM ckv_zc WHERE wlcode='可乐'").toString(), QString("3"));
-        QCOMPARE(scalar("SELECT zhao FROM ckv_zc WHERE wlcode='雪碧'").toString(), QString("1")); // settled stays
+        QCOMPARE(scalar("SELECT zhao FROM ckv_zc WHERE wlcode='雪碧'").toString(),
+                 QString("1")); // settled stays
         QCOMPARE(tableRow(1), QString("0/0.0/0.0"));
         QCOMPARE(tableRow(3), QString("1/80.0/90.0"));
     }
@@ -168,11 +195,18 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("target taken meanwhile") << "1" << "2" << int(Status::Refused) << "2 号台不是空闲台位，请重新选择。";
-        QTest::newRow("target unknown") << "1" << "99" << int(Status::Refused) << "99 号台不是空闲台位，请重新选择。";
-        QTest::newRow("nothing chosen") << "1" << "" << int(Status::Nothing) << "";
-        QTest::newRow("typed text") << "1" << "3 or 1=1" << int(Status::Nothing) << "";
-        QTest::newRow("source without bill") << "4" << "3" << int(Status::Nothing) << "";
+        QTest::newRow("target taken meanwhile")
+            << "1"
+            << "2" << int(Status::Refused) << "2 号台不是空闲台位，请重新选择。";
+        QTest::newRow("target unknown")
+            << "1"
+            << "99" << int(Status::Refused) << "99 号台不是空闲台位，请重新选择。";
+        QTest::newRow("nothing chosen") << "1"
+                                        << "" << int(Status::Nothing) << "";
+        QTest::newRow("typed text") << "1"
+                                    << "3 or 1=1" << int(Status::Nothing) << "";
+        QTest::newRow("source without bill") << "4"
+                                             << "3" << int(Status::Nothing) << "";
     }
     void transferRefusals()
     {
@@ -194,7 +228,8 @@ private slots:
         TestDb db;
         addOpenBill(db, 1, "2026-03-02 09:00:00");
         db.exec("INSERT INTO ckv_zc(wlcode,amount,zhao,jzbj) VALUES('可乐',5,'1',0)");
-        db.exec("CREATE TRIGGER boom BEFORE UPDATE ON zhdy WHEN NEW.zhao=3 BEGIN SELECT RAISE(ABORT, 'x'); END");
+        db.exec("CREATE TRIGGER boom BEFORE UPDATE ON zhdy WHEN NEW.zhao=3 BEGIN SELECT "
+                "RAISE(ABORT, 'x'); END");
         const QStringList before = snapshot();
         QCOMPARE(TableCommands::transferTable("1", "3").status, Status::DbError);
         QCOMPARE(snapshot(), before);

@@ -1,14 +1,14 @@
 // The table commands as the cashier runs them from the front desk: boxes typed, toolbar keys
 // pressed, and the boxes, the board, the database, the lamps and the ticket checked.
+#include "app/Form_main.h"
 #include "charging/HallFixture.h"
 #include "charging/TableChecks.h"
-#include "app/Form_main.h"
+#include "devices/DeviceMap.h"
+#include "devices/LampController.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "frontdesk/Form_menu.h"
 #include "printing/BandReport.h"
-#include "devices/DeviceMap.h"
-#include "devices/LampController.h"
 #include "support/PdfText.h"
 #include "support/PtyPair.h"
 #include "support/TicketWire.h"
@@ -140,8 +140,7 @@ QString tableRow(int zhao)
 
 } // namespace
 
-class TestTableCommandsWindow : public QObject
-{
+class TestTableCommandsWindow : public QObject {
     Q_OBJECT
 private slots:
     // A few representative bills opened and settled through the window; the charge rules

@@ -28,9 +28,9 @@ QStringList rows(const char* sql)
     while (q.next()) {
         QStringList cells;
         for (int i = 0; i < q.record().count(); ++i)
-            cells << (q.value(i).isNull()                         ? QStringLiteral("NULL")
+            cells << (q.value(i).isNull()                     ? QStringLiteral("NULL")
                       : isPasswordHash(q.value(i).toString()) ? QStringLiteral("<hash>")
-                                                               : q.value(i).toString());
+                                                              : q.value(i).toString());
         out << cells.join('|');
     }
     return out;
@@ -83,8 +83,7 @@ struct Refusal {
 Q_DECLARE_METATYPE(Boxes)
 Q_DECLARE_METATYPE(MsgIcon)
 
-class TestCardEditor : public QObject
-{
+class TestCardEditor : public QObject {
     Q_OBJECT
 private slots:
     void refusals_data()
@@ -101,12 +100,27 @@ private slots:
             {"no card number", "", {{0, ""}}, "会员卡号不能为空！", C, 0, -1},
             {"blank card number", "", {{0, "  "}}, "会员卡号不能为空！", C, 0, -1},
             {"no name", "", {{1, ""}}, "会员姓名不能为空！", C, 1, -1},
-            {"impossible birth date", "", {{5, "2025-02-30"}},
-             "会员出生日期格式错误，请输入年-月-日 格式 ！", C, 5, -1},
-            {"birth date with slashes", "", {{5, "1990/01/02"}},
-             "会员出生日期格式错误，请输入年-月-日 格式 ！", C, 5, -1},
-            {"valid-until month 13", "", {{10, "2027-13-01"}},
-             "会员卡有效日期格式错误，请输入年-月-日 格式 ！", E, 10, -1},
+            {"impossible birth date",
+             "",
+             {{5, "2025-02-30"}},
+             "会员出生日期格式错误，请输入年-月-日 格式 ！",
+             C,
+             5,
+             -1},
+            {"birth date with slashes",
+             "",
+             {{5, "1990/01/02"}},
+             "会员出生日期格式错误，请输入年-月-日 格式 ！",
+             C,
+             5,
+             -1},
+            {"valid-until month 13",
+             "",
+             {{10, "2027-13-01"}},
+             "会员卡有效日期格式错误，请输入年-月-日 格式 ！",
+             E,
+             10,
+             -1},
             {"letters in the amount", "", {{7, "abc"}}, "金额请输入数字 ！", E, 7, 7},
             {"second point in the amount", "", {{7, "1.2.3"}}, "金额请输入数字 ！", E, 7, 7},
             {"blank inside the amount", "", {{7, "1 0"}}, "金额请输入数字 ！", E, 7, 7},
@@ -114,16 +128,42 @@ private slots:
             {"a sign alone as the amount", "", {{7, "-"}}, "金额请输入数字 ！", E, 7, 7},
             {"letters in the hours", "", {{8, "1h"}}, "时长请输入数字 ！", E, 8, 8},
             {"percent in the discount", "", {{11, "8%"}}, "折扣请输入数字 ！", E, 11, 11},
-            {"taken number typed without Enter", "", {{0, "C1"}}, "卡号重复,请重新输入！", C, 0, -1},
+            {"taken number typed without Enter",
+             "",
+             {{0, "C1"}},
+             "卡号重复,请重新输入！",
+             C,
+             0,
+             -1},
             {"taken number in other case", "", {{0, "c1"}}, "卡号重复,请重新输入！", C, 0, -1},
             {"password not confirmed", "", {{2, "12"}}, "密码输入错误，请重新输入！", C, 3, -1},
-            {"confirmation differs", "", {{2, "12"}, {3, "21"}}, "密码输入错误，请重新输入！", C, 3,
+            {"confirmation differs",
+             "",
+             {{2, "12"}, {3, "21"}},
+             "密码输入错误，请重新输入！",
+             C,
+             3,
              -1},
-            {"confirmation without password", "", {{3, "12"}}, "密码输入错误，请重新输入！", C, 3,
+            {"confirmation without password",
+             "",
+             {{3, "12"}},
+             "密码输入错误，请重新输入！",
+             C,
+             3,
              -1},
-            {"edited to another card's number", "C2", {{0, "C1"}}, "卡号重复,请重新输入！", C, 0,
+            {"edited to another card's number",
+             "C2",
+             {{0, "C1"}},
+             "卡号重复,请重新输入！",
+             C,
+             0,
              -1},
-            {"edited password not confirmed", "C2", {{2, "99"}}, "密码输入错误，请重新输入！", C, 3,
+            {"edited password not confirmed",
+             "C2",
+             {{2, "99"}},
+             "密码输入错误，请重新输入！",
+             C,
+             3,
              -1},
             {"edited name emptied", "C2", {{1, ""}}, "会员姓名不能为空！", C, 1, -1},
         };
@@ -154,24 +194,24 @@ private slots:
             QCOMPARE(e.box(emptied)->text(), QString());
         // The card stays pending: the typed name is still there.
         QCOMPARE(e.box(1)->text(), boxes.list.contains({1, ""}) ? QString()
-                                   : card.isEmpty()              ? QStringLiteral("王五")
-                                                                 : QStringLiteral("周七"));
+                                   : card.isEmpty()             ? QStringLiteral("王五")
+                                                                : QStringLiteral("周七"));
     }
 
     // What a new card stores, typed texts as they are.
     void storesNewCard_data()
     {
         QTest::addColumn<Boxes>("boxes");
-        QTest::addColumn<QString>("card"); // khao yhm zz yk js zk csrc yxrc mm sfzh jbr bz
+        QTest::addColumn<QString>("card");   // khao yhm zz yk js zk csrc yxrc mm sfzh jbr bz
         QTest::addColumn<QString>("income"); // je js xm khao
         QTest::newRow("quotes, percent and Chinese")
-            << Boxes{{0, "O'B%1"}, {1, "张'三\"%"}, {2, "密'%"}, {3, "密'%"}, {4, "139'%"},
-                     {6, "北京路'1号 50%"}, {12, "王'%"}, {13, "--'; DROP"}}
+            << Boxes{{0, "O'B%1"}, {1, "张'三\"%"},       {2, "密'%"},  {3, "密'%"},
+                     {4, "139'%"}, {6, "北京路'1号 50%"}, {12, "王'%"}, {13, "--'; DROP"}}
             << "O'B%1|张'三\"%|北京路'1号 50%|0|0|0|NULL|NULL|<hash>|139'%|王'%|--'; DROP"
             << "0|0|开户|O'B%1";
-        QTest::newRow("empty numbers are 0")
-            << Boxes{{7, ""}, {8, ""}, {11, ""}} << "N1|王五|NULL|0|0|0|NULL|NULL|NULL|NULL|NULL|NULL"
-            << "0|0|开户|N1";
+        QTest::newRow("empty numbers are 0") << Boxes{{7, ""}, {8, ""}, {11, ""}}
+                                             << "N1|王五|NULL|0|0|0|NULL|NULL|NULL|NULL|NULL|NULL"
+                                             << "0|0|开户|N1";
         QTest::newRow("signed and blank-framed amounts")
             << Boxes{{7, " +12.5 "}, {8, "1.5"}, {11, "8"}}
             << "N1|王五|NULL|12.5|1.5|8|NULL|NULL|NULL|NULL|NULL|NULL"
@@ -259,8 +299,9 @@ private slots:
         QVERIFY2(t.messages.messages.isEmpty(), qPrintable(t.messages.lastText()));
         QCOMPARE(rows("SELECT khao, mm FROM user_lb ORDER BY rowid"),
                  (QStringList{"C1|1", "c2|<hash>"}));
-        QVERIFY(passwordMatchesStored(QStringLiteral("55"),
-                                      scalar(QStringLiteral("SELECT mm FROM user_lb WHERE khao='c2'")).toString()));
+        QVERIFY(passwordMatchesStored(
+            QStringLiteral("55"),
+            scalar(QStringLiteral("SELECT mm FROM user_lb WHERE khao='c2'")).toString()));
     }
 
     // A card deleted while it is being edited is not brought back by the save.
@@ -286,7 +327,8 @@ private slots:
     {
         QFETCH(QString, trigger);
         Editing t;
-        t.db.exec("CREATE TRIGGER boom " + trigger + " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        t.db.exec("CREATE TRIGGER boom " + trigger +
+                  " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         Form_hyzl_add e;
         fill(e, {{0, "N1"}, {1, "王五"}, {7, "100"}});
         const QStringList before = snapshot();

@@ -33,7 +33,10 @@ struct Catalogue {
         w.activateWindow();
         (void)QTest::qWaitForWindowActive(&w);
     }
-    QLineEdit* box(int i) const { return w.findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i)); }
+    QLineEdit* box(int i) const
+    {
+        return w.findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i));
+    }
     QAction* key(const char* k) const { return w.findChild<QAction*>(QString::fromLatin1(k)); }
     void press(const char* k) { key(k)->trigger(); }
     void enter(int i)
@@ -75,11 +78,12 @@ QStringList rows(const QString& sql)
 const char* kAll = "SELECT headcode, name, spjm, spdw, spdj, sp_max, sp_mix, bm_sort, bm_name, "
                    "point_h, zzbj, used_tag FROM spzd ORDER BY headcode";
 
-void addGoods(TestDb& db, const QString& code, const QString& name, double price = 5,
-              int zzbj = 1, int used = 0)
+void addGoods(TestDb& db, const QString& code, const QString& name, double price = 5, int zzbj = 1,
+              int used = 0)
 {
-    db.exec("INSERT INTO spzd(headcode,name,spdw,spdj,zzbj,used_tag,point_h) VALUES(?,?,'瓶',?,?,?,1)",
-            {code, name, price, zzbj, used});
+    db.exec(
+        "INSERT INTO spzd(headcode,name,spdw,spdj,zzbj,used_tag,point_h) VALUES(?,?,'瓶',?,?,?,1)",
+        {code, name, price, zzbj, used});
 }
 
 QString pdfText(const QString& pdf)
@@ -92,9 +96,10 @@ QString pdfText(const QString& pdf)
     QString text = QString::fromUtf8(p.readAllStandardOutput());
     for (qsizetype i = 0; i < text.size(); ++i)
         if (text[i].unicode() >= 0x2E80 && text[i].unicode() <= 0x2FDF)
-            text.replace(i, 1, text[i].unicode() == 0x2EDA
-                                   ? QStringLiteral("页")
-                                   : QString(text[i]).normalized(QString::NormalizationForm_KC));
+            text.replace(i, 1,
+                         text[i].unicode() == 0x2EDA
+                             ? QStringLiteral("页")
+                             : QString(text[i]).normalized(QString::NormalizationForm_KC));
     return text;
 }
 
@@ -112,8 +117,7 @@ QStringList pdfLines(const QString& pdf)
 
 } // namespace
 
-class TestGoodsCatalogue : public QObject
-{
+class TestGoodsCatalogue : public QObject {
     Q_OBJECT
 private slots:
     // Goods defined through the window are what the settlement and the goods lookup read.
@@ -125,7 +129,8 @@ private slots:
         Catalogue c;
         QVERIFY(!c.key("Edit")->isEnabled() && !c.key("Dele")->isEnabled());
         for (int i = 0; i < 4; ++i)
-            QVERIFY(!c.w.findChild<QAbstractButton*>(QStringLiteral("CmdMove_%1").arg(i))->isEnabled());
+            QVERIFY(
+                !c.w.findChild<QAbstractButton*>(QStringLiteral("CmdMove_%1").arg(i))->isEnabled());
         c.press("Add");
         QCOMPARE(c.box(0)->text(), QStringLiteral("1")); // an empty catalogue starts at 1
         c.walk({"001", "可乐", "kl", "瓶", "5", "2", "0.5"});
@@ -156,9 +161,12 @@ private slots:
         }
         QCOMPARE(LookUpGoods("003")->price, Money::fromUnits(122500));
         // The settlement lowers each line once by the member or the non-member reduction.
-        db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj) VALUES('可乐',4,5,20,'1',0)");
-        db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj) VALUES('It''s 100% 果汁',1,12.25,12.25,'1',0)");
-        db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj) VALUES('可乐',1,5,5,'2',0)");
+        db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj) "
+                "VALUES('可乐',4,5,20,'1',0)");
+        db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj) VALUES('It''s 100% "
+                "果汁',1,12.25,12.25,'1',0)");
+        db.exec("INSERT INTO ckv_zc(wlcode,\"count\",price,amount,zhao,jzbj) "
+                "VALUES('可乐',1,5,5,'2',0)");
         addCard(db, "优惠卡");
         addOpenBill(db, 1, "2026-03-02 10:00:00", "C1");
         addOpenBill(db, 2, "2026-03-02 10:00:00");
@@ -176,8 +184,9 @@ private slots:
     // The window's refusals: the message, and the typed row kept in edit state, nothing stored.
     void refusals_data()
     {
-        QTest::addColumn<QString>("how");         // "save": toolbar Save; "enterN": Enter in box N
-        QTest::addColumn<QStringList>("values");  // code, name, short, unit, price, member, non-member, warehouse
+        QTest::addColumn<QString>("how"); // "save": toolbar Save; "enterN": Enter in box N
+        QTest::addColumn<QStringList>(
+            "values"); // code, name, short, unit, price, member, non-member, warehouse
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
         const int critical = int(MsgIcon::Critical), exclamation = int(MsgIcon::Exclamation);
@@ -194,20 +203,64 @@ private slots:
             {"short code on leaving the box", "leave0", {"12"}, "商品长度应为3", critical},
             {"taken code on Enter", "enter0", {"001"}, "商品编码重复！", critical},
             {"short code at save", "save", {"12", "茶", "", "壶"}, "商品长度应为3", critical},
-            {"grown proposal at save", "save", {"0010", "茶", "", "壶"}, "编码长度超过定义总长度3", critical},
-            {"taken code at save", "save", {"001", "茶", "", "壶"}, "编码重复请重新输入！", critical},
-            {"taken code, other case", "save", {"abc", "茶", "", "壶"}, "编码重复请重新输入！", critical},
+            {"grown proposal at save",
+             "save",
+             {"0010", "茶", "", "壶"},
+             "编码长度超过定义总长度3",
+             critical},
+            {"taken code at save",
+             "save",
+             {"001", "茶", "", "壶"},
+             "编码重复请重新输入！",
+             critical},
+            {"taken code, other case",
+             "save",
+             {"abc", "茶", "", "壶"},
+             "编码重复请重新输入！",
+             critical},
             {"empty name on Enter", "enter1", {"005", ""}, "商品名称不能为空", critical},
             {"empty name at save", "save", {"005", "", "", "壶"}, "商品名称不能为空", critical},
-            {"empty unit on Enter", "enter3", {"005", "茶", "", ""}, "计量单位不能为空", exclamation},
-            {"empty unit in the last box", "enter6", {"005", "茶", "", ""}, "计量单位不能为空", exclamation},
+            {"empty unit on Enter",
+             "enter3",
+             {"005", "茶", "", ""},
+             "计量单位不能为空",
+             exclamation},
+            {"empty unit in the last box",
+             "enter6",
+             {"005", "茶", "", ""},
+             "计量单位不能为空",
+             exclamation},
             {"empty unit at save", "save", {"005", "茶", "", ""}, "计量单位不能为空", exclamation},
-            {"price with letters", "save", {"005", "茶", "", "壶", "5元"}, "商品单价 请输入数字，请重新输入！", critical},
-            {"price with two points", "save", {"005", "茶", "", "壶", "1.2.3"}, "商品单价 请输入数字，请重新输入！", critical},
-            {"member reduction", "save", {"005", "茶", "", "壶", "5", "x"}, "会员优惠 请输入数字，请重新输入！", critical},
-            {"non-member reduction", "enter6", {"005", "茶", "", "壶", "5", "1", "1..5"}, "非会员优惠 请输入数字，请重新输入！", critical},
-            {"unknown warehouse", "save", {"005", "茶", "", "壶", "5", "", "", "09"}, "仓库编号错误！", critical},
-            {"unknown warehouse on Enter", "enter4", {"005", "茶", "", "壶", "5", "", "", "09"}, "仓库编号错误！", critical},
+            {"price with letters",
+             "save",
+             {"005", "茶", "", "壶", "5元"},
+             "商品单价 请输入数字，请重新输入！",
+             critical},
+            {"price with two points",
+             "save",
+             {"005", "茶", "", "壶", "1.2.3"},
+             "商品单价 请输入数字，请重新输入！",
+             critical},
+            {"member reduction",
+             "save",
+             {"005", "茶", "", "壶", "5", "x"},
+             "会员优惠 请输入数字，请重新输入！",
+             critical},
+            {"non-member reduction",
+             "enter6",
+             {"005", "茶", "", "壶", "5", "1", "1..5"},
+             "非会员优惠 请输入数字，请重新输入！",
+             critical},
+            {"unknown warehouse",
+             "save",
+             {"005", "茶", "", "壶", "5", "", "", "09"},
+             "仓库编号错误！",
+             critical},
+            {"unknown warehouse on Enter",
+             "enter4",
+             {"005", "茶", "", "壶", "5", "", "", "09"},
+             "仓库编号错误！",
+             critical},
         };
         for (const Case& c : cases)
             QTest::newRow(c.name) << QString::fromLatin1(c.how) << c.values
@@ -400,7 +453,8 @@ private slots:
     {
         TestDb db;
         for (int i = 1; i <= 12; ++i)
-            addGoods(db, QStringLiteral("%1").arg(i, 3, 10, QChar('0')), QStringLiteral("商品%1").arg(i), i);
+            addGoods(db, QStringLiteral("%1").arg(i, 3, 10, QChar('0')),
+                     QStringLiteral("商品%1").arg(i), i);
         addGoods(db, "100", "A'b 50%");
         MessageRecorder msgs;
         GoodsSearch next;
@@ -435,11 +489,11 @@ private slots:
         for (QString& l : lines)
             if (!l.startsWith("00"))
                 l.remove(' ');
-        QCOMPARE(lines, (QStringList{"商品目录", "星光台球俱乐部",
-                                     "商品编码商品名称商品简码单位单价商品规格仓库",
-                                     "003 商品3 瓶 3.00", "004 商品4 瓶 4.00", "005 商品5 瓶 5.00",
-                                     "打印日期：" + Clock::today().toString("yyyy-MM-dd"),
-                                     "第1页共1页"}));
+        QCOMPARE(lines,
+                 (QStringList{"商品目录", "星光台球俱乐部",
+                              "商品编码商品名称商品简码单位单价商品规格仓库", "003 商品3 瓶 3.00",
+                              "004 商品4 瓶 4.00", "005 商品5 瓶 5.00",
+                              "打印日期：" + Clock::today().toString("yyyy-MM-dd"), "第1页共1页"}));
 
         next = GoodsSearch();
         next.name = "a'B 50%"; // quotes and percent signs are plain text; case does not matter
@@ -494,13 +548,18 @@ private slots:
             Catalogue c;
             QCOMPARE(rows("SELECT headcode, used_tag FROM spzd ORDER BY headcode"),
                      (QStringList{"001|1", "001001|1", "002|1", "003|0", "004|0", "005|1"}));
-            QCOMPARE(scalar("SELECT count(*) FROM czyrzh WHERE czyxm='商品编码' AND last_time IS NULL").toInt(), 1);
+            QCOMPARE(
+                scalar("SELECT count(*) FROM czyrzh WHERE czyxm='商品编码' AND last_time IS NULL")
+                    .toInt(),
+                1);
             c.w.setLevels(CodeLevels::of({3, 3}));
             c.w.close();
         }
         QCOMPARE(rows("SELECT headcode, zzbj, point_h FROM spzd ORDER BY headcode"),
                  (QStringList{"001|0|1", "001001|1|2", "002|1|1", "005|1|1"}));
-        QCOMPARE(scalar("SELECT count(*) FROM czyrzh WHERE czyxm='商品编码' AND last_time IS NULL").toInt(), 0);
+        QCOMPARE(scalar("SELECT count(*) FROM czyrzh WHERE czyxm='商品编码' AND last_time IS NULL")
+                     .toInt(),
+                 0);
     }
 };
 

@@ -7,8 +7,7 @@ using namespace velk;
 
 Q_DECLARE_METATYPE(velk::CodeLevels)
 
-class TestGoodsCodes : public QObject
-{
+class TestGoodsCodes : public QObject {
     Q_OBJECT
 private slots:
     void checkCode_data()
@@ -49,7 +48,12 @@ private slots:
             {"beyond two levels", two, "123456", {"123"}, "编码长度超过定义总长度5", 0, "123456"},
             {"second level of three", three, "12345", {}, "编码长度应为7", 0, "12345"},
             {"third level", three, "1234567", {"1234"}, "", 3, "1234567"},
-            {"third level without parent", three, "1234567", {"12"}, "上级商品未定义！", 3,
+            {"third level without parent",
+             three,
+             "1234567",
+             {"12"},
+             "上级商品未定义！",
+             3,
              "1234567"},
         };
         for (const Case& c : cases)
@@ -97,11 +101,11 @@ private slots:
         QTest::addColumn<QList<bool>>("marks");
         QTest::newRow("none") << QStringList{} << QList<bool>{};
         QTest::newRow("one row") << QStringList{"001"} << QList<bool>{true};
-        QTest::newRow("group and child") << QStringList{"001", "001001", "002"}
-                                         << QList<bool>{false, true, true};
+        QTest::newRow("group and child")
+            << QStringList{"001", "001001", "002"} << QList<bool>{false, true, true};
         QTest::newRow("flat") << QStringList{"001", "002", "003"} << QList<bool>{true, true, true};
-        QTest::newRow("last is a group's child") << QStringList{"001", "002", "00201"}
-                                                 << QList<bool>{true, false, true};
+        QTest::newRow("last is a group's child")
+            << QStringList{"001", "002", "00201"} << QList<bool>{true, false, true};
     }
     void leaves()
     {
@@ -135,8 +139,8 @@ private slots:
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QVariantList>("values");
         QTest::newRow("nothing") << QStringList{"", "", "", ""} << "" << QVariantList{};
-        QTest::newRow("code up to 005") << QStringList{"", "", "005", ""} << "headcode<=?"
-                                        << QVariantList{"005"};
+        QTest::newRow("code up to 005")
+            << QStringList{"", "", "005", ""} << "headcode<=?" << QVariantList{"005"};
         QTest::newRow("warehouse and name")
             << QStringList{"02", "", "", "可乐"} << "bm_sort=? COLLATE NOCASE and name=?"
             << QVariantList{"02", "可乐"};

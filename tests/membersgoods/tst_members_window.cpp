@@ -41,9 +41,9 @@ QStringList rows(const char* sql)
     while (q.next()) {
         QStringList cells;
         for (int i = 0; i < q.record().count(); ++i)
-            cells << (q.value(i).isNull()                         ? QStringLiteral("NULL")
+            cells << (q.value(i).isNull()                     ? QStringLiteral("NULL")
                       : isPasswordHash(q.value(i).toString()) ? QStringLiteral("<hash>")
-                                                               : q.value(i).toString());
+                                                              : q.value(i).toString());
         out << cells.join('|');
     }
     return out;
@@ -148,8 +148,7 @@ int answerTopUp(QDialog* d, const QString& password, const QString& credited, co
 
 } // namespace
 
-class TestMembersWindow : public QObject
-{
+class TestMembersWindow : public QObject {
     Q_OBJECT
 private slots:
     // A card issued in the editor plays at the member rate, pays its time from its balance at
@@ -190,8 +189,9 @@ private slots:
         }
         QVERIFY2(m.messages.messages.isEmpty(), qPrintable(m.messages.lastText()));
         // khao yhm mm xb csrc sfzh klx zt zk yk js jslj jelj yxrc djsj jbr zz bz hybj ct_dm khrc
-        QCOMPARE(cards(), QStringList{"8001|张三|<hash>|女|1990-05-06|13900000000|现金优惠卡|正常|0|100|"
-                                      "0|0|100|2027-03-02|NULL|小王|北京路1号|新卡|1|NULL|2026-03-02"});
+        QCOMPARE(cards(),
+                 QStringList{"8001|张三|<hash>|女|1990-05-06|13900000000|现金优惠卡|正常|0|100|"
+                             "0|0|100|2027-03-02|NULL|小王|北京路1号|新卡|1|NULL|2026-03-02"});
         QCOMPARE(income(), QStringList{"2026-03-02|system|100|0|开户|8001|0"});
         QCOMPARE(m.list->model()->rowCount(), 1);
         QCOMPARE(m.cell("8001", " 余  款"), QStringLiteral("100"));
@@ -211,8 +211,9 @@ private slots:
         m.press("AddMoney");
         QCOMPARE(topUp.seen, (QStringList{"Form_kl", "Form_hyzl_addmoney"}));
         QVERIFY2(m.messages.messages.isEmpty(), qPrintable(m.messages.lastText()));
-        QCOMPARE(cards(), QStringList{"8001|张三|<hash>|女|1990-05-06|13900000000|现金优惠卡|正常|0|130|"
-                                      "0|1|120|2027-03-02|NULL|小王|北京路1号|新卡|1|NULL|2026-03-02"});
+        QCOMPARE(cards(),
+                 QStringList{"8001|张三|<hash>|女|1990-05-06|13900000000|现金优惠卡|正常|0|130|"
+                             "0|1|120|2027-03-02|NULL|小王|北京路1号|新卡|1|NULL|2026-03-02"});
         QCOMPARE(income(), (QStringList{"2026-03-02|system|100|0|开户|8001|0",
                                         "2026-03-02|system|45|0|加款|8001|50"}));
         QCOMPARE(m.cell("8001", " 余  款"), QStringLiteral("130"));
@@ -246,8 +247,9 @@ private slots:
     void listOpensOnLastCard()
     {
         Members m;
-        m.db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
-                  "INSERT INTO user_lb(khao, yhm, yk) SELECT printf('%04d', i), '会员' || i, i FROM n");
+        m.db.exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+            "INSERT INTO user_lb(khao, yhm, yk) SELECT printf('%04d', i), '会员' || i, i FROM n");
         QVERIFY(m.openList());
         QStringList captions;
         for (int c = 0; c < m.list->model()->columnCount(); ++c)
@@ -282,7 +284,8 @@ private slots:
         m.press("Edit");
         QCOMPARE(none.count, 0);
         QVERIFY(!m.list->addFlag());
-        auto* e = qobject_cast<Form_hyzl_add*>(Form_main::instance()->findSubWindow("Form_hyzl_add"));
+        auto* e =
+            qobject_cast<Form_hyzl_add*>(Form_main::instance()->findSubWindow("Form_hyzl_add"));
         QVERIFY(e);
         QCOMPARE(e->windowTitle(), QStringLiteral("修改"));
         QCOMPARE(e->box(0)->text(), QStringLiteral("A1"));
@@ -349,8 +352,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("right") << "888" << true << "888" << true << "";
         QTest::newRow("wrong") << "888" << true << "889" << false << "口令错误，请重新输入！";
-        QTest::newRow("compared exactly") << "888" << true << "888 " << false
-                                          << "口令错误，请重新输入！";
+        QTest::newRow("compared exactly")
+            << "888" << true << "888 " << false << "口令错误，请重新输入！";
         QTest::newRow("cancelled after a right one") << "888" << false << "888" << false << "";
         QTest::newRow("empty matches empty") << "" << true << "" << true << "";
     }
@@ -400,26 +403,38 @@ private slots:
         QTest::addColumn<QString>("ykAfter");
         QTest::addColumn<QStringList>("income");
         QTest::newRow("credited 100, paid 80")
-            << QVariant(10) << "100" << "80" << "" << true << "110"
-            << QStringList{"2026-03-02|system|80|0|加款|C1|100"};
-        QTest::newRow("paid 0") << QVariant(10) << "30" << "0" << "" << true << "40"
+            << QVariant(10) << "100"
+            << "80"
+            << "" << true << "110" << QStringList{"2026-03-02|system|80|0|加款|C1|100"};
+        QTest::newRow("paid 0") << QVariant(10) << "30"
+                                << "0"
+                                << "" << true << "40"
                                 << QStringList{"2026-03-02|system|0|0|加款|C1|30"};
-        QTest::newRow("negative credited") << QVariant(10) << "-4.5" << "0" << "" << true << "5.5"
-                                           << QStringList{"2026-03-02|system|0|0|加款|C1|-4.5"};
-        QTest::newRow("no balance yet") << QVariant() << "20" << "20" << "" << true << "20"
-                                        << QStringList{"2026-03-02|system|20|0|加款|C1|20"};
-        QTest::newRow("nothing credited") << QVariant(10) << "" << "80" << "" << false << "10"
-                                          << QStringList{};
-        QTest::newRow("letters credited") << QVariant(10) << "壹百" << "80"
-                                          << "存入卡中金额请输入数字 ！" << false << "10"
-                                          << QStringList{};
-        QTest::newRow("second point credited") << QVariant(10) << "1.0.0" << "80"
-                                               << "存入卡中金额请输入数字 ！" << false << "10"
-                                               << QStringList{};
-        QTest::newRow("nothing paid") << QVariant(10) << "100" << "" << "实付金额请输入数字 ！"
-                                      << false << "10" << QStringList{};
-        QTest::newRow("quote paid") << QVariant(10) << "100" << "8'0" << "实付金额请输入数字 ！"
-                                    << false << "10" << QStringList{};
+        QTest::newRow("negative credited")
+            << QVariant(10) << "-4.5"
+            << "0"
+            << "" << true << "5.5" << QStringList{"2026-03-02|system|0|0|加款|C1|-4.5"};
+        QTest::newRow("no balance yet")
+            << QVariant() << "20"
+            << "20"
+            << "" << true << "20" << QStringList{"2026-03-02|system|20|0|加款|C1|20"};
+        QTest::newRow("nothing credited") << QVariant(10) << ""
+                                          << "80"
+                                          << "" << false << "10" << QStringList{};
+        QTest::newRow("letters credited")
+            << QVariant(10) << "壹百"
+            << "80"
+            << "存入卡中金额请输入数字 ！" << false << "10" << QStringList{};
+        QTest::newRow("second point credited")
+            << QVariant(10) << "1.0.0"
+            << "80"
+            << "存入卡中金额请输入数字 ！" << false << "10" << QStringList{};
+        QTest::newRow("nothing paid") << QVariant(10) << "100"
+                                      << ""
+                                      << "实付金额请输入数字 ！" << false << "10" << QStringList{};
+        QTest::newRow("quote paid") << QVariant(10) << "100"
+                                    << "8'0"
+                                    << "实付金额请输入数字 ！" << false << "10" << QStringList{};
     }
     void topUpAmounts()
     {
@@ -477,14 +492,16 @@ private slots:
     {
         Members m;
         addCard(m.db, "C1", "甲", 10);
-        m.db.exec("CREATE TRIGGER boom BEFORE INSERT ON srmx BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        m.db.exec("CREATE TRIGGER boom BEFORE INSERT ON srmx BEGIN SELECT RAISE(ABORT, 'disk "
+                  "full'); END");
         Form_hyzl_addmoney w("C1", "甲");
         w.findChild<QLineEdit*>("Txtje")->setText("100");
         w.findChild<QLineEdit*>("TxtSFje")->setText("100");
         w.setResult(-1);
         click(&w, "Com_key_0");
         QCOMPARE(m.messages.messages.size(), 1);
-        QVERIFY2(m.messages.lastText().startsWith("数据有误，请重新输入!"), qPrintable(m.messages.lastText()));
+        QVERIFY2(m.messages.lastText().startsWith("数据有误，请重新输入!"),
+                 qPrintable(m.messages.lastText()));
         QVERIFY(w.result() != QDialog::Accepted);
         QCOMPARE(scalar("SELECT yk FROM user_lb").toString(), QStringLiteral("10"));
         QCOMPARE(rows("SELECT count(*) FROM srmx"), QStringList{"0"});

@@ -45,14 +45,15 @@ struct Shop {
 
 qint64 count(const char* table)
 {
-    return scalar(QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(table)).toLongLong();
+    return scalar(QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(table))
+        .toLongLong();
 }
 
 // A stored row as text: the named columns joined by "|", Null as "NULL".
 QString rowText(const QString& table, qint64 id, const QStringList& columns)
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT %1 FROM %2 WHERE id=?").arg(columns.join(','), table),
-                          {id});
+    QSqlQuery q =
+        execSql(QStringLiteral("SELECT %1 FROM %2 WHERE id=?").arg(columns.join(','), table), {id});
     if (!q.next())
         return QStringLiteral("<no row>");
     QStringList cells;
@@ -113,38 +114,188 @@ const QList<Refusal>& refusals()
 {
     static const QList<Refusal> cases{
         {"no goods", Out, "", "", "1", "5", "5", "", "", {}, "商品不能为空，请输入，再保存", Crit},
-        {"no count", In, "", "Cola", "", "5", "5", "", "", {}, "商品不能为空，请输入，再保存", Crit},
-        {"no amount", Out, "", "Cola", "1", "5", "", "", "", {}, "商品不能为空，请输入，再保存", Crit},
-        {"not a date", Out, "2026-3-x", "Cola", "1", "5", "5", "", "", {},
-         "日期格式错误，请重新输入，再保存", Crit},
-        {"no such day", In, "2026-02-30", "Cola", "1", "5", "5", "", "", {},
-         "日期格式错误，请重新输入，再保存", Crit},
-        {"count with letters", Out, "", "Cola", "3瓶", "5", "15", "", "", {},
-         "数量 请输入数字，请重新输入，再保存", Crit},
-        {"count as exponent", In, "", "Cola", "1e2", "5", "5", "", "", {},
-         "数量 请输入数字，请重新输入，再保存", Crit},
-        {"price with letters", Out, "", "Cola", "3", "5元", "15", "2", "", {},
-         "单价 请输入数字，请重新输入，再保存", Crit},
-        {"amount with letters", In, "", "Cola", "3", "5", "abc", "", "", {},
-         "金额 请输入数字，请重新输入，再保存", Crit},
-        {"zero count", Out, "", "Cola", "0", "5", "0", "", "", {},
-         "数量必须大于零，请重新输入，再保存", Crit},
-        {"negative count", In, "", "Cola", "-2", "5", "-10", "", "", {},
-         "数量必须大于零，请重新输入，再保存", Crit},
-        {"goods not in the catalogue", Out, "", "雪碧", "1", "5", "5", "", "", {},
-         "商品输入错误，请重新输入!", MsgIcon::Information},
-        {"goods with a quote", In, "", "Cola' OR '1'='1", "1", "5", "5", "", "", {},
-         "商品输入错误，请重新输入!", MsgIcon::Information},
-        {"free table", Out, "", "Cola", "1", "5", "5", "3", "", {},
-         "所选台号没有开台，请重新选择台号，再保存", Crit},
-        {"no such table", Out, "", "Cola", "1", "5", "5", "99", "", {},
-         "所选台号没有开台，请重新选择台号，再保存", Crit},
-        {"table with a quote", Out, "", "Cola", "1", "5", "5", "2' OR '1'='1", "", {},
-         "所选台号没有开台，请重新选择台号，再保存", Crit},
+        {"no count",
+         In,
+         "",
+         "Cola",
+         "",
+         "5",
+         "5",
+         "",
+         "",
+         {},
+         "商品不能为空，请输入，再保存",
+         Crit},
+        {"no amount",
+         Out,
+         "",
+         "Cola",
+         "1",
+         "5",
+         "",
+         "",
+         "",
+         {},
+         "商品不能为空，请输入，再保存",
+         Crit},
+        {"not a date",
+         Out,
+         "2026-3-x",
+         "Cola",
+         "1",
+         "5",
+         "5",
+         "",
+         "",
+         {},
+         "日期格式错误，请重新输入，再保存",
+         Crit},
+        {"no such day",
+         In,
+         "2026-02-30",
+         "Cola",
+         "1",
+         "5",
+         "5",
+         "",
+         "",
+         {},
+         "日期格式错误，请重新输入，再保存",
+         Crit},
+        {"count with letters",
+         Out,
+         "",
+         "Cola",
+         "3瓶",
+         "5",
+         "15",
+         "",
+         "",
+         {},
+         "数量 请输入数字，请重新输入，再保存",
+         Crit},
+        {"count as exponent",
+         In,
+         "",
+         "Cola",
+         "1e2",
+         "5",
+         "5",
+         "",
+         "",
+         {},
+         "数量 请输入数字，请重新输入，再保存",
+         Crit},
+        {"price with letters",
+         Out,
+         "",
+         "Cola",
+         "3",
+         "5元",
+         "15",
+         "2",
+         "",
+         {},
+         "单价 请输入数字，请重新输入，再保存",
+         Crit},
+        {"amount with letters",
+         In,
+         "",
+         "Cola",
+         "3",
+         "5",
+         "abc",
+         "",
+         "",
+         {},
+         "金额 请输入数字，请重新输入，再保存",
+         Crit},
+        {"zero count",
+         Out,
+         "",
+         "Cola",
+         "0",
+         "5",
+         "0",
+         "",
+         "",
+         {},
+         "数量必须大于零，请重新输入，再保存",
+         Crit},
+        {"negative count",
+         In,
+         "",
+         "Cola",
+         "-2",
+         "5",
+         "-10",
+         "",
+         "",
+         {},
+         "数量必须大于零，请重新输入，再保存",
+         Crit},
+        {"goods not in the catalogue",
+         Out,
+         "",
+         "雪碧",
+         "1",
+         "5",
+         "5",
+         "",
+         "",
+         {},
+         "商品输入错误，请重新输入!",
+         MsgIcon::Information},
+        {"goods with a quote",
+         In,
+         "",
+         "Cola' OR '1'='1",
+         "1",
+         "5",
+         "5",
+         "",
+         "",
+         {},
+         "商品输入错误，请重新输入!",
+         MsgIcon::Information},
+        {"free table",
+         Out,
+         "",
+         "Cola",
+         "1",
+         "5",
+         "5",
+         "3",
+         "",
+         {},
+         "所选台号没有开台，请重新选择台号，再保存",
+         Crit},
+        {"no such table",
+         Out,
+         "",
+         "Cola",
+         "1",
+         "5",
+         "5",
+         "99",
+         "",
+         {},
+         "所选台号没有开台，请重新选择台号，再保存",
+         Crit},
+        {"table with a quote",
+         Out,
+         "",
+         "Cola",
+         "1",
+         "5",
+         "5",
+         "2' OR '1'='1",
+         "",
+         {},
+         "所选台号没有开台，请重新选择台号，再保存",
+         Crit},
         {"table settled while the window was open", Out, "", "Cola", "1", "5", "5", "2", "",
-         [](Shop&) {
-             QVERIFY(settleTable(SettleRequest::current("2", "", "", "0", "0")).ok());
-         },
+         [](Shop&) { QVERIFY(settleTable(SettleRequest::current("2", "", "", "0", "0")).ok()); },
          "所选台号没有开台，请重新选择台号，再保存", Crit},
         {"voucher insert fails after the income row", Out, "", "Cola", "1", "5", "5", "", "",
          [](Shop& s) {
@@ -170,8 +321,7 @@ const QList<Refusal>& refusals()
 
 } // namespace
 
-class TestVouchers : public QObject
-{
+class TestVouchers : public QObject {
     Q_OBJECT
 private slots:
     // Every refusal of Save shows its message, keeps the voucher pending as typed and writes
@@ -209,7 +359,8 @@ private slots:
         QCOMPARE(s.messages.messages.size(), 1);
         const QString want = QString::fromUtf8(c.message);
         if (want.startsWith('~'))
-            QVERIFY2(s.messages.lastText().contains(want.mid(1)), qPrintable(s.messages.lastText()));
+            QVERIFY2(s.messages.lastText().contains(want.mid(1)),
+                     qPrintable(s.messages.lastText()));
         else
             QCOMPARE(s.messages.lastText(), want);
         QCOMPARE(s.messages.messages.last().icon, c.icon);
@@ -230,13 +381,27 @@ private slots:
         QTest::addColumn<QString>("n");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("amount"); // "-" for no amount
-        QTest::newRow("3 x 2.5") << "3" << "2.5" << "7.5";
-        QTest::newRow("exact tenths") << "3" << "0.1" << "0.3";
-        QTest::newRow("no price") << "3" << "" << "-";
-        QTest::newRow("no count") << "" << "5" << "-";
-        QTest::newRow("leading number") << "2瓶" << "12.5元" << "25";
-        QTest::newRow("letters are 0") << "abc" << "5" << "0";
-        QTest::newRow("fractional count") << "1.5" << "3.3" << "4.95";
+        QTest::newRow("3 x 2.5") << "3"
+                                 << "2.5"
+                                 << "7.5";
+        QTest::newRow("exact tenths") << "3"
+                                      << "0.1"
+                                      << "0.3";
+        QTest::newRow("no price") << "3"
+                                  << ""
+                                  << "-";
+        QTest::newRow("no count") << ""
+                                  << "5"
+                                  << "-";
+        QTest::newRow("leading number") << "2瓶"
+                                        << "12.5元"
+                                        << "25";
+        QTest::newRow("letters are 0") << "abc"
+                                       << "5"
+                                       << "0";
+        QTest::newRow("fractional count") << "1.5"
+                                          << "3.3"
+                                          << "4.95";
     }
     void amountText()
     {
@@ -252,13 +417,27 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("name"); // "-" for none
         QTest::addColumn<QString>("price");
-        QTest::newRow("code") << "002" << "矿泉水" << "2.5";
-        QTest::newRow("short code, other case") << "kl" << "Cola" << "5";
-        QTest::newRow("name, other case") << "COLA" << "Cola" << "5";
-        QTest::newRow("no match") << "003" << "-" << "";
-        QTest::newRow("empty") << "" << "-" << "";
-        QTest::newRow("quote") << "'" << "-" << "";
-        QTest::newRow("same short code: first in the catalogue") << "dup" << "矿泉水" << "2.5";
+        QTest::newRow("code") << "002"
+                              << "矿泉水"
+                              << "2.5";
+        QTest::newRow("short code, other case") << "kl"
+                                                << "Cola"
+                                                << "5";
+        QTest::newRow("name, other case") << "COLA"
+                                          << "Cola"
+                                          << "5";
+        QTest::newRow("no match") << "003"
+                                  << "-"
+                                  << "";
+        QTest::newRow("empty") << ""
+                               << "-"
+                               << "";
+        QTest::newRow("quote") << "'"
+                               << "-"
+                               << "";
+        QTest::newRow("same short code: first in the catalogue") << "dup"
+                                                                 << "矿泉水"
+                                                                 << "2.5";
     }
     void goodsLookup()
     {

@@ -97,8 +97,7 @@ void typeGoods(Form_spgl* w, const QString& text)
 
 } // namespace
 
-class TestVoucherWindow : public QObject
-{
+class TestVoucherWindow : public QObject {
     Q_OBJECT
 private slots:
     // 24 bottles received; 3 sold to table 2 and 1 over the counter; table 2 moved to table 5
@@ -142,7 +141,8 @@ private slots:
 
         // Table 2 opened; "销售" on it offers the table.
         h.openTable(2);
-        const qint64 bill = scalar("SELECT id FROM waimxd WHERE zhao=2 AND jsrc IS NULL").toLongLong();
+        const qint64 bill =
+            scalar("SELECT id FROM waimxd WHERE zhao=2 AND jsrc IS NULL").toLongLong();
         QVERIFY(bill);
         h.press("Xs");
         QCOMPARE(session().spgl_mode, QStringLiteral("zc"));
@@ -195,9 +195,9 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray ticket = f.readAll();
         QVERIFY(ticket.startsWith(ticketPreamble));
-        for (const QString& line : {QStringLiteral("台 位 号 5  会员卡号"),
-                                    QStringLiteral("啤酒  3  23.5 元"),
-                                    QStringLiteral("商品消费:23.5 元")})
+        for (const QString& line :
+             {QStringLiteral("台 位 号 5  会员卡号"), QStringLiteral("啤酒  3  23.5 元"),
+              QStringLiteral("商品消费:23.5 元")})
             QVERIFY2(ticket.contains(wireLine(line)), qPrintable(line));
         const QStringList page = pdfLines(pdf);
         QVERIFY2(page.contains("啤酒 3 8 23.5"), qPrintable(page.join('\n')));
@@ -324,7 +324,9 @@ private slots:
         QCOMPARE(w->LabJz()->text(), QStringLiteral("未结账"));
         QCOMPARE(w->Txtzzd(4)->text(), QStringLiteral("8.00"));
         QCOMPARE(w->Txtzzd(5)->text(), QStringLiteral("16.00"));
-        auto nav = [w](int i) { return w->findChild<QAbstractButton*>(QStringLiteral("CmdMove_%1").arg(i)); };
+        auto nav = [w](int i) {
+            return w->findChild<QAbstractButton*>(QStringLiteral("CmdMove_%1").arg(i));
+        };
         QVERIFY(nav(0)->isEnabled() && !nav(3)->isEnabled());
         nav(1)->click();
         QCOMPARE(w->Txtzzd(0)->text(), QStringLiteral("2"));

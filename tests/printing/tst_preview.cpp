@@ -10,8 +10,7 @@
 using namespace velk;
 using namespace velk::test;
 
-class TestPreview : public QObject
-{
+class TestPreview : public QObject {
     Q_OBJECT
 private slots:
     // The preview opens at page width, where a bill's lines can be read.

@@ -100,16 +100,15 @@ private slots:
         QVERIFY(m.isTotalsRow(5));
         QVERIFY(!m.isTotalsRow(4));
 
-        QCOMPARE(QList<bool>({bold(m, 0), bold(m, 1), bold(m, 2), bold(m, 3), bold(m, 4),
-                              bold(m, 5)}),
-                 QList<bool>({true, false, false, true, false, true}));
+        QCOMPARE(
+            QList<bool>({bold(m, 0), bold(m, 1), bold(m, 2), bold(m, 3), bold(m, 4), bold(m, 5)}),
+            QList<bool>({true, false, false, true, false, true}));
         QCOMPARE(m.data(m.index(1, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
                  Qt::AlignRight | Qt::AlignVCenter);
         QCOMPARE(m.data(m.index(1, 0), Qt::TextAlignmentRole).value<Qt::Alignment>(),
                  Qt::AlignLeft | Qt::AlignVCenter);
         QCOMPARE(m.data(m.index(2, 2), ReportTableModel::ValueRole).toLongLong(), qint64(26750));
-        QCOMPARE(m.data(m.index(5, 2), ReportTableModel::ValueRole).toLongLong(),
-                 qint64(251750));
+        QCOMPARE(m.data(m.index(5, 2), ReportTableModel::ValueRole).toLongLong(), qint64(251750));
         QVERIFY(!m.data(m.index(6, 0)).isValid());
     }
 

@@ -90,10 +90,11 @@ QStringList strings(const char* sql, const QVariantList& values = {})
 
 QString dictionaryRows(const char* code)
 {
-    return strings("SELECT xh || ':' || colm_code || ':' || colm_name || ':' || colm_type || ':' || "
-                   "colm_cd || ':' || coalesce(can_show, '-') || ':' || coalesce(sum_tag, '-') "
-                   "FROM pr_codedict WHERE table_code=? ORDER BY xh, colm_code",
-                   {QString::fromLatin1(code)})
+    return strings(
+               "SELECT xh || ':' || colm_code || ':' || colm_name || ':' || colm_type || ':' || "
+               "colm_cd || ':' || coalesce(can_show, '-') || ':' || coalesce(sum_tag, '-') "
+               "FROM pr_codedict WHERE table_code=? ORDER BY xh, colm_code",
+               {QString::fromLatin1(code)})
         .join(' ');
 }
 
@@ -137,30 +138,45 @@ private slots:
             {row("姓名", "like", "Zh%")}, "yhm like 'Zh%'", "\"yhm\" LIKE ?", {"Zh%"}, ""};
         QTest::newRow("two rows") << BuildCase{
             {row("姓名", "=", "Zhang"), row("余款", ">=", "100")},
-            "yhm='Zhang' and yk>=100", "\"yhm\" = ? AND \"yk\" >= ?", {"Zhang", 100LL}, ""};
+            "yhm='Zhang' and yk>=100",
+            "\"yhm\" = ? AND \"yk\" >= ?",
+            {"Zhang", 100LL},
+            ""};
         QTest::newRow("or of the empty row before") << BuildCase{
             {row("姓名", "=", "A"), row("余款", "=", "", "or"), row("折扣", "<>", "2.5")},
-            "yhm='A' or zk<>2.5", "\"yhm\" = ? OR \"zk\" <> ?", {"A", 2.5}, ""};
-        QTest::newRow("date") << BuildCase{
-            {row("开户日期", ">", "2026-3-2")}, "khrc>#2026-3-2#", "\"khrc\" > ?", {"2026-03-02"}, ""};
+            "yhm='A' or zk<>2.5",
+            "\"yhm\" = ? OR \"zk\" <> ?",
+            {"A", 2.5},
+            ""};
+        QTest::newRow("date") << BuildCase{{row("开户日期", ">", "2026-3-2")},
+                                           "khrc>#2026-3-2#",
+                                           "\"khrc\" > ?",
+                                           {"2026-03-02"},
+                                           ""};
         QTest::newRow("quote") << BuildCase{
             {row("姓名", "=", "O'Brien")}, "yhm='O'Brien'", "\"yhm\" = ?", {"O'Brien"}, ""};
         QTest::newRow("or 1=1 as text") << BuildCase{
             {row("姓名", "=", "0 or 1=1")}, "yhm='0 or 1=1'", "\"yhm\" = ?", {"0 or 1=1"}, ""};
-        QTest::newRow("or 1=1 as a number") << BuildCase{
-            {row("姓名", "=", "A"), row("折扣", "=", "0 or 1=1")}, "yhm='A'", "\"yhm\" = ?", {"A"},
-            "请输入数字"};
-        QTest::newRow("number with letters") << BuildCase{
-            {row("余款", "<", "12abc")}, "", "", {}, "请输入数字"};
+        QTest::newRow("or 1=1 as a number")
+            << BuildCase{{row("姓名", "=", "A"), row("折扣", "=", "0 or 1=1")},
+                         "yhm='A'",
+                         "\"yhm\" = ?",
+                         {"A"},
+                         "请输入数字"};
+        QTest::newRow("number with letters")
+            << BuildCase{{row("余款", "<", "12abc")}, "", "", {}, "请输入数字"};
         QTest::newRow("no date") << BuildCase{
-            {row("姓名", "=", "A"), row("开户日期", "=", "2024-13-45")}, "yhm='A'", "\"yhm\" = ?",
-            {"A"}, "日期输入错误"};
-        QTest::newRow("chinese date") << BuildCase{
-            {row("开户日期", "=", "二〇二六年")}, "", "", {}, "日期输入错误"};
-        QTest::newRow("unknown caption") << BuildCase{
-            {row("手机", "=", "1")}, "", "", {}, "条件字段输入错误"};
-        QTest::newRow("caption with a quote") << BuildCase{
-            {row("姓名' or '1'='1", "=", "1")}, "", "", {}, "条件字段输入错误"};
+            {row("姓名", "=", "A"), row("开户日期", "=", "2024-13-45")},
+            "yhm='A'",
+            "\"yhm\" = ?",
+            {"A"},
+            "日期输入错误"};
+        QTest::newRow("chinese date")
+            << BuildCase{{row("开户日期", "=", "二〇二六年")}, "", "", {}, "日期输入错误"};
+        QTest::newRow("unknown caption")
+            << BuildCase{{row("手机", "=", "1")}, "", "", {}, "条件字段输入错误"};
+        QTest::newRow("caption with a quote")
+            << BuildCase{{row("姓名' or '1'='1", "=", "1")}, "", "", {}, "条件字段输入错误"};
         QTest::newRow("no values") << BuildCase{{row("姓名", "=", "")}, "", "", {}, ""};
     }
     void conditionBuilder()
@@ -181,8 +197,8 @@ private slots:
         QTest::addColumn<bool>("detail");
         QTest::addColumn<QString>("value");
         for (bool detail : {false, true})
-            for (const char* v : {"'", "O'Brien", "0 or 1=1", "1' or '1'='1", "%", "100%",
-                                  "张三", "2026-02-30", "1e3"})
+            for (const char* v : {"'", "O'Brien", "0 or 1=1", "1' or '1'='1", "%", "100%", "张三",
+                                  "2026-02-30", "1e3"})
                 QTest::newRow(qPrintable(QString::fromUtf8(v) + (detail ? " detail" : " summary")))
                     << detail << QString::fromUtf8(v);
     }
@@ -207,8 +223,8 @@ private slots:
         QVERIFY(fields.size() >= 7);
         for (int i = 0; i < MemberQueryWindow::kRows; ++i) {
             messages.clear();
-            setRow(w.get(), i, child<QComboBox>(w.get(), QStringLiteral("DataCombo1_%1").arg(i))
-                                   ->currentText(),
+            setRow(w.get(), i,
+                   child<QComboBox>(w.get(), QStringLiteral("DataCombo1_%1").arg(i))->currentText(),
                    "=", value);
             QSqlQueryModel* before = w->result();
             const bool found = w->find();
@@ -309,9 +325,8 @@ private slots:
             QCOMPARE(Form_main::instance()->findChildren<MemberQueryWindow*>(name).size(), 1);
             QWidget* w = Form_main::instance()->findSubWindow(name);
             QVERIFY(w);
-            QCOMPARE(w->windowTitle(), QString(qobject_cast<FrmHYxfHz*>(w)
-                                                   ? "会员消费汇总查询列表"
-                                                   : "会员消费查询列表"));
+            QCOMPARE(w->windowTitle(), QString(qobject_cast<FrmHYxfHz*>(w) ? "会员消费汇总查询列表"
+                                                                           : "会员消费查询列表"));
             child<QAction>(w, "exit")->trigger();
             flushDeletes();
             QVERIFY(!Form_main::instance()->findSubWindow(name));
@@ -360,13 +375,17 @@ private slots:
         // A failure at the last statement: nothing of the upgrade stays.
         db.exec("CREATE TRIGGER fail BEFORE UPDATE ON pr_codedict WHEN new.colm_code='rc' "
                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        { FrmHYxfFind w; }
+        {
+            FrmHYxfFind w;
+        }
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY(messages.lastText().contains("disk full"));
         QCOMPARE(dictionaryRows("hyxf"), shipped);
         db.exec("DROP TRIGGER fail");
 
-        { FrmHYxfFind w; }
+        {
+            FrmHYxfFind w;
+        }
         const QString upgraded = dictionaryRows("hyxf");
         QVERIFY(upgraded.contains("40:ksrc:开始时间:DATETIME:9:1:-"));
         QVERIFY(upgraded.contains("45:jsrc:结束时间:DATETIME:9:1:-"));
@@ -378,7 +397,9 @@ private slots:
         // Once the start column is there, nothing is written again.
         db.exec("UPDATE pr_codedict SET colm_cd=9 WHERE table_code='hyxf' AND colm_code='je'");
         const QString edited = dictionaryRows("hyxf");
-        { FrmHYxfFind w; }
+        {
+            FrmHYxfFind w;
+        }
         QCOMPARE(dictionaryRows("hyxf"), edited);
         QVERIFY(messages.messages.size() == 1);
     }
@@ -465,16 +486,16 @@ private slots:
         const QString text = pdfText(pdf);
         QVERIFY(text.contains("宽表"));
         QVERIFY(text.contains("张三"));
-        const ReportTable wide = dictionaryReport(
-            dictionaryReportLayout(dictionaryColumns(DictCode::summary, true)), *w.result(),
-            QDate(2026, 3, 2));
+        const ReportTable wide =
+            dictionaryReport(dictionaryReportLayout(dictionaryColumns(DictCode::summary, true)),
+                             *w.result(), QDate(2026, 3, 2));
         QCOMPARE(wide.columns.size(), 30);
         QCOMPARE(wide.columns.last().caption, QString("C30"));
 
         db.exec("DELETE FROM pr_codedict WHERE table_code='hyxflj' AND xh > 2");
-        const ReportTable narrow = dictionaryReport(
-            dictionaryReportLayout(dictionaryColumns(DictCode::summary, true)), *w.result(),
-            QDate(2026, 3, 2));
+        const ReportTable narrow =
+            dictionaryReport(dictionaryReportLayout(dictionaryColumns(DictCode::summary, true)),
+                             *w.result(), QDate(2026, 3, 2));
         QCOMPARE(narrow.columns.size(), 2);
         QCOMPARE(narrow.rows.value(0).values, (QVariantList{"张三", ""}));
     }
@@ -486,8 +507,8 @@ private slots:
         QTest::addColumn<QStringList>("condition"); // caption, operator, value, ...
         QTest::addColumn<QString>("index");
         QTest::newRow("card") << QStringList{"卡号", "=", "0000000001"} << "waimxd_khao";
-        QTest::newRow("days") << QStringList{"结帐日期", ">=", "2026-3-1", "结帐日期", "<=",
-                                             "2026-3-2"}
+        QTest::newRow("days") << QStringList{"结帐日期", ">=", "2026-3-1",
+                                             "结帐日期", "<=", "2026-3-2"}
                               << "waimxd_rc";
         QTest::newRow("operator") << QStringList{"操作员", "=", "system"} << "waimxd_mark";
         QTest::newRow("table") << QStringList{"台号", "=", "3"} << "waimxd_zhao";

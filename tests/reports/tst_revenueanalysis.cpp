@@ -26,22 +26,22 @@ namespace {
 // Bills and goods rows of March 2026 in every state the analyses tell apart.
 void fixture()
 {
-    const char* bills[] = {
-        // zhao, rc, je, dzbj
-        "1|2026-03-01|30|1", "2|2026-03-01|20.5|2", "1|2026-03-02|15|3",
-        "3|2026-03-31|40|2", "1|2026-02-28|99|3", "2|2026-04-01|77|3"};
+    const char* bills[] = {// zhao, rc, je, dzbj
+                           "1|2026-03-01|30|1", "2|2026-03-01|20.5|2", "1|2026-03-02|15|3",
+                           "3|2026-03-31|40|2", "1|2026-02-28|99|3",   "2|2026-04-01|77|3"};
     for (const char* b : bills) {
         const QStringList f = QString::fromLatin1(b).split('|');
-        execSql("INSERT INTO waimxd(zhao, ksrc, jsrc, je, rc, czyname, dzbj) VALUES(?, ?, ?, ?, ?, "
-                "'system', ?)",
-                {f[0].toInt(), f[1] + " 10:00:00", f[1] + " 11:00:00", f[2].toDouble(), f[1], f[3]});
+        execSql(
+            "INSERT INTO waimxd(zhao, ksrc, jsrc, je, rc, czyname, dzbj) VALUES(?, ?, ?, ?, ?, "
+            "'system', ?)",
+            {f[0].toInt(), f[1] + " 10:00:00", f[1] + " 11:00:00", f[2].toDouble(), f[1], f[3]});
     }
     execSql("INSERT INTO waimxd(zhao, ksrc, czyname, dzbj) VALUES(4, '2026-03-02 12:00:00', "
             "'system', '1')"); // open: no business date
-    const char* goods[] = {
-        // wlcode, rc, amount, jzbj, dzbj
-        "可乐|2026-03-01|10|1|2", "香烟|2026-03-01|20|1|3", "可乐|2026-03-02|5|1|1",
-        "可乐|2026-03-02|7|0|", "矿泉水|2026-03-31|3.5|1|3", "可乐|2026-04-01|9|1|3"};
+    const char* goods[] = {    // wlcode, rc, amount, jzbj, dzbj
+                           "可乐|2026-03-01|10|1|2",    "香烟|2026-03-01|20|1|3",
+                           "可乐|2026-03-02|5|1|1",     "可乐|2026-03-02|7|0|",
+                           "矿泉水|2026-03-31|3.5|1|3", "可乐|2026-04-01|9|1|3"};
     for (const char* g : goods) {
         const QStringList f = QString::fromUtf8(g).split('|');
         execSql("INSERT INTO ckv_zc(dj_id, rc, wlcode, \"count\", price, amount, czyname, jzbj, "
@@ -71,8 +71,7 @@ QString pdfText(const QString& pdf)
 
 } // namespace
 
-class TestRevenueAnalysis : public QObject
-{
+class TestRevenueAnalysis : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { setSystemPrinterPdfTarget(QString()); }
@@ -82,16 +81,36 @@ private slots:
         QTest::addColumn<QString>("today");
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("period");
-        QTest::newRow("day") << "2026-03-17" << "当天" << "2026-03-17 2026-03-17";
-        QTest::newRow("month so far") << "2026-03-17" << "当月迄今" << "2026-03-01 2026-03-17";
-        QTest::newRow("month") << "2026-04-17" << "本月" << "2026-04-01 2026-04-30";
-        QTest::newRow("year so far") << "2026-03-17" << "当年迄今" << "2026-01-01 2026-03-17";
-        QTest::newRow("year") << "2026-03-17" << " 本年 " << "2026-01-01 2026-12-31";
-        QTest::newRow("february of 2000") << "2000-02-03" << "本月" << "2000-02-01 2000-02-29";
-        QTest::newRow("february of 1900") << "1900-02-03" << "本月" << "1900-02-01 1900-02-28";
-        QTest::newRow("february of 2024") << "2024-02-03" << "本月" << "2024-02-01 2024-02-29";
-        QTest::newRow("february of 2026") << "2026-02-03" << "本月" << "2026-02-01 2026-02-28";
-        QTest::newRow("other text") << "2026-03-17" << "上月" << "";
+        QTest::newRow("day") << "2026-03-17"
+                             << "当天"
+                             << "2026-03-17 2026-03-17";
+        QTest::newRow("month so far") << "2026-03-17"
+                                      << "当月迄今"
+                                      << "2026-03-01 2026-03-17";
+        QTest::newRow("month") << "2026-04-17"
+                               << "本月"
+                               << "2026-04-01 2026-04-30";
+        QTest::newRow("year so far") << "2026-03-17"
+                                     << "当年迄今"
+                                     << "2026-01-01 2026-03-17";
+        QTest::newRow("year") << "2026-03-17"
+                              << " 本年 "
+                              << "2026-01-01 2026-12-31";
+        QTest::newRow("february of 2000") << "2000-02-03"
+                                          << "本月"
+                                          << "2000-02-01 2000-02-29";
+        QTest::newRow("february of 1900") << "1900-02-03"
+                                          << "本月"
+                                          << "1900-02-01 1900-02-28";
+        QTest::newRow("february of 2024") << "2024-02-03"
+                                          << "本月"
+                                          << "2024-02-01 2024-02-29";
+        QTest::newRow("february of 2026") << "2026-02-03"
+                                          << "本月"
+                                          << "2026-02-01 2026-02-28";
+        QTest::newRow("other text") << "2026-03-17"
+                                    << "上月"
+                                    << "";
     }
     void periods()
     {
@@ -116,23 +135,34 @@ private slots:
         QTest::addColumn<QString>("total");
         const int fees = int(AnalysisKind::TableFees), goods = int(AnalysisKind::Goods);
         const int byDate = int(AnalysisGrouping::ByDate), byKey = int(AnalysisGrouping::ByKey);
-        QTest::newRow("fees per date, every mark")
-            << fees << byDate << false << "2026-03-01" << "2026-03-31"
-            << "2026-03-01=50.5 2026-03-02=15 2026-03-31=40" << "105.5";
-        QTest::newRow("fees per date, closed only")
-            << fees << byDate << true << "2026-03-01" << "2026-03-31"
-            << "2026-03-01=20.5 2026-03-02=15 2026-03-31=40" << "75.5";
-        QTest::newRow("fees per table") << fees << byKey << false << "2026-03-01" << "2026-03-31"
-                                        << "1=45 2=20.5 3=40" << "105.5";
-        QTest::newRow("goods per date, mark on or off")
-            << goods << byDate << false << "2026-03-01" << "2026-03-31"
-            << "2026-03-01=30 2026-03-31=3.5" << "33.5";
-        QTest::newRow("goods per goods") << goods << byKey << true << "2026-03-01" << "2026-03-31"
-                                         << "可乐=10 矿泉水=3.5 香烟=20" << "33.5";
+        QTest::newRow("fees per date, every mark") << fees << byDate << false << "2026-03-01"
+                                                   << "2026-03-31"
+                                                   << "2026-03-01=50.5 2026-03-02=15 2026-03-31=40"
+                                                   << "105.5";
+        QTest::newRow("fees per date, closed only") << fees << byDate << true << "2026-03-01"
+                                                    << "2026-03-31"
+                                                    << "2026-03-01=20.5 2026-03-02=15 2026-03-31=40"
+                                                    << "75.5";
+        QTest::newRow("fees per table") << fees << byKey << false << "2026-03-01"
+                                        << "2026-03-31"
+                                        << "1=45 2=20.5 3=40"
+                                        << "105.5";
+        QTest::newRow("goods per date, mark on or off") << goods << byDate << false << "2026-03-01"
+                                                        << "2026-03-31"
+                                                        << "2026-03-01=30 2026-03-31=3.5"
+                                                        << "33.5";
+        QTest::newRow("goods per goods") << goods << byKey << true << "2026-03-01"
+                                         << "2026-03-31"
+                                         << "可乐=10 矿泉水=3.5 香烟=20"
+                                         << "33.5";
         QTest::newRow("start after end") << fees << byDate << false << "2026-03-31"
-                                         << "2026-03-01" << "" << "";
-        QTest::newRow("an empty day") << goods << byKey << false << "2026-03-15" << "2026-03-15"
-                                      << "" << "";
+                                         << "2026-03-01"
+                                         << ""
+                                         << "";
+        QTest::newRow("an empty day") << goods << byKey << false << "2026-03-15"
+                                      << "2026-03-15"
+                                      << ""
+                                      << "";
     }
     void whatIsCounted()
     {
@@ -174,8 +204,7 @@ private slots:
         emit period->activated(2);
         QCOMPARE(w->findChild<QDateEdit*>("Pfinish")->date(), QDate(2026, 3, 31));
         QCOMPARE(grid->rowCount(), 3);
-        QCOMPARE(cell(0, 0) + "=" + cell(0, 1),
-                 QStringLiteral("2026-03-01=50.5"));
+        QCOMPARE(cell(0, 0) + "=" + cell(0, 1), QStringLiteral("2026-03-01=50.5"));
         QCOMPARE(total->text(), QStringLiteral("105.5"));
 
         w->findChild<QRadioButton*>("Option2")->setChecked(true);
@@ -190,11 +219,10 @@ private slots:
         DialogAnswerer ok([](QDialog*) { return int(QDialog::Accepted); });
         w->findChild<QAction*>("print")->trigger();
         const QString text = pdfText(pdf);
-        for (const QString& part : {QStringLiteral("收入分析报告"),
-                                    QStringLiteral("日期从 2026-03-01 至 2026-03-31"),
-                                    QStringLiteral("台位号"), QStringLiteral("1 45"),
-                                    QStringLiteral("2 20.5"), QStringLiteral("3 40"),
-                                    QStringLiteral("合计金额 105.5")})
+        for (const QString& part :
+             {QStringLiteral("收入分析报告"), QStringLiteral("日期从 2026-03-01 至 2026-03-31"),
+              QStringLiteral("台位号"), QStringLiteral("1 45"), QStringLiteral("2 20.5"),
+              QStringLiteral("3 40"), QStringLiteral("合计金额 105.5")})
             QVERIFY2(text.contains(part), qPrintable(part + " in " + text));
 
         // The goods window counts only closed, settled sales.

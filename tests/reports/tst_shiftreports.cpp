@@ -38,8 +38,8 @@ void bill(int zhao, const char* jsrc, double je, const char* op, const char* rc 
 {
     execSql("INSERT INTO waimxd(zhao, ksrc, jsrc, dj, sc1, je, rc, czyname, dzbj) "
             "VALUES(?, ?, ?, 20, ?, ?, ?, ?, ?)",
-            {zhao, QString::fromLatin1(jsrc), QString::fromLatin1(jsrc), QString::fromUtf8(sc1),
-             je, QString::fromLatin1(rc), QString::fromUtf8(op), QString::fromLatin1(dzbj)});
+            {zhao, QString::fromLatin1(jsrc), QString::fromLatin1(jsrc), QString::fromUtf8(sc1), je,
+             QString::fromLatin1(rc), QString::fromUtf8(op), QString::fromLatin1(dzbj)});
 }
 
 // A goods sale row; settled unless jzbj is 0.
@@ -146,8 +146,7 @@ QByteArray wire(const QStringList& lines)
 
 } // namespace
 
-class TestShiftReports : public QObject
-{
+class TestShiftReports : public QObject {
     Q_OBJECT
 private slots:
     void cleanup()
@@ -167,9 +166,10 @@ private slots:
         bill(12, "2026-03-02 09:30:00", 12.5, op, "2026-03-02", "2"); // closed shift: still listed
         bill(3, "2026-03-02 10:00:00", 99, "li");
         bill(4, "2026-03-01 22:00:00", 77, op, "2026-03-01");
-        execSql("INSERT INTO waimxd(zhao, ksrc, rc, czyname, dzbj) VALUES(5, '2026-03-02 12:00:00', "
-                "'2026-03-02', ?, '1')",
-                {QString::fromUtf8(op)}); // an open bill
+        execSql(
+            "INSERT INTO waimxd(zhao, ksrc, rc, czyname, dzbj) VALUES(5, '2026-03-02 12:00:00', "
+            "'2026-03-02', ?, '1')",
+            {QString::fromUtf8(op)}); // an open bill
         goods("  可乐 ", 2, 5, 10, op);
         goods("香烟", 0.125, 20, 2.5, op);
         goods("矿泉水", 1, 3, 3, op, "2026-03-02", 0); // not settled
@@ -177,10 +177,9 @@ private slots:
 
         const Statement s = shiftStatement(QString::fromUtf8(op), kDay);
         QVERIFY(s.ok());
-        QCOMPARE(lines(s), (QStringList{"2026-03-02|12|1: 0|20|12.5|2",
-                                        "2026-03-02|7|1: 0|20|30|1",
-                                        "2026-03-02|可乐|2.00|5|10|",
-                                        "2026-03-02|香烟|0.13|20|2.5|"}));
+        QCOMPARE(lines(s),
+                 (QStringList{"2026-03-02|12|1: 0|20|12.5|2", "2026-03-02|7|1: 0|20|30|1",
+                              "2026-03-02|可乐|2.00|5|10|", "2026-03-02|香烟|0.13|20|2.5|"}));
         QCOMPARE(s.tableFeeText(), QStringLiteral("42.5"));
         QCOMPARE(s.otherText(), QStringLiteral("12.5"));
         QCOMPARE(s.totalText(), QStringLiteral("55"));
@@ -191,10 +190,11 @@ private slots:
         QVERIFY(none.table.rows.isEmpty());
         QCOMPARE(none.tableFeeText() + "|" + none.otherText() + "|" + none.totalText(),
                  QStringLiteral("||0"));
-        QCOMPARE(statementTicket(none, StatementKind::Shift, "星光", kDay, QTime(23, 5, 9), "nobody"),
-                 (QStringList{"=====星光台球对账单=====", "2026-03-02  23:05:09", "操作员： nobody",
-                              "台位费：       元", "其他费：       元", QString(24, '='),
-                              "合  计：      0 元", " ", " ", " ", " "}));
+        QCOMPARE(
+            statementTicket(none, StatementKind::Shift, "星光", kDay, QTime(23, 5, 9), "nobody"),
+            (QStringList{"=====星光台球对账单=====", "2026-03-02  23:05:09", "操作员： nobody",
+                         "台位费：       元", "其他费：       元", QString(24, '='),
+                         "合  计：      0 元", " ", " ", " ", " "}));
     }
 
     // The daily report: every operator; one date or a span of settlement times; goods always of
@@ -218,13 +218,14 @@ private slots:
 
         const Statement night = dailyReport(kDay, QDateTime(kDay, QTime(22, 0)),
                                             QDateTime(kDay.addDays(1), QTime(6, 0)));
-        QCOMPARE(lines(night), (QStringList{"2026-03-02|2|1: 0|20|20|2", "2026-03-03|3|1: 0|20|15|3",
-                                            "2026-03-02|可乐|1.00|5|5|"}));
+        QCOMPARE(lines(night),
+                 (QStringList{"2026-03-02|2|1: 0|20|20|2", "2026-03-03|3|1: 0|20|15|3",
+                              "2026-03-02|可乐|1.00|5|5|"}));
         QCOMPARE(night.totalText(), QStringLiteral("40"));
 
         // An end before the start lists no bill; a day without bills shows 0, not empty.
-        const Statement backwards = dailyReport(kDay, QDateTime(kDay, QTime(23, 0)),
-                                                QDateTime(kDay, QTime(1, 0)));
+        const Statement backwards =
+            dailyReport(kDay, QDateTime(kDay, QTime(23, 0)), QDateTime(kDay, QTime(1, 0)));
         QCOMPARE(backwards.table.rows.size(), 1);
         QCOMPARE(backwards.tableFeeText(), QStringLiteral("0"));
         const Statement empty = dailyReport(QDate(2026, 3, 9));
@@ -260,16 +261,16 @@ private slots:
     void closesMoveTheMarks()
     {
         TestDb db;
-        bill(1, "2026-03-02 10:00:00", 30, "system");            // b1
-        bill(2, "2026-02-20 10:00:00", 30, "system", "2026-02-20"); // b2: another date
-        bill(3, "2026-03-02 10:00:00", 30, "li");                // b3
-        bill(4, "2026-03-01 10:00:00", 30, "li", "2026-03-01", "2"); // b4: li closed before
+        bill(1, "2026-03-02 10:00:00", 30, "system");                    // b1
+        bill(2, "2026-02-20 10:00:00", 30, "system", "2026-02-20");      // b2: another date
+        bill(3, "2026-03-02 10:00:00", 30, "li");                        // b3
+        bill(4, "2026-03-01 10:00:00", 30, "li", "2026-03-01", "2");     // b4: li closed before
         bill(5, "2026-03-01 10:00:00", 30, "system", "2026-03-01", "3"); // b5: day closed
         execSql("INSERT INTO waimxd(zhao, ksrc, czyname, dzbj) VALUES(6, '2026-03-02 12:00:00', "
-                "'system', '1')"); // b6: open
-        goods("可乐", 1, 5, 5, "system");       // g1
+                "'system', '1')");                         // b6: open
+        goods("可乐", 1, 5, 5, "system");                  // g1
         goods("可乐", 1, 5, 5, "system", "2026-03-02", 0); // g2: unsettled
-        goods("可乐", 1, 5, 5, "li");           // g3
+        goods("可乐", 1, 5, 5, "li");                      // g3
         const QString start = "b1:1 b2:1 b3:1 b4:2 b5:3 b6:1 g1:1 g2:- g3:1";
         QCOMPARE(marks(), start);
 
@@ -301,7 +302,8 @@ private slots:
         goods("可乐", 1, 5, 5, "li");
         o = closeShift("li");
         QVERIFY(o.isDbError());
-        QCOMPARE(marks(), before.section(" g", 0, 0) + " b7:1 g" + before.section(" g", 1) + " g4:1");
+        QCOMPARE(marks(),
+                 before.section(" g", 0, 0) + " b7:1 g" + before.section(" g", 1) + " g4:1");
     }
 
     // On a file without statistics no statement of the statements and closes reads the history
@@ -317,8 +319,7 @@ private slots:
             << "SELECT count(je), " + moneySumSql("je") + " FROM waimxdall WHERE czyname=? AND rc=?"
             << opDay << "waimxd_";
         QTest::newRow("shift goods total")
-            << "SELECT count(amount) FROM ckv_zcall WHERE czyname=? AND rc=?" << opDay
-            << "ckv_zc_";
+            << "SELECT count(amount) FROM ckv_zcall WHERE czyname=? AND rc=?" << opDay << "ckv_zc_";
         QTest::newRow("shift bill lines")
             << "SELECT rc, zhao, sc1, dj, je, id FROM waimxd WHERE rc=? AND czyname=? AND jsrc IS "
                "NOT NULL ORDER BY jsrc, id"
@@ -338,23 +339,27 @@ private slots:
             << "SELECT rc, wlcode FROM ckv_zcall WHERE rc=? ORDER BY id" << day << "ckv_zc_";
         const QVariantList year{"2025-01-01", "2025-12-31"};
         QTest::newRow("analysis fees, every mark")
-            << "SELECT zhao, " + moneySumSql("je") + " FROM waimxd WHERE rc>=? AND rc<=? GROUP BY "
-               "zhao ORDER BY zhao"
+            << "SELECT zhao, " + moneySumSql("je") +
+                   " FROM waimxd WHERE rc>=? AND rc<=? GROUP BY "
+                   "zhao ORDER BY zhao"
             << year << "waimxd_period";
         QTest::newRow("analysis fees, closed")
-            << "SELECT rc, " + moneySumSql("je") + " FROM waimxd WHERE (dzbj='2' OR dzbj='3') AND "
-               "rc>=? AND rc<=? GROUP BY rc ORDER BY rc"
+            << "SELECT rc, " + moneySumSql("je") +
+                   " FROM waimxd WHERE (dzbj='2' OR dzbj='3') AND "
+                   "rc>=? AND rc<=? GROUP BY rc ORDER BY rc"
             << year << "waimxd_period";
         QTest::newRow("analysis goods")
-            << "SELECT wlcode, " + moneySumSql("amount") + " FROM ckv_zc WHERE jzbj<>0 AND "
-               "(dzbj='2' OR dzbj='3') AND rc>=? AND rc<=? GROUP BY wlcode ORDER BY wlcode"
+            << "SELECT wlcode, " + moneySumSql("amount") +
+                   " FROM ckv_zc WHERE jzbj<>0 AND "
+                   "(dzbj='2' OR dzbj='3') AND rc>=? AND rc<=? GROUP BY wlcode ORDER BY wlcode"
             << year << "ckv_zc_period";
         QTest::newRow("stock received before") << "SELECT wlcode, \"count\", amount FROM ckv_sr "
                                                   "WHERE rc < ?"
                                                << QVariantList{"2026-03-01"} << "ckv_sr_rc";
-        QTest::newRow("stock sold in range") << "SELECT wlcode, \"count\", amount FROM ckv_zc "
-                                                "WHERE rc BETWEEN ? AND ?"
-                                             << QVariantList{"2026-03-01", "2026-03-31"} << "ckv_zc_";
+        QTest::newRow("stock sold in range")
+            << "SELECT wlcode, \"count\", amount FROM ckv_zc "
+               "WHERE rc BETWEEN ? AND ?"
+            << QVariantList{"2026-03-01", "2026-03-31"} << "ckv_zc_";
         // Every bill of a member; with no condition at all the query lists every card bill,
         // read as the grid scrolls.
         QTest::newRow("member bills")
@@ -370,9 +375,8 @@ private slots:
         QTest::newRow("day close bills")
             << "UPDATE waimxd SET dzbj='3' WHERE dzbj='2' AND jsrc IS NOT NULL" << QVariantList{}
             << "waimxd_unclosed (dzbj=?)";
-        QTest::newRow("day close goods")
-            << "UPDATE ckv_zc SET dzbj='3' WHERE dzbj='2' AND jzbj<>0" << QVariantList{}
-            << "ckv_zc_unclosed (dzbj=?)";
+        QTest::newRow("day close goods") << "UPDATE ckv_zc SET dzbj='3' WHERE dzbj='2' AND jzbj<>0"
+                                         << QVariantList{} << "ckv_zc_unclosed (dzbj=?)";
     }
     void plansWithoutStatistics()
     {
@@ -393,7 +397,8 @@ private slots:
     void olderFileGetsTheIndexes()
     {
         TestDb db;
-        for (const char* index : {"waimxd_unclosed", "ckv_zc_unclosed", "waimxd_period", "ckv_zc_period"})
+        for (const char* index :
+             {"waimxd_unclosed", "ckv_zc_unclosed", "waimxd_period", "ckv_zc_period"})
             execSql(QString("DROP INDEX %1").arg(index));
         QVERIFY(ensureReportIndexes());
         QVERIFY(ensureReportIndexes());
@@ -403,7 +408,8 @@ private slots:
                      .toInt(),
                  2);
         QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN "
-                        "('waimxd_period', 'ckv_zc_period')").toInt(),
+                        "('waimxd_period', 'ckv_zc_period')")
+                     .toInt(),
                  2);
     }
 
@@ -431,11 +437,11 @@ private slots:
         QFile(lp).open(QIODevice::WriteOnly);
         setDeviceOverride("LPT1", lp);
         child<QAction>(w, "print")->trigger();
-        QCOMPARE(readAll(lp), wire({"=====星光台球对账单=====", "2026-03-02  23:05:09",
-                                    "操作员： system", "位号  时长  单价  金额",
-                                    "7     1: 0   20   30", "可乐     2.00   5   10",
-                                    "台位费：      30 元", "其他费：      10 元",
-                                    QString(24, '='), "合  计：      40 元", " ", " ", " ", " "}));
+        QCOMPARE(readAll(lp),
+                 wire({"=====星光台球对账单=====", "2026-03-02  23:05:09", "操作员： system",
+                       "位号  时长  单价  金额", "7     1: 0   20   30", "可乐     2.00   5   10",
+                       "台位费：      30 元", "其他费：      10 元", QString(24, '='),
+                       "合  计：      40 元", " ", " ", " ", " "}));
         QVERIFY2(d.messages.messages.isEmpty(), qPrintable(d.messages.lastText()));
 
         // No port: nothing printed, a message.
@@ -455,7 +461,8 @@ private slots:
         for (const char* part : {"营业员收款式报告", "system", "日 期", "时长 数量", "金 额",
                                  "2026-03-02 7 1: 0 20 30", "2026-03-02 可乐 2.00 5 10",
                                  "台位费用 30 其他消费 10 合计金额 40"})
-            QVERIFY2(text.contains(QString::fromUtf8(part)), qPrintable(part + QString(" in ") + text));
+            QVERIFY2(text.contains(QString::fromUtf8(part)),
+                     qPrintable(part + QString(" in ") + text));
 
         // The close marks, says so, and leaves the screen as it was.
         child<QAction>(w, "Add")->trigger();
@@ -513,11 +520,11 @@ private slots:
         QFile(lp).open(QIODevice::WriteOnly);
         setDeviceOverride("LPT1", lp);
         child<QAction>(w, "print")->trigger();
-        QCOMPARE(readAll(lp), wire({"====星光台球日报====", "2026-03-02  02:00:00",
-                                    "位号  时长  单价  金额", "2     1: 0   20   15",
-                                    "可乐     1.00   5   5", "台位费：      15 元",
-                                    "其他费：      5 元", QString(24, '='), "合  计：      20 元",
-                                    " ", " ", " ", " "}));
+        QCOMPARE(readAll(lp),
+                 wire({"====星光台球日报====", "2026-03-02  02:00:00", "位号  时长  单价  金额",
+                       "2     1: 0   20   15", "可乐     1.00   5   5", "台位费：      15 元",
+                       "其他费：      5 元", QString(24, '='), "合  计：      20 元", " ", " ", " ",
+                       " "}));
 
         child<QAction>(w, "Add")->trigger();
         QCOMPARE(d.messages.texts(), QStringList{"当前营业日，账务已结清，可以下班了!"});
@@ -541,7 +548,8 @@ private slots:
         DeskFixture d;
         session().yyDate = kDay;
         params().coName = QStringLiteral("星光");
-        d.db.exec("INSERT INTO czyzd(czy_name, czy_pass, sys_tag, zk, xtgl) VALUES('li', NULL, 0, 0, 'AB')");
+        d.db.exec("INSERT INTO czyzd(czy_name, czy_pass, sys_tag, zk, xtgl) VALUES('li', NULL, 0, "
+                  "0, 'AB')");
         Form_menu* desk = d.open();
         if (desk->printOn())
             desk->action("menu_yygl_6")->trigger();
@@ -563,10 +571,11 @@ private slots:
             desk->Txttx()->setText("0");
             desk->action("js")->trigger();
             if (goodsAmount != 0)
-                execSql("INSERT INTO ckv_zc(dj_id, rc, wlcode, \"count\", price, amount, czyname, "
-                        "fkfs, zhao, jzbj) VALUES(1, '2026-03-02', '可乐', 2, ?, ?, 'system', '刷卡', "
-                        "?, 0)",
-                        {goodsAmount / 2, goodsAmount, QString::number(zhao)});
+                execSql(
+                    "INSERT INTO ckv_zc(dj_id, rc, wlcode, \"count\", price, amount, czyname, "
+                    "fkfs, zhao, jzbj) VALUES(1, '2026-03-02', '可乐', 2, ?, ?, 'system', '刷卡', "
+                    "?, 0)",
+                    {goodsAmount / 2, goodsAmount, QString::number(zhao)});
             d.clock.set(dt(end));
             desk->action("jz")->trigger();
             settled << Settled{session().czyName, zhao, desk->Txtmony()->text(),
@@ -595,8 +604,10 @@ private slots:
         desk->action("find_1")->trigger();
         auto* w = Form_main::instance()->findSubWindow("Form_dtrb");
         QVERIFY(w);
-        QCOMPARE(boxes(w), liFee.toText() + "|" + liGoods.toText() + "|" + (liFee + liGoods).toText());
-        QCOMPARE(child<QTableView>(w, "MSGrid")->model()->rowCount(), 3); // one bill, two goods lines
+        QCOMPARE(boxes(w),
+                 liFee.toText() + "|" + liGoods.toText() + "|" + (liFee + liGoods).toText());
+        QCOMPARE(child<QTableView>(w, "MSGrid")->model()->rowCount(),
+                 3); // one bill, two goods lines
         QTemporaryDir dir;
         const QString lp = dir.filePath("lp0");
         QFile(lp).open(QIODevice::WriteOnly);
@@ -615,9 +626,10 @@ private slots:
         session().czyName = "system";
         desk->action("find_1")->trigger();
         w = Form_main::instance()->findSubWindow("Form_dtrb");
-        QCOMPARE(boxes(w), sysFee.toText() + "|" + sysGoods.toText() + "|" +
-                               (sysFee + sysGoods).toText());
-        QCOMPARE(child<QTableView>(w, "MSGrid")->model()->rowCount(), 3); // two bills, one goods line
+        QCOMPARE(boxes(w),
+                 sysFee.toText() + "|" + sysGoods.toText() + "|" + (sysFee + sysGoods).toText());
+        QCOMPARE(child<QTableView>(w, "MSGrid")->model()->rowCount(),
+                 3); // two bills, one goods line
 
         // The day: on screen and on paper.
         desk->action("find_2")->trigger();

@@ -30,20 +30,23 @@ void fixture()
     execSql("INSERT INTO spzd(headcode, name, spdw, spdj) VALUES('0102', '可乐', '瓶', 5), "
             "('0101', '香烟', '包', 20), ('0201', '矿泉水', '瓶', 2)");
     const char* in[] = {"可乐|2026-02-10|24|60", "可乐|2026-03-01|12|30", "香烟|2026-03-15|10|150",
-                        "矿泉水|2026-02-01|5|5", "旧货|2026-03-05|3|9", "可乐|2026-04-01|50|99"};
+                        "矿泉水|2026-02-01|5|5", "旧货|2026-03-05|3|9",   "可乐|2026-04-01|50|99"};
     for (const char* r : in) {
         const QStringList f = QString::fromUtf8(r).split('|');
-        execSql("INSERT INTO ckv_sr(dj_id, rc, wlcode, \"count\", price, amount) VALUES(1, ?, ?, ?, "
-                "1, ?)",
-                {f[1], f[0], f[2].toDouble(), f[3].toDouble()});
+        execSql(
+            "INSERT INTO ckv_sr(dj_id, rc, wlcode, \"count\", price, amount) VALUES(1, ?, ?, ?, "
+            "1, ?)",
+            {f[1], f[0], f[2].toDouble(), f[3].toDouble()});
     }
-    const char* out[] = {"可乐|2026-02-20|4|20|1", "可乐|2026-03-31|2|10|0", "香烟|2026-03-16|1|25.5|1",
-                         "矿泉水|2026-02-05|5|5|1", "可乐|2026-04-02|1|5|1"};
+    const char* out[] = {"可乐|2026-02-20|4|20|1", "可乐|2026-03-31|2|10|0",
+                         "香烟|2026-03-16|1|25.5|1", "矿泉水|2026-02-05|5|5|1",
+                         "可乐|2026-04-02|1|5|1"};
     for (const char* r : out) {
         const QStringList f = QString::fromUtf8(r).split('|');
-        execSql("INSERT INTO ckv_zc(dj_id, rc, wlcode, \"count\", price, amount, jzbj) VALUES(1, ?, "
-                "?, ?, 1, ?, ?)",
-                {f[1], f[0], f[2].toDouble(), f[3].toDouble(), f[4].toInt()});
+        execSql(
+            "INSERT INTO ckv_zc(dj_id, rc, wlcode, \"count\", price, amount, jzbj) VALUES(1, ?, "
+            "?, ?, 1, ?, ?)",
+            {f[1], f[0], f[2].toDouble(), f[3].toDouble(), f[4].toInt()});
     }
 }
 
@@ -75,7 +78,8 @@ QString line(const QString& name, const std::array<double, 6>& f)
     QStringList cells{name};
     for (double v : f)
         cells << QString::number(v, 'f', 2);
-    cells << QString::number(f[0] + f[2] - f[4], 'f', 2) << QString::number(f[1] + f[3] - f[5], 'f', 2);
+    cells << QString::number(f[0] + f[2] - f[4], 'f', 2)
+          << QString::number(f[1] + f[3] - f[5], 'f', 2);
     return cells.join('|');
 }
 
@@ -93,8 +97,7 @@ QStringList lines(const StockBalance& s)
 
 } // namespace
 
-class TestStockBalance : public QObject
-{
+class TestStockBalance : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { setSystemPrinterPdfTarget(QString()); }
@@ -108,7 +111,8 @@ private slots:
         const StockBalance s = stockBalance(QDate(2026, 3, 1), QDate(2026, 3, 31), false);
         QVERIFY(s.ok());
         QCOMPARE(lines(s), (QStringList{line("香烟", e["香烟"]), line("可乐", e["可乐"])}));
-        QCOMPARE(lines(s)[1], QStringLiteral("可乐|20.00|40.00|12.00|30.00|2.00|10.00|30.00|60.00"));
+        QCOMPARE(lines(s)[1],
+                 QStringLiteral("可乐|20.00|40.00|12.00|30.00|2.00|10.00|30.00|60.00"));
         const StockBalance all = stockBalance(QDate(2026, 3, 1), QDate(2026, 3, 31), true);
         QCOMPARE(lines(all).size(), 3);
         QCOMPARE(lines(all)[2], line("矿泉水", e["矿泉水"]));
@@ -163,7 +167,8 @@ private slots:
         QCOMPARE(grid->item(3, 8)->text(), QStringLiteral("60.00"));
         const StockBalance s = stockBalance(QDate(2026, 3, 1), QDate(2026, 3, 31), false);
         for (int i = 0; i < 8; ++i)
-            QCOMPARE(w->findChild<QLineEdit*>(QString("Txtdate_%1").arg(2 + i))->text(), s.totals[i]);
+            QCOMPARE(w->findChild<QLineEdit*>(QString("Txtdate_%1").arg(2 + i))->text(),
+                     s.totals[i]);
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath("sfjc.pdf");
@@ -183,7 +188,7 @@ private slots:
               QStringLiteral("上期结余 本期领入 本期销售 结 余"),
               "合 计: " + QStringList{s.totals[0], s.totals[4], s.totals[1], s.totals[5],
                                       s.totals[2], s.totals[6], s.totals[3], s.totals[7]}
-                                .join(' ')})
+                              .join(' ')})
             QVERIFY2(text.contains(part), qPrintable(part + " in " + text));
     }
 };

@@ -4,8 +4,8 @@
 // fixed.
 
 #include "app/Form_main.h"
-#include "foundation/ui/Frm_active.h"
 #include "foundation/Shell.h"
+#include "foundation/ui/Frm_active.h"
 #include "foundation/ui/frm_syskey.h"
 #include "frontdesk/Form_menu.h"
 #include "support/TestSupport.h"

@@ -4,10 +4,10 @@
 #include "foundation/ui/MessageBoxes.h"
 
 #include "foundation/Database.h"
-#include "foundation/ui/Dialogs.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/Startup.h"
+#include "foundation/ui/Dialogs.h"
 
 #include <QSqlQuery>
 #include <QTest>

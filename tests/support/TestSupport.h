@@ -46,7 +46,7 @@ struct RecordedMessage {
 // Keeps every message; answers questions from a script (then from defaultAnswer).
 class MessageRecorder : public MessageSink {
 public:
-    MessageRecorder();  // installs itself
+    MessageRecorder();           // installs itself
     ~MessageRecorder() override; // restores message boxes
 
     void show(MsgIcon icon, const QString& text, const QString& title) override;

@@ -2,13 +2,13 @@
 
 #include "charging/HallTables.h"
 #include "foundation/Database.h"
-#include "foundation/ui/Dialogs.h"
-#include "foundation/ui/HelpWindow.h"
 #include "foundation/Messages.h"
 #include "foundation/Session.h"
+#include "foundation/Upgrades.h"
+#include "foundation/ui/Dialogs.h"
+#include "foundation/ui/HelpWindow.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowKit.h"
-#include "foundation/Upgrades.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,11 +25,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace velk
-{
+namespace velk {
 
-namespace
-{
+namespace {
 bool zhdyRuleColumnsPresent()
 {
     for (const char* c : {"ktkh", "zxjffz", "zdxffz"})
@@ -115,10 +113,7 @@ Form_whdy::Form_whdy(QWidget* parent) : QWidget(parent)
     m_ctl->reload(-1);
 }
 
-Form_whdy* Form_whdy::open()
-{
-    return openSubWindow<Form_whdy>(QStringLiteral("Form_whdy"));
-}
+Form_whdy* Form_whdy::open() { return openSubWindow<Form_whdy>(QStringLiteral("Form_whdy")); }
 
 void Form_whdy::buildUi()
 {

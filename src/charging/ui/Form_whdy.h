@@ -9,12 +9,10 @@ class QLineEdit;
 class QTabWidget;
 class QTableWidget;
 
-namespace velk
-{
+namespace velk {
 
 // The hall tables: one zhdy row per table, browsed and edited with the editor-window parts.
-class Form_whdy : public QWidget
-{
+class Form_whdy : public QWidget {
     Q_OBJECT
 public:
     static QString caption() { return QStringLiteral("位号设置"); }

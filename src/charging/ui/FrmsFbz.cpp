@@ -10,8 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace velk
-{
+namespace velk {
 
 FrmsFbz::FrmsFbz(QWidget* parent) : PeriodEditor(parent)
 {
@@ -38,7 +37,8 @@ FrmsFbz::FrmsFbz(QWidget* parent) : PeriodEditor(parent)
         QStringLiteral("增加"));
 
     m_gy = kit::button(this, QStringLiteral("cmdgy"), QStringLiteral("刷 新"));
-    QPushButton* plan = kit::button(this, QStringLiteral("Command1"), QStringLiteral("设定计费方案"));
+    QPushButton* plan =
+        kit::button(this, QStringLiteral("Command1"), QStringLiteral("设定计费方案"));
     connect(m_gy, &QPushButton::clicked, this, &FrmsFbz::openRS);
     connect(plan, &QPushButton::clicked, this, [this] { FrmsFbzFA::openModal(this); });
     // Tab walks the buttons in the order they are laid out.
@@ -63,10 +63,7 @@ FrmsFbz::FrmsFbz(QWidget* parent) : PeriodEditor(parent)
     openRS();
 }
 
-FrmsFbz* FrmsFbz::open()
-{
-    return openSubWindow<FrmsFbz>(QStringLiteral("FrmsFbz"));
-}
+FrmsFbz* FrmsFbz::open() { return openSubWindow<FrmsFbz>(QStringLiteral("FrmsFbz")); }
 
 void FrmsFbz::openRS()
 {
@@ -98,9 +95,6 @@ void FrmsFbz::add()
     setEditMode(true);
 }
 
-void FrmsFbz::change()
-{
-    setEditMode(true);
-}
+void FrmsFbz::change() { setEditMode(true); }
 
 } // namespace velk

@@ -1,12 +1,10 @@
 #pragma once
 #include "charging/ui/PeriodEditor.h"
 
-namespace velk
-{
+namespace velk {
 
 // The tariff periods of every hall table (jfbz), edited in place in one grid.
-class FrmsFbz : public PeriodEditor
-{
+class FrmsFbz : public PeriodEditor {
     Q_OBJECT
 public:
     static QString caption() { return QStringLiteral("设定时段收费"); }

@@ -1,14 +1,14 @@
 #include "charging/ui/FrmsFbzFA.h"
 
-#include "charging/ui/PeriodGrid.h"
 #include "charging/TariffPlans.h"
+#include "charging/ui/PeriodGrid.h"
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
-#include "foundation/ui/Dialogs.h"
-#include "foundation/ui/WindowHost.h"
 #include "foundation/Messages.h"
-#include "foundation/ui/SubWindow.h"
 #include "foundation/Upgrades.h"
+#include "foundation/ui/Dialogs.h"
+#include "foundation/ui/SubWindow.h"
+#include "foundation/ui/WindowHost.h"
 #include "foundation/ui/WindowKit.h"
 
 #include <QComboBox>
@@ -24,14 +24,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace velk
-{
+namespace velk {
 
 FrmsFbzFA::FrmsFbzFA(QWidget* parent) : PeriodEditor(parent)
 {
     setObjectName(QStringLiteral("FrmsFbzFA"));
     setWindowTitle(caption());
-
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -39,7 +37,8 @@ FrmsFbzFA::FrmsFbzFA(QWidget* parent) : PeriodEditor(parent)
     auto* newPage = new QWidget;
     auto* newLay = new QGridLayout(newPage);
     m_name = kit::lineEdit(newPage, QStringLiteral("TxtFa"));
-    auto* savePlanButton = kit::button(this, QStringLiteral("Command3"), QStringLiteral("保存计费方案"));
+    auto* savePlanButton =
+        kit::button(this, QStringLiteral("Command3"), QStringLiteral("保存计费方案"));
     newLay->addWidget(new QLabel(QStringLiteral("新增计费方案名称"), newPage), 0, 0);
     newLay->addWidget(m_name, 0, 1);
     newLay->addWidget(savePlanButton, 1, 1, Qt::AlignLeft);
@@ -53,7 +52,8 @@ FrmsFbzFA::FrmsFbzFA(QWidget* parent) : PeriodEditor(parent)
     m_table->setObjectName(QStringLiteral("DataGrid1"));
     m_tables = new QListWidget(setPage);
     m_tables->setObjectName(QStringLiteral("ListVzh"));
-    auto* assignButton = kit::button(this, QStringLiteral("Command4"), QStringLiteral("保存当前设定计费方案"));
+    auto* assignButton =
+        kit::button(this, QStringLiteral("Command4"), QStringLiteral("保存当前设定计费方案"));
     setUpEditor(m_table,
                 {{QStringLiteral("hybz"), QStringLiteral("会员标准"), GridColumn::Number, true},
                  {QStringLiteral("fhybz"), QStringLiteral("非会员标准"), GridColumn::Number, true},
@@ -97,10 +97,7 @@ FrmsFbzFA::FrmsFbzFA(QWidget* parent) : PeriodEditor(parent)
     m_tabs->setCurrentIndex(0);
 }
 
-FrmsFbzFA* FrmsFbzFA::open()
-{
-    return openSubWindow<FrmsFbzFA>(QStringLiteral("FrmsFbzFA"));
-}
+FrmsFbzFA* FrmsFbzFA::open() { return openSubWindow<FrmsFbzFA>(QStringLiteral("FrmsFbzFA")); }
 
 void FrmsFbzFA::openModal(QWidget* parent)
 {

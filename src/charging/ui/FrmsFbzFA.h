@@ -6,12 +6,10 @@ class QLineEdit;
 class QListWidget;
 class QTabWidget;
 
-namespace velk
-{
+namespace velk {
 
 // Named tariff plans (jfbzfa) and their assignment to hall tables as tariff periods.
-class FrmsFbzFA : public PeriodEditor
-{
+class FrmsFbzFA : public PeriodEditor {
     Q_OBJECT
 public:
     static QString caption() { return QStringLiteral("设定计费方案"); }

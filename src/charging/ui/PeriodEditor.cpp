@@ -2,15 +2,14 @@
 
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
-#include "foundation/ui/EditorWindow.h"
 #include "foundation/Messages.h"
+#include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/WindowKit.h"
 
 #include <QPushButton>
 #include <QTableWidget>
 
-namespace velk
-{
+namespace velk {
 
 PeriodEditor::PeriodEditor(QWidget* parent) : QWidget(parent) {}
 
@@ -36,7 +35,8 @@ void PeriodEditor::setUpEditor(QTableWidget* table, QList<GridColumn> columns, S
 
     const char* arrows[] = {"|<", "<", ">", ">|"};
     for (int i = 0; i < 4; ++i) {
-        auto* b = kit::button(this, QStringLiteral("cmdmove%1").arg(i + 1), QString::fromLatin1(arrows[i]));
+        auto* b = kit::button(this, QStringLiteral("cmdmove%1").arg(i + 1),
+                              QString::fromLatin1(arrows[i]));
         connect(b, &QPushButton::clicked, this, [this, i] { move(i); });
         m_moves << b;
     }
@@ -120,10 +120,7 @@ void PeriodEditor::remove()
     m_grid->removeRow(row);
 }
 
-void PeriodEditor::move(int index)
-{
-    m_grid->move(index);
-}
+void PeriodEditor::move(int index) { m_grid->move(index); }
 
 void PeriodEditor::reloadKeepingRow()
 {

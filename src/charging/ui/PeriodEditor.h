@@ -7,15 +7,13 @@
 class QPushButton;
 class QTableWidget;
 
-namespace velk
-{
+namespace velk {
 
 // What the tariff period and the tariff plan windows share: one period grid edited in place
 // and the grid-editor buttons cmdzj (add), cmdxg (change), cmdbc (save), cmdqx (cancel), cmdsc
 // (delete), cmdtc (close) and cmdmove1..4 (first, previous, next, last). Each window lays the
 // buttons out, reads its rows and decides what entering and leaving edit mode switches.
-class PeriodEditor : public QWidget
-{
+class PeriodEditor : public QWidget {
     Q_OBJECT
 public:
     virtual void add() = 0;

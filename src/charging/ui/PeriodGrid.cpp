@@ -8,19 +8,14 @@
 #include <QTableWidget>
 #include <QTime>
 
-namespace velk
-{
+namespace velk {
 
-namespace
-{
+namespace {
 constexpr int KeyRole = Qt::UserRole;
 constexpr int OriginalRole = Qt::UserRole + 1;
 constexpr int ExtraRole = Qt::UserRole + 2;
 
-QString shown(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+QString shown(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 } // namespace
 
 PeriodGrid::PeriodGrid(QTableWidget* grid, QList<GridColumn> columns, QString keyField,
@@ -130,14 +125,8 @@ QList<PeriodGrid::Change> PeriodGrid::changes(QString* refusal) const
     return out;
 }
 
-int PeriodGrid::rowCount() const
-{
-    return m_grid->rowCount();
-}
-int PeriodGrid::currentRow() const
-{
-    return m_grid->currentRow();
-}
+int PeriodGrid::rowCount() const { return m_grid->rowCount(); }
+int PeriodGrid::currentRow() const { return m_grid->currentRow(); }
 
 void PeriodGrid::setCurrentRow(int row)
 {

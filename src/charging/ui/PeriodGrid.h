@@ -2,17 +2,16 @@
 // The in-place grid of the tariff period and tariff plan editors: rows read from a query,
 // edited in the grid, and handed back as the new and changed rows for the window to store.
 
+#include "foundation/VbText.h"
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
-#include "foundation/VbText.h"
 
 class QTableWidget;
 
-namespace velk
-{
+namespace velk {
 
 struct GridColumn {
     enum Kind { Whole, Number, Time, Text };
@@ -22,8 +21,7 @@ struct GridColumn {
     bool required = false;
 };
 
-class PeriodGrid : public QObject
-{
+class PeriodGrid : public QObject {
     Q_OBJECT
 public:
     // keyField names the row key the query returns (not shown).

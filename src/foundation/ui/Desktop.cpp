@@ -9,14 +9,11 @@
 #include <QToolButton>
 #include <QTranslator>
 
-namespace velk
-{
+namespace velk {
 
-namespace
-{
+namespace {
 
-class EnterPressesButtons : public QObject
-{
+class EnterPressesButtons : public QObject {
 public:
     using QObject::QObject;
 

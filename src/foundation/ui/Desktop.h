@@ -1,7 +1,6 @@
 #pragma once
 
-namespace velk
-{
+namespace velk {
 
 // What a cashier expects of a desktop program, set up once at start (after the application
 // object is made): Qt's own Chinese texts, so that standard buttons, the print preview and the

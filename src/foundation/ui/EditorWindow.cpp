@@ -6,21 +6,20 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QToolButton>
 
-namespace velk
-{
+namespace velk {
 
 void closeOwnWindow(QWidget* w)
 {
@@ -32,8 +31,7 @@ void closeOwnWindow(QWidget* w)
         w->close();
 }
 
-namespace
-{
+namespace {
 QStringList& calculatorCandidates()
 {
     static QStringList list;
@@ -41,10 +39,7 @@ QStringList& calculatorCandidates()
 }
 } // namespace
 
-void setCalculatorCandidates(const QStringList& programs)
-{
-    calculatorCandidates() = programs;
-}
+void setCalculatorCandidates(const QStringList& programs) { calculatorCandidates() = programs; }
 
 bool startCalculator()
 {
@@ -300,10 +295,7 @@ int FieldSet::add(QLineEdit* box, const QString& column)
     return int(m_fields.size()) - 1;
 }
 
-QString FieldSet::text(int i) const
-{
-    return m_fields[i].box->text();
-}
+QString FieldSet::text(int i) const { return m_fields[i].box->text(); }
 
 void FieldSet::load(const QSqlRecord& record)
 {
@@ -324,10 +316,7 @@ QSqlRecord FieldSet::collect(QSqlRecord base) const
     return base;
 }
 
-void FieldSet::setLocked(bool locked)
-{
-    setLocked(0, size() - 1, locked);
-}
+void FieldSet::setLocked(bool locked) { setLocked(0, size() - 1, locked); }
 
 void FieldSet::setLocked(int from, int to, bool locked)
 {
@@ -335,15 +324,9 @@ void FieldSet::setLocked(int from, int to, bool locked)
         m_fields[i].box->setReadOnly(locked);
 }
 
-void FieldSet::setStep(int index, Step step)
-{
-    m_fields[index].step = std::move(step);
-}
+void FieldSet::setStep(int index, Step step) { m_fields[index].step = std::move(step); }
 
-void FieldSet::enter(int index)
-{
-    runStep(index, false);
-}
+void FieldSet::enter(int index) { runStep(index, false); }
 
 void FieldSet::runStep(int index, bool leaving)
 {

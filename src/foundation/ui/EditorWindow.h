@@ -24,8 +24,7 @@
 class QAbstractButton;
 class QLineEdit;
 
-namespace velk
-{
+namespace velk {
 
 // Closes the window w sits in: its main-frame sub-window, its modal dialog, or w itself.
 void closeOwnWindow(QWidget* w);
@@ -38,8 +37,7 @@ void setCalculatorCandidates(const QStringList& programs);
 
 // The rows of a query, read whole, with a position that is a real row or -1 on an empty list.
 // Moves stop at either end.
-class RecordCursor
-{
+class RecordCursor {
 public:
     void setQuery(const QString& sql, const QVariantList& values = {});
     // Reads the rows again; the position is kept where it still exists, else clamped.
@@ -71,8 +69,8 @@ public:
 private:
     QString m_sql;
     QVariantList m_binds;
-    QSqlRecord m_shape;             // the fields of a row, without values
-    QList<QVariantList> m_data;     // the rows' values
+    QSqlRecord m_shape;         // the fields of a row, without values
+    QList<QVariantList> m_data; // the rows' values
     mutable QList<QSqlRecord> m_records;
     mutable bool m_recordsMade = false;
     int m_pos = -1;
@@ -80,8 +78,7 @@ private:
 
 // A read-only table model over a cursor's rows: one column per field, with its heading. The
 // window calls refresh() when the cursor's rows were read again.
-class CursorModel : public QAbstractTableModel
-{
+class CursorModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     struct Column {
@@ -106,8 +103,7 @@ private:
 };
 
 // The four navigation buttons CmdMove_0..3: first, previous, next, last.
-class NavButtons : public QWidget
-{
+class NavButtons : public QWidget {
     Q_OBJECT
 public:
     explicit NavButtons(QWidget* parent = nullptr);
@@ -122,8 +118,7 @@ private:
 };
 
 // A toolbar of actions addressed by key (the action's objectName).
-class EditorToolbar : public QToolBar
-{
+class EditorToolbar : public QToolBar {
     Q_OBJECT
 public:
     // A button with an empty key is a separator.
@@ -145,8 +140,7 @@ private:
 };
 
 // The field boxes of a window, each bound by hand to a column, with an Enter walk.
-class FieldSet : public QObject
-{
+class FieldSet : public QObject {
     Q_OBJECT
 public:
     explicit FieldSet(QObject* parent = nullptr) : QObject(parent) {}
@@ -237,8 +231,7 @@ struct EditorHooks {
 };
 
 // Browse and edit states, the adding and edited flags, and the operations on the cursor.
-class EditorController : public QObject
-{
+class EditorController : public QObject {
     Q_OBJECT
 public:
     EditorController(RecordCursor* cursor, FieldSet* fields, EditorToolbar* toolbar,

@@ -1,8 +1,8 @@
 #include "foundation/ui/Form_kl.h"
 
+#include "foundation/Session.h"
 #include "foundation/ui/DialogLayout.h"
 #include "foundation/ui/Dialogs.h"
-#include "foundation/Session.h"
 #include "foundation/ui/WindowKit.h"
 
 #include <QGuiApplication>

@@ -2,11 +2,11 @@
 
 #include "foundation/Clock.h"
 #include "foundation/DbError.h"
-#include "foundation/ui/DialogLayout.h"
-#include "foundation/ui/EditorWindow.h"
 #include "foundation/Maintenance.h"
 #include "foundation/Messages.h"
 #include "foundation/Session.h"
+#include "foundation/ui/DialogLayout.h"
+#include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowKit.h"
 
@@ -56,9 +56,6 @@ void FrmClearData::onOk()
     Messages::exclamation(QStringLiteral("数据清除完成"));
 }
 
-void FrmClearData::onExit()
-{
-    closeOwnWindow(this);
-}
+void FrmClearData::onExit() { closeOwnWindow(this); }
 
 } // namespace velk

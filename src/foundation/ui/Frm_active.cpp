@@ -96,9 +96,6 @@ void Frm_active::closeSplash()
     }
 }
 
-Frm_active* Frm_active::current()
-{
-    return theSplash();
-}
+Frm_active* Frm_active::current() { return theSplash(); }
 
 } // namespace velk

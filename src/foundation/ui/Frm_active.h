@@ -6,8 +6,7 @@ class QLabel;
 namespace velk {
 
 // The splash shown on top of everything while the login window opens.
-class Frm_active : public QWidget
-{
+class Frm_active : public QWidget {
     Q_OBJECT
 public:
     // Shows the splash (one at a time) centred on the screen, above every window.

@@ -1,11 +1,11 @@
 #include "foundation/ui/Frm_czy_add.h"
 
 #include "foundation/DbError.h"
-#include "foundation/ui/DialogLayout.h"
-#include "foundation/ui/WindowHost.h"
-#include "foundation/ui/Frm_czy_setup.h"
 #include "foundation/Messages.h"
 #include "foundation/Operators.h"
+#include "foundation/ui/DialogLayout.h"
+#include "foundation/ui/Frm_czy_setup.h"
+#include "foundation/ui/WindowHost.h"
 #include "foundation/ui/WindowKit.h"
 
 #include <QHBoxLayout>

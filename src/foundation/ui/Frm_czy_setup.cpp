@@ -1,16 +1,16 @@
 #include "foundation/ui/Frm_czy_setup.h"
 
 #include "foundation/DbError.h"
+#include "foundation/Messages.h"
+#include "foundation/Session.h"
+#include "foundation/VbText.h"
 #include "foundation/ui/Dialogs.h"
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/Frm_czy_add.h"
 #include "foundation/ui/HelpWindow.h"
-#include "foundation/Messages.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowKit.h"
-#include "foundation/VbText.h"
 #include "foundation/ui/frmAbout.h"
-#include "foundation/Session.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -116,24 +116,23 @@ void Frm_czy_setup::buildUi()
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int) { clickNode(item); });
-    connect(m_tree, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem* item) {
-                if (!item->parent())
-                    setImage(item, QStringLiteral("open"));
-            });
-    connect(m_tree, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem* item) {
-                if (!item->parent())
-                    setImage(item, QStringLiteral("close"));
-            });
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (!item->parent())
+            setImage(item, QStringLiteral("open"));
+    });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (!item->parent())
+            setImage(item, QStringLiteral("close"));
+    });
     connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (m_fileMenu->isEnabled())
             m_fileMenu->popup(m_tree->viewport()->mapToGlobal(pos));
     });
 
     m_txtzk = kit::lineEdit(this, QStringLiteral("Txtzk"));
-    m_txtzk->setToolTip(QStringLiteral("0 为不打折 ，请输入大于 0 小于10的小数。先点击要设置的操作员:"
-                                       "如8.5  为最高打折权限八五折。"));
+    m_txtzk->setToolTip(
+        QStringLiteral("0 为不打折 ，请输入大于 0 小于10的小数。先点击要设置的操作员:"
+                       "如8.5  为最高打折权限八五折。"));
     m_command1 = kit::button(this, QStringLiteral("Command1"), QStringLiteral("保存折扣率"));
     connect(m_command1, &QPushButton::clicked, this, &Frm_czy_setup::onSaveDiscount);
 
@@ -153,7 +152,8 @@ void Frm_czy_setup::buildUi()
     groupPanel->setObjectName(QStringLiteral("groupPanel"));
     auto* groupLayout = new QVBoxLayout(groupPanel);
     for (const RightsGroup& g : rightsGroups()) {
-        QCheckBox* box = kit::checkBox(groupPanel, QStringLiteral("Check_%1").arg(g.box), g.caption);
+        QCheckBox* box =
+            kit::checkBox(groupPanel, QStringLiteral("Check_%1").arg(g.box), g.caption);
         groupLayout->addWidget(box);
         if (!g.shown)
             box->hide();
@@ -421,8 +421,8 @@ void Frm_czy_setup::onSaveDiscount()
 
 bool Frm_czy_setup::findCommandOperator()
 {
-    QTreeWidgetItem* node = m_selGroup && m_selGroup->parent() ? m_selGroup->parent()
-                                                               : m_selOperator;
+    QTreeWidgetItem* node =
+        m_selGroup && m_selGroup->parent() ? m_selGroup->parent() : m_selOperator;
     return node && findRow(node->text(0));
 }
 

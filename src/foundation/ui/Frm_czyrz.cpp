@@ -1,8 +1,8 @@
 #include "foundation/ui/Frm_czyrz.h"
 
-#include "foundation/ui/EditorWindow.h"
 #include "foundation/Messages.h"
 #include "foundation/OperatorLog.h"
+#include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowKit.h"
 
@@ -16,8 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace velk
-{
+namespace velk {
 
 Frm_czyrz::Frm_czyrz(QWidget* parent) : QWidget(parent)
 {
@@ -81,10 +80,7 @@ Frm_czyrz::Frm_czyrz(QWidget* parent) : QWidget(parent)
     fill(QString(), QDate());
 }
 
-Frm_czyrz* Frm_czyrz::open()
-{
-    return openSubWindow<Frm_czyrz>(QStringLiteral("Frm_czyrz"));
-}
+Frm_czyrz* Frm_czyrz::open() { return openSubWindow<Frm_czyrz>(QStringLiteral("Frm_czyrz")); }
 
 void Frm_czyrz::fill(const QString& name, const QDate& from)
 {
@@ -100,10 +96,7 @@ void Frm_czyrz::fill(const QString& name, const QDate& from)
     }
 }
 
-void Frm_czyrz::find()
-{
-    fill(m_name->text(), m_from->date());
-}
+void Frm_czyrz::find() { fill(m_name->text(), m_from->date()); }
 
 void Frm_czyrz::clearLog()
 {

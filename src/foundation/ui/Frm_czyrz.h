@@ -6,12 +6,10 @@ class QLineEdit;
 class QTableWidget;
 class QToolBar;
 
-namespace velk
-{
+namespace velk {
 
 // Viewer of the operator log: closed rows, found by operator and start date, and cleared.
-class Frm_czyrz : public QWidget
-{
+class Frm_czyrz : public QWidget {
     Q_OBJECT
 public:
     static QString caption() { return QStringLiteral("操作员日志"); }

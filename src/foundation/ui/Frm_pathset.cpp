@@ -1,11 +1,11 @@
 #include "foundation/ui/Frm_pathset.h"
 
-#include "foundation/ui/DialogLayout.h"
-#include "foundation/ui/Dialogs.h"
-#include "foundation/ui/WindowHost.h"
 #include "foundation/Maintenance.h"
 #include "foundation/Messages.h"
 #include "foundation/Startup.h"
+#include "foundation/ui/DialogLayout.h"
+#include "foundation/ui/Dialogs.h"
+#include "foundation/ui/WindowHost.h"
 #include "foundation/ui/WindowKit.h"
 
 #include <QFileDialog>

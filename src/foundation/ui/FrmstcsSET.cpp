@@ -1,8 +1,8 @@
 #include "foundation/ui/FrmstcsSET.h"
 
 #include "foundation/DbError.h"
-#include "foundation/ui/EditorWindow.h"
 #include "foundation/Messages.h"
+#include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowKit.h"
 
@@ -33,7 +33,8 @@ FrmstcsSET::FrmstcsSET(QWidget* parent) : QWidget(parent)
     m_grid->setColumnStretch(2, 1);
     m_scroll->setWidget(m_picture);
 
-    auto* notice = kit::label(this, QStringLiteral("Label1"), QStringLiteral("系统参数设置所做的改变，只有在下次进入时生效。"));
+    auto* notice = kit::label(this, QStringLiteral("Label1"),
+                              QStringLiteral("系统参数设置所做的改变，只有在下次进入时生效。"));
 
     auto* save = kit::button(this, QStringLiteral("Cmduser"), QStringLiteral("保存设置的参数"));
     connect(save, &QPushButton::clicked, this, &FrmstcsSET::saveValues);
@@ -53,10 +54,7 @@ FrmstcsSET::FrmstcsSET(QWidget* parent) : QWidget(parent)
     btset();
 }
 
-FrmstcsSET* FrmstcsSET::open()
-{
-    return openSubWindow<FrmstcsSET>(QStringLiteral("FrmstcsSET"));
-}
+FrmstcsSET* FrmstcsSET::open() { return openSubWindow<FrmstcsSET>(QStringLiteral("FrmstcsSET")); }
 
 void FrmstcsSET::btset()
 {
@@ -109,9 +107,6 @@ void FrmstcsSET::saveValues()
     Messages::exclamation(QStringLiteral("正确参数保存完成！"));
 }
 
-void FrmstcsSET::closeWindow()
-{
-    closeOwnWindow(this);
-}
+void FrmstcsSET::closeWindow() { closeOwnWindow(this); }
 
 } // namespace velk

@@ -24,7 +24,7 @@ public:
     int rowCount() const { return static_cast<int>(m_rows.size()); }
 
 public slots:
-    void saveValues(); // Cmduser
+    void saveValues();  // Cmduser
     void closeWindow(); // Command1
 
 private:

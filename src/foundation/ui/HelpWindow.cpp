@@ -8,13 +8,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-static void initHelpResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
+static void initHelpResources() { Q_INIT_RESOURCE(resources); }
 
-namespace velk
-{
+namespace velk {
 
 frmHelp::frmHelp(QWidget* parent) : QWidget(parent)
 {

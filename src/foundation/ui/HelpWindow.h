@@ -3,13 +3,11 @@
 
 class QTextBrowser;
 
-namespace velk
-{
+namespace velk {
 
 // The program's own help: the short manual of the desk's daily work shipped with the program,
 // shown in a window of the program.
-class frmHelp : public QWidget
-{
+class frmHelp : public QWidget {
     Q_OBJECT
 public:
     explicit frmHelp(QWidget* parent = nullptr);

@@ -4,8 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace velk
-{
+namespace velk {
 
 // The one modeless instance of window T in the main frame, found by its objectName: an open one
 // comes to the front; else a new one is made and shown (only then, so its load work, such as

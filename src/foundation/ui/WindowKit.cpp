@@ -6,8 +6,7 @@
 #include <QEvent>
 #include <QWidget>
 
-namespace velk
-{
+namespace velk {
 
 OperatorLogVisit::OperatorLogVisit(QWidget* window, const QString& caption)
     : QObject(window), m_caption(caption)
@@ -16,10 +15,7 @@ OperatorLogVisit::OperatorLogVisit(QWidget* window, const QString& caption)
     window->installEventFilter(this);
 }
 
-OperatorLogVisit::~OperatorLogVisit()
-{
-    close();
-}
+OperatorLogVisit::~OperatorLogVisit() { close(); }
 
 void OperatorLogVisit::close()
 {

@@ -21,11 +21,9 @@
 #include <QToolBar>
 #include <utility>
 
-namespace velk
-{
+namespace velk {
 
-namespace kit
-{
+namespace kit {
 
 // A new control of type W owned by parent and named name; args go before the parent in W's
 // constructor (a text, a date, rows and columns ...).
@@ -101,8 +99,7 @@ inline QAction* toolAction(QToolBar* bar, const QString& key, const QString& tex
 // the operator logged in at that moment. Made a child of the window; the window needs no code
 // of its own. The row is closed only when the window really closes (its close accepted), so it
 // is closed before anything that follows the close, such as the backup at the program's end.
-class OperatorLogVisit : public QObject
-{
+class OperatorLogVisit : public QObject {
 public:
     OperatorLogVisit(QWidget* window, const QString& caption);
     ~OperatorLogVisit() override;

@@ -1,9 +1,9 @@
 #include "foundation/ui/frmAbout.h"
 
 #include "foundation/AppInfo.h"
+#include "foundation/Messages.h"
 #include "foundation/ui/Dialogs.h"
 #include "foundation/ui/WindowKit.h"
-#include "foundation/Messages.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -46,8 +46,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     // bold title-bar face, the window's icon and the title-bar buttons.
     QFont bold = font();
     bold.setBold(true);
-    setMinimumWidth(std::max(sizeHint().width(),
-                             QFontMetrics(bold).horizontalAdvance(windowTitle()) + 200));
+    setMinimumWidth(
+        std::max(sizeHint().width(), QFontMetrics(bold).horizontalAdvance(windowTitle()) + 200));
 }
 
 void frmAbout::showModal(QWidget* parent)

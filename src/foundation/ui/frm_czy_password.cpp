@@ -1,10 +1,10 @@
 #include "foundation/ui/frm_czy_password.h"
 
 #include "foundation/DbError.h"
-#include "foundation/ui/EditorWindow.h"
 #include "foundation/Messages.h"
 #include "foundation/Operators.h"
 #include "foundation/Session.h"
+#include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowKit.h"
 

@@ -1,12 +1,12 @@
 #include "foundation/ui/frm_syskey.h"
 
 #include "foundation/Clock.h"
-#include "foundation/ui/WindowHost.h"
-#include "foundation/ui/Frm_active.h"
 #include "foundation/Messages.h"
 #include "foundation/Session.h"
 #include "foundation/Shell.h"
 #include "foundation/Startup.h"
+#include "foundation/ui/Frm_active.h"
+#include "foundation/ui/WindowHost.h"
 #include "foundation/ui/WindowKit.h"
 
 #include <QApplication>
@@ -36,7 +36,8 @@ frm_syskey::frm_syskey(QWidget* parent) : QDialog(parent)
     setModal(false);
 
     auto* layout = new QVBoxLayout(this);
-    auto* hint = kit::label(this, QStringLiteral("Label5"), QStringLiteral("选择操作员,输入对应的口令"));
+    auto* hint =
+        kit::label(this, QStringLiteral("Label5"), QStringLiteral("选择操作员,输入对应的口令"));
     layout->addWidget(hint);
 
     auto* form = new QFormLayout;
@@ -186,10 +187,7 @@ void frm_syskey::onGiveUp()
     endProgram();
 }
 
-void frm_syskey::reject()
-{
-    onGiveUp();
-}
+void frm_syskey::reject() { onGiveUp(); }
 
 void frm_syskey::finish()
 {

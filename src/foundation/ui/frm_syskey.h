@@ -12,8 +12,7 @@ namespace velk {
 
 // The login window: operator, password, shift and business date. A good login sets the session,
 // writes the operator and shift into the frame's status bar and shows the front desk.
-class frm_syskey : public QDialog
-{
+class frm_syskey : public QDialog {
     Q_OBJECT
 public:
     explicit frm_syskey(QWidget* parent = nullptr);

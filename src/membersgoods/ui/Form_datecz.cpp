@@ -46,10 +46,7 @@ void Form_datecz::ok()
     accept();
 }
 
-void Form_datecz::cancel()
-{
-    reject();
-}
+void Form_datecz::cancel() { reject(); }
 
 std::optional<QDate> Form_datecz::pick(QWidget* parent, const QPoint& pos)
 {

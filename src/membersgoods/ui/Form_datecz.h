@@ -11,8 +11,7 @@ class QPushButton;
 namespace velk {
 
 // "日期": the date picker.
-class Form_datecz : public QDialog
-{
+class Form_datecz : public QDialog {
     Q_OBJECT
 public:
     explicit Form_datecz(QWidget* parent = nullptr);

@@ -18,8 +18,7 @@ Money Form_dmcz1::pickPrice;
 namespace {
 
 // Enter in the list picks, as a double click does.
-class PickList : public QListWidget
-{
+class PickList : public QListWidget {
 public:
     using QListWidget::QListWidget;
     std::function<void()> onEnter;

@@ -12,8 +12,7 @@ class QListWidget;
 namespace velk {
 
 // "商品帮助": the goods picker.
-class Form_dmcz1 : public QDialog
-{
+class Form_dmcz1 : public QDialog {
     Q_OBJECT
 public:
     explicit Form_dmcz1(QWidget* parent = nullptr);

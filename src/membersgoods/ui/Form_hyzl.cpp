@@ -40,10 +40,7 @@ Form_hyzl::Form_hyzl(QWidget* parent) : QWidget(parent)
     refresh(-1);
 }
 
-Form_hyzl::~Form_hyzl()
-{
-    closeLog();
-}
+Form_hyzl::~Form_hyzl() { closeLog(); }
 
 Form_hyzl* Form_hyzl::open()
 {
@@ -85,8 +82,8 @@ void Form_hyzl::buildUi()
     // The pop-up menu of the picture; its entries have no actions.
     m_popup = new QMenu(QStringLiteral("功能设置(&F)"), this);
     m_popup->setObjectName(QStringLiteral("menu_main_0"));
-    for (const char* item : {"&1.预览", "&2.打印", "&3.增加", "&4.修改", "&5.保存", "&6.撤消",
-                             "&7.删除", "&8.查询"})
+    for (const char* item :
+         {"&1.预览", "&2.打印", "&3.增加", "&4.修改", "&5.保存", "&6.撤消", "&7.删除", "&8.查询"})
         m_popup->addAction(QString::fromUtf8(item));
 
     auto* heading = new QLabel(QStringLiteral("会员名单"), this);
@@ -252,10 +249,9 @@ void Form_hyzl::showEvent(QShowEvent* e)
 
 bool Form_hyzl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_image &&
-        (event->type() == QEvent::MouseButtonDblClick ||
-         (event->type() == QEvent::MouseButtonPress &&
-          static_cast<QMouseEvent*>(event)->button() == Qt::RightButton))) {
+    if (watched == m_image && (event->type() == QEvent::MouseButtonDblClick ||
+                               (event->type() == QEvent::MouseButtonPress &&
+                                static_cast<QMouseEvent*>(event)->button() == Qt::RightButton))) {
         m_popup->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return true;
     }

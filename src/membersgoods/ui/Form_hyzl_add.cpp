@@ -28,10 +28,7 @@ namespace velk {
 
 namespace {
 
-QString objectNameOf(int i)
-{
-    return QStringLiteral("Txtzzd_%1").arg(i);
-}
+QString objectNameOf(int i) { return QStringLiteral("Txtzzd_%1").arg(i); }
 
 QLabel* picture(QWidget* parent)
 {
@@ -118,8 +115,8 @@ void Form_hyzl_add::buildUi()
 {
     m_fields = new FieldSet(this);
     static const char* const columns[CardBoxCount] = {
-        "khao", "yhm", "mm", "", "sfzh", "csrc", "zz", "yk", "js", "zt",
-        "yxrc", "zk", "jbr", "bz", "klx", "jelj", "djsj", "ct_dm", "jslj"};
+        "khao", "yhm", "mm",  "",   "sfzh", "csrc", "zz",   "yk",    "js",  "zt",
+        "yxrc", "zk",  "jbr", "bz", "klx",  "jelj", "djsj", "ct_dm", "jslj"};
     for (int i = 0; i < CardBoxCount; ++i) {
         m_box[i] = new QLineEdit(this);
         m_box[i]->setObjectName(objectNameOf(i));
@@ -143,8 +140,8 @@ void Form_hyzl_add::buildUi()
         return c;
     };
     m_sex = combo("Combo1", {QStringLiteral("男"), QStringLiteral("女")});
-    m_state = combo("Combozt", {QStringLiteral("正常"), QStringLiteral("禁用"), QStringLiteral("挂失"),
-                                QStringLiteral("透支")});
+    m_state = combo("Combozt", {QStringLiteral("正常"), QStringLiteral("禁用"),
+                                QStringLiteral("挂失"), QStringLiteral("透支")});
     m_kind = combo("Combklx", {});
     m_member = new QCheckBox(QStringLiteral("空为非会员"), this);
     m_member->setObjectName(QStringLiteral("Check1"));
@@ -165,9 +162,10 @@ void Form_hyzl_add::buildUi()
     grid->setHorizontalSpacing(10);
     auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
     const QList<QPair<const char*, QWidget*>> left = {
-        {"卡  号", m_box[BoxKhao]},  {"姓  名", m_box[BoxYhm]},  {"密  码", m_box[BoxMm]},
-        {"确认密码", m_box[BoxMmAgain]}, {"手机号", m_box[BoxSfzh]}, {"出生日期", m_box[BoxCsrc]},
-        {"性  别", m_sex},            {"住  址", m_box[BoxZz]}};
+        {"卡  号", m_box[BoxKhao]}, {"姓  名", m_box[BoxYhm]},
+        {"密  码", m_box[BoxMm]},   {"确认密码", m_box[BoxMmAgain]},
+        {"手机号", m_box[BoxSfzh]}, {"出生日期", m_box[BoxCsrc]},
+        {"性  别", m_sex},          {"住  址", m_box[BoxZz]}};
     for (int r = 0; r < left.size(); ++r) {
         grid->addWidget(label(left[r].first), r, 0);
         grid->addWidget(left[r].second, r, 1);
@@ -178,8 +176,8 @@ void Form_hyzl_add::buildUi()
     dateRow->addWidget(m_dateButton);
     const QList<QPair<const char*, QWidget*>> right = {
         {"金  额", m_box[BoxYk]}, {"时  长", m_box[BoxJs]}, {"性  质", m_state},
-        {"有效日期", nullptr},     {"折  扣", m_box[BoxZk]}, {"经办人", m_box[BoxJbr]},
-        {"卡类型", m_kind},        {"会员类型", m_member}};
+        {"有效日期", nullptr},    {"折  扣", m_box[BoxZk]}, {"经办人", m_box[BoxJbr]},
+        {"卡类型", m_kind},       {"会员类型", m_member}};
     for (int r = 0; r < right.size(); ++r) {
         grid->addWidget(label(right[r].first), r, 2);
         if (right[r].second)
@@ -192,9 +190,10 @@ void Form_hyzl_add::buildUi()
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    auto* note = new QLabel(QStringLiteral("注意:会员卡如果为【现金卡】或【现金优惠卡】结帐时,只有球费从卡中递减，"
-                                           "会员如购商品则另外付费。"),
-                            this);
+    auto* note = new QLabel(
+        QStringLiteral("注意:会员卡如果为【现金卡】或【现金优惠卡】结帐时,只有球费从卡中递减，"
+                       "会员如购商品则另外付费。"),
+        this);
     note->setObjectName(QStringLiteral("Label1"));
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("color: #a00000;"));
@@ -242,37 +241,47 @@ void Form_hyzl_add::setupWalk()
                                         Messages::critical(QStringLiteral("卡号重复,请重新输入！"));
                                         return false;
                                     },
-                                    BoxYhm, {}, false});
+                                    BoxYhm,
+                                    {},
+                                    false});
     m_fields->setStep(BoxYhm, Step{[this] {
                                        if (!m_box[BoxYhm]->text().isEmpty())
                                            return true;
                                        Messages::critical(QStringLiteral("用户姓名不能为空!"));
                                        return false;
                                    },
-                                   BoxMm, {}, false});
+                                   BoxMm,
+                                   {},
+                                   false});
     m_fields->setStep(BoxMm, Step{{}, BoxMmAgain, {}, false});
-    m_fields->setStep(BoxMmAgain, Step{[this] {
-                                           const QString a = m_box[BoxMm]->text();
-                                           const QString b = m_box[BoxMmAgain]->text();
-                                           if (a.isEmpty() || b.isEmpty())
-                                               return false;
-                                           if (a == b)
-                                               return true;
-                                           Messages::critical(
-                                               QStringLiteral("密码输入错误，请重新输入！"));
-                                           return false;
-                                       },
-                                       BoxSfzh, {}, false});
+    m_fields->setStep(BoxMmAgain,
+                      Step{[this] {
+                               const QString a = m_box[BoxMm]->text();
+                               const QString b = m_box[BoxMmAgain]->text();
+                               if (a.isEmpty() || b.isEmpty())
+                                   return false;
+                               if (a == b)
+                                   return true;
+                               Messages::critical(QStringLiteral("密码输入错误，请重新输入！"));
+                               return false;
+                           },
+                           BoxSfzh,
+                           {},
+                           false});
     m_fields->setStep(BoxSfzh, Step{{}, BoxCsrc, {}, false});
     m_fields->setStep(BoxCsrc, Step{{}, -1, to(m_sex), false});
     m_fields->setStep(BoxZz, Step{{}, BoxYk, {}, false});
     // The running totals start from the new card's amount and hours; an edited card keeps its own.
-    m_fields->setStep(BoxYk, Step{{}, BoxJs, [this] {
+    m_fields->setStep(BoxYk, Step{{},
+                                  BoxJs,
+                                  [this] {
                                       if (m_original.isEmpty())
                                           m_box[BoxJelj]->setText(m_box[BoxYk]->text());
                                   },
                                   false});
-    m_fields->setStep(BoxJs, Step{{}, -1, [this] {
+    m_fields->setStep(BoxJs, Step{{},
+                                  -1,
+                                  [this] {
                                       if (m_original.isEmpty())
                                           m_box[BoxJslj]->setText(m_box[BoxJs]->text());
                                       m_state->setFocus();
@@ -294,16 +303,15 @@ void Form_hyzl_add::setupWalk()
                                         Messages::critical(QStringLiteral("日期必须大天当前日期"));
                                         return false;
                                     },
-                                    BoxZk, {}, false});
+                                    BoxZk,
+                                    {},
+                                    false});
     m_fields->setStep(BoxZk, Step{{}, BoxJbr, {}, false});
     m_fields->setStep(BoxJbr, Step{{}, BoxBz, {}, false});
     m_fields->setStep(BoxBz, Step{{}, -1, to(m_kind), false});
 }
 
-void Form_hyzl_add::enter(int i)
-{
-    m_fields->enter(i);
-}
+void Form_hyzl_add::enter(int i) { m_fields->enter(i); }
 
 bool Form_hyzl_add::eventFilter(QObject* watched, QEvent* event)
 {
@@ -359,8 +367,8 @@ void Form_hyzl_add::save()
     if (!m_save->isEnabled())
         return;
     MemberCardForm form = collect();
-    const CardSaveResult r = saveMemberCard(form, m_original, m_loadedPassword,
-                                            session().yyDate, session().czyName);
+    const CardSaveResult r =
+        saveMemberCard(form, m_original, m_loadedPassword, session().yyDate, session().czyName);
     // The checks may have filled in a 0 or emptied a box that is not a number.
     for (int i : {int(BoxKhao), int(BoxYk), int(BoxJs), int(BoxZk)})
         m_box[i]->setText(form.box[i]);

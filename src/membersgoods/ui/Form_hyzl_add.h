@@ -31,9 +31,9 @@ public:
     QLineEdit* box(int i) const { return m_box[i]; }
     // Enter in box i, as the key does.
     void enter(int i);
-    void save();      // Command2
-    void cancel();    // Command3
-    void newCard();   // Command4
+    void save();    // Command2
+    void cancel();  // Command3
+    void newCard(); // Command4
     // The number of the card being edited; empty for a new card.
     QString original() const { return m_original; }
 

@@ -9,8 +9,7 @@ namespace velk {
 
 // The goods search: a code range, a name and a warehouse code. OK hands the terms back; the
 // cancel button and the title bar's close hand back none.
-class Form_spFind : public QDialog
-{
+class Form_spFind : public QDialog {
     Q_OBJECT
 public:
     explicit Form_spFind(QWidget* parent = nullptr);

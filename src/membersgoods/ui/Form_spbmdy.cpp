@@ -48,10 +48,7 @@ Form_spbmdy::Form_spbmdy(QWidget* parent) : QWidget(parent)
     m_ctl->reload(-1);
 }
 
-Form_spbmdy::~Form_spbmdy()
-{
-    closeCatalogueOnce();
-}
+Form_spbmdy::~Form_spbmdy() { closeCatalogueOnce(); }
 
 Form_spbmdy* Form_spbmdy::open()
 {
@@ -100,8 +97,8 @@ QWidget* Form_spbmdy::buildDefinitionTab()
     const struct {
         int box;
         const char* column;
-    } bound[] = {{0, "headcode"}, {1, "name"},   {2, "spjm"},  {3, "spdw"},
-                 {4, "bm_sort"},  {5, "sp_max"}, {6, "sp_mix"}, {7, "spgg"},
+    } bound[] = {{0, "headcode"}, {1, "name"},     {2, "spjm"},   {3, "spdw"},
+                 {4, "bm_sort"},  {5, "sp_max"},   {6, "sp_mix"}, {7, "spgg"},
                  {8, "spcd"},     {13, "point_h"}, {15, "spdj"}};
     for (const auto& b : bound)
         m_field[b.box] = m_fields->add(m_text[b.box], QString::fromLatin1(b.column));
@@ -116,7 +113,7 @@ QWidget* Form_spbmdy::buildDefinitionTab()
     const struct {
         int box;
         const char* label;
-    } rows[] = {{0, " 商品编码"}, {1, " 商品名称"},  {2, " 商品简码"},  {3, " 计量单位"},
+    } rows[] = {{0, " 商品编码"},  {1, " 商品名称"},  {2, " 商品简码"}, {3, " 计量单位"},
                 {15, " 商品单价"}, {5, " 会员优惠 "}, {6, "非会员优惠"}};
     for (int r = 0; r < 7; ++r) {
         auto* label = new QLabel(QString::fromUtf8(rows[r].label), page);
@@ -249,7 +246,9 @@ EditorHooks Form_spbmdy::makeHooks()
 
 void Form_spbmdy::setEnterWalk()
 {
-    auto step = [this](int box, FieldSet::Step s) { m_fields->setStep(m_field[box], std::move(s)); };
+    auto step = [this](int box, FieldSet::Step s) {
+        m_fields->setStep(m_field[box], std::move(s));
+    };
     step(0, {[this] { return checkCode(); }, -1,
              [this] {
                  if (!m_ctl->browsing())
@@ -262,8 +261,11 @@ void Form_spbmdy::setEnterWalk()
                  Messages::critical(QStringLiteral("商品名称不能为空"));
                  return false;
              },
-             m_field[2], {}, false});
-    step(2, {{}, m_field[3],
+             m_field[2],
+             {},
+             false});
+    step(2, {{},
+             m_field[3],
              [this] {
                  if (!m_ctl->browsing() && !m_text[2]->text().isEmpty())
                      m_text[2]->setText(m_text[2]->text().toUpper());
@@ -275,7 +277,9 @@ void Form_spbmdy::setEnterWalk()
                  Messages::exclamation(QStringLiteral("计量单位不能为空"));
                  return false;
              },
-             m_field[15], {}, false});
+             m_field[15],
+             {},
+             false});
     step(15, {{}, m_field[5], {}, false});
     step(5, {{}, m_field[6], {}, true});
     step(6, {{}, -1, [this] { enterLast(); }, false});
@@ -286,15 +290,16 @@ void Form_spbmdy::setEnterWalk()
                  Messages::critical(QStringLiteral("仓库编号错误！"));
                  return false;
              },
-             m_field[15], {}, true});
+             m_field[15],
+             {},
+             true});
 }
 
 bool Form_spbmdy::checkCode()
 {
     const bool adding = m_ctl->adding();
-    const qint64 own = adding || m_cursor.isEmpty()
-                           ? -1
-                           : m_cursor.value(QStringLiteral("rid")).toLongLong();
+    const qint64 own =
+        adding || m_cursor.isEmpty() ? -1 : m_cursor.value(QStringLiteral("rid")).toLongLong();
     const CodeCheck c = checkCatalogueCode(m_text[0]->text(), m_levels, own, !m_ctl->browsing());
     if (c.level > 0)
         m_text[13]->setText(QString::number(c.level));
@@ -356,8 +361,8 @@ void Form_spbmdy::selectCurrentRow()
             continue;
         }
         const QModelIndex i = g->model()->index(row, 0);
-        g->selectionModel()->setCurrentIndex(
-            i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        g->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect |
+                                                    QItemSelectionModel::Rows);
         g->scrollTo(i);
     }
     m_selecting = false;
@@ -412,8 +417,8 @@ void Form_spbmdy::pickWarehouse()
     list->setObjectName(QStringLiteral("List1"));
     QSqlQuery q = execSql(QStringLiteral("SELECT bmcode, name FROM bmzd ORDER BY bmcode"));
     while (q.next()) {
-        auto* item = new QListWidgetItem(q.value(0).toString() + QStringLiteral("  ") +
-                                         q.value(1).toString(), list);
+        auto* item = new QListWidgetItem(
+            q.value(0).toString() + QStringLiteral("  ") + q.value(1).toString(), list);
         item->setData(Qt::UserRole, q.value(0));
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);

@@ -13,8 +13,7 @@ namespace velk {
 
 // The goods catalogue "商品编码": codes, names, short codes, units, prices and the member and
 // non-member reductions of the goods the hall sells, kept in spzd.
-class Form_spbmdy : public QWidget
-{
+class Form_spbmdy : public QWidget {
     Q_OBJECT
 public:
     static QString caption() { return QStringLiteral("商品编码"); }

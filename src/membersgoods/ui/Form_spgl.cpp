@@ -28,8 +28,7 @@ const QString kCash = QStringLiteral("现金");
 const QString kCard = QStringLiteral("刷卡");
 
 // The table combo reads the open bills again whenever it drops down.
-class TableCombo : public QComboBox
-{
+class TableCombo : public QComboBox {
 public:
     using QComboBox::QComboBox;
     std::function<void()> beforePopup;
@@ -82,10 +81,7 @@ Form_spgl::Form_spgl(VoucherMode mode, QWidget* parent) : QWidget(parent), m_boo
     xs_add();
 }
 
-Form_spgl::~Form_spgl()
-{
-    closeLog();
-}
+Form_spgl::~Form_spgl() { closeLog(); }
 
 Form_spgl* Form_spgl::open(const QString& spgl_mode)
 {
@@ -145,8 +141,8 @@ void Form_spgl::buildUi()
         return l;
     };
     m_fields = new FieldSet(this);
-    const char* columns[] = {"dj_id", "rc", "wlcode", "count", "price",
-                             "amount", "jsr", "czyname", "abs", "fkfs"};
+    const char* columns[] = {"dj_id",  "rc",  "wlcode",  "count", "price",
+                             "amount", "jsr", "czyname", "abs",   "fkfs"};
     for (int i = 0; i < 10; ++i) {
         m_box[i] = new QLineEdit(this);
         m_box[i]->setObjectName(QStringLiteral("Txtzzd_%1").arg(i));
@@ -242,7 +238,9 @@ void Form_spgl::buildUi()
                               LookUpGoods();
                               return true;
                           },
-                          3, {}, true});
+                          3,
+                          {},
+                          true});
 
     connect(m_box[3], &QLineEdit::textChanged, this, &Form_spgl::jejs);
     connect(m_box[4], &QLineEdit::textChanged, this, &Form_spgl::jejs);
@@ -354,8 +352,9 @@ void Form_spgl::refreshSaleDisplay(const QSqlRecord& row)
 {
     // Shown from the row's table, never written back.
     m_filling = true;
-    m_labJz->setText(row.value(QStringLiteral("jzbj")).toLongLong() != 0 ? QStringLiteral("已结账")
-                                                                          : QStringLiteral("未结账"));
+    m_labJz->setText(row.value(QStringLiteral("jzbj")).toLongLong() != 0
+                         ? QStringLiteral("已结账")
+                         : QStringLiteral("未结账"));
     const QString zhao = row.value(QStringLiteral("zhao")).toString();
     m_combzhao->setEditText(zhao);
     m_combo1->setCurrentText(zhao.isEmpty() ? kCash : kCard);

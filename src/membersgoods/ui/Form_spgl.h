@@ -17,8 +17,7 @@ class QPushButton;
 
 namespace velk {
 
-class Form_spgl : public QWidget
-{
+class Form_spgl : public QWidget {
     Q_OBJECT
 public:
     // The caption of both modes, also the operator log's text.
@@ -93,10 +92,10 @@ private:
     QPushButton* m_command1 = nullptr;
     QPushButton* m_cmdDate = nullptr;
 
-    bool m_entry = false;    // entering a voucher
-    bool m_browse = true;    // toolbar in browse state
-    qint64 m_editId = 0;     // the row being edited; 0 while a new voucher is entered
-    qint64 m_currentId = 0;  // the row shown in browse state
+    bool m_entry = false;   // entering a voucher
+    bool m_browse = true;   // toolbar in browse state
+    qint64 m_editId = 0;    // the row being edited; 0 while a new voucher is entered
+    qint64 m_currentId = 0; // the row shown in browse state
     bool m_logClosed = false;
     bool m_hooked = false;
     QPointer<QMdiSubWindow> m_lastActive; // the frame's sub-window active last

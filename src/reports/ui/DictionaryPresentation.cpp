@@ -62,9 +62,8 @@ bool ReportShow(const QString& tableCode, QSqlQueryModel* result, const QString&
     }
     auto printer = makeSystemPrinter();
     // Columns wider than a portrait page go across a landscape one.
-    const int width = layout.columns.isEmpty()
-                          ? 0
-                          : layout.columns.last().left + layout.columns.last().width;
+    const int width =
+        layout.columns.isEmpty() ? 0 : layout.columns.last().left + layout.columns.last().width;
     if (width > printer->pageLayout().paintRect(QPageLayout::Inch).width() * 1440)
         printer->setPageOrientation(QPageLayout::Landscape);
     QString why;

@@ -13,7 +13,8 @@ namespace velk {
 
 // Captions and sizes the columns of grid, whose model is a QSqlQueryModel, from the rows of
 // tableCode: every column is hidden, then each column a row names is shown with its caption and
-// width (wider where the screen's font needs it). A code without rows leaves the grid as it was. Returns the dictionary's read error.
+// width (wider where the screen's font needs it). A code without rows leaves the grid as it was.
+// Returns the dictionary's read error.
 Outcome GridBtSet(QTableView* grid, const QString& tableCode);
 
 // Lays the report of tableCode out afresh for result and previews it (mode "v" or "V") or

@@ -22,14 +22,8 @@ Form_dtrb::Form_dtrb(QWidget* parent)
     showStatement(shiftStatement(session().czyName, session().yyDate));
 }
 
-Form_dtrb* Form_dtrb::open()
-{
-    return openSubWindow<Form_dtrb>(QStringLiteral("Form_dtrb"), true);
-}
+Form_dtrb* Form_dtrb::open() { return openSubWindow<Form_dtrb>(QStringLiteral("Form_dtrb"), true); }
 
-Outcome Form_dtrb::closeMarks()
-{
-    return closeShift(session().czyName);
-}
+Outcome Form_dtrb::closeMarks() { return closeShift(session().czyName); }
 
 } // namespace velk

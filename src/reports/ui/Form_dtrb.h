@@ -5,8 +5,7 @@ namespace velk {
 
 // The shift statement of the logged-in operator for the business date, computed once at
 // opening, and the shift close.
-class Form_dtrb : public StatementWindow
-{
+class Form_dtrb : public StatementWindow {
     Q_OBJECT
 public:
     static QString caption() { return QStringLiteral("操作员营业日报"); }

@@ -52,15 +52,13 @@ Form_rb::Form_rb(QWidget* parent)
     find();
 }
 
-Form_rb* Form_rb::open()
-{
-    return openSubWindow<Form_rb>(QStringLiteral("Form_rb"), true);
-}
+Form_rb* Form_rb::open() { return openSubWindow<Form_rb>(QStringLiteral("Form_rb"), true); }
 
 void Form_rb::timeFormat(bool range)
 {
     // A picker showing the date alone drops its time: keep each time aside while it is hidden.
-    const QString format = range ? QStringLiteral("yyyy-MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd");
+    const QString format =
+        range ? QStringLiteral("yyyy-MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd");
     QTime* kept[] = {&m_fromTime, &m_toTime};
     QDateTimeEdit* edits[] = {m_from, m_to};
     for (int i = 0; i < 2; ++i) {
@@ -75,14 +73,10 @@ void Form_rb::timeFormat(bool range)
 void Form_rb::find()
 {
     const QDate start = m_from->date();
-    showStatement(m_range->isChecked()
-                      ? dailyReport(start, m_from->dateTime(), m_to->dateTime())
-                      : dailyReport(start));
+    showStatement(m_range->isChecked() ? dailyReport(start, m_from->dateTime(), m_to->dateTime())
+                                       : dailyReport(start));
 }
 
-Outcome Form_rb::closeMarks()
-{
-    return closeDay();
-}
+Outcome Form_rb::closeMarks() { return closeDay(); }
 
 } // namespace velk

@@ -10,8 +10,7 @@ namespace velk {
 
 // The daily report of all operators for a business date or a range of settlement times, and
 // the day close.
-class Form_rb : public StatementWindow
-{
+class Form_rb : public StatementWindow {
     Q_OBJECT
 public:
     static QString caption() { return QStringLiteral("营业日报"); }

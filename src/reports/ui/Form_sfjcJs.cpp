@@ -39,8 +39,11 @@ Form_sfjcJs::Form_sfjcJs(QWidget* parent) : QWidget(parent)
     const struct {
         const char* key;
         const char* text;
-    } buttons[] = {{"PrintView", "预览"}, {"print", "打印"}, {"Find", "查询"},
-                   {"Calc", "计算器"},    {"Quit", "退出"}};
+    } buttons[] = {{"PrintView", "预览"},
+                   {"print", "打印"},
+                   {"Find", "查询"},
+                   {"Calc", "计算器"},
+                   {"Quit", "退出"}};
     for (const auto& b : buttons) {
         QAction* a = toolbar->addAction(QString::fromUtf8(b.text));
         const QString key = QString::fromLatin1(b.key);
@@ -214,8 +217,8 @@ void Form_sfjcJs::runKey(const QString& key)
             previewBandReport(stockBalanceReport(m_balance, m_end));
     } else if (key == QLatin1String("print")) {
         QString why;
-        if (m_end.isValid() &&
-            printBandReport(stockBalanceReport(m_balance, m_end), true, &why) == PrintResult::Failed)
+        if (m_end.isValid() && printBandReport(stockBalanceReport(m_balance, m_end), true, &why) ==
+                                   PrintResult::Failed)
             Messages::critical(QStringLiteral("打印失败：") + why);
     } else if (key == QLatin1String("Calc")) {
         startCalculator();

@@ -13,8 +13,7 @@ class QTableWidget;
 
 namespace velk {
 
-class Form_sfjcJs : public QWidget
-{
+class Form_sfjcJs : public QWidget {
     Q_OBJECT
 public:
     explicit Form_sfjcJs(QWidget* parent = nullptr);
@@ -26,11 +25,11 @@ private:
     void flgrid_set();
 
     StockBalance m_balance;
-    QDate m_end; // of the balance shown
-    QDateEdit* m_start; // DTP1
-    QDateEdit* m_stop;  // DTP2
-    QCheckBox* m_zero;  // Check_ck
-    QTableWidget* m_grid; // FlGridZb
+    QDate m_end;            // of the balance shown
+    QDateEdit* m_start;     // DTP1
+    QDateEdit* m_stop;      // DTP2
+    QCheckBox* m_zero;      // Check_ck
+    QTableWidget* m_grid;   // FlGridZb
     QLineEdit* m_totals[8]; // Txtdate(2..9)
     QList<QAction*> m_printKeys;
 };

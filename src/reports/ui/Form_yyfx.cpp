@@ -40,7 +40,7 @@ RevenueWindow::RevenueWindow(AnalysisKind kind, const QString& name, const QStri
     const struct {
         const char* key;
         const char* text;
-    } buttons[] = {{"PrintView", "预览"}, {"print", "打印"}, {"Find", "查询"},
+    } buttons[] = {{"PrintView", "预览"}, {"print", "打印"},  {"Find", "查询"},
                    {"Help", "帮助"},      {"Calc", "计算器"}, {"Quit", "退出"}};
     for (const auto& b : buttons) {
         QAction* a = toolbar->addAction(QString::fromUtf8(b.text));
@@ -145,10 +145,9 @@ void RevenueWindow::dr_find()
 {
     m_start = m_from->date();
     m_end = m_to->date();
-    m_analysis = revenueAnalysis(m_kind,
-                                 m_byDate->isChecked() ? AnalysisGrouping::ByDate
-                                                       : AnalysisGrouping::ByKey,
-                                 m_start, m_end, params().reportUseMark);
+    m_analysis = revenueAnalysis(
+        m_kind, m_byDate->isChecked() ? AnalysisGrouping::ByDate : AnalysisGrouping::ByKey, m_start,
+        m_end, params().reportUseMark);
     showAnalysis();
     if (!m_analysis.ok())
         showOutcome(m_analysis.outcome);
@@ -187,19 +186,14 @@ void RevenueWindow::runKey(const QString& key)
 Form_yyfx::Form_yyfx(QWidget* parent)
     : RevenueWindow(AnalysisKind::TableFees, QStringLiteral("Form_yyfx"),
                     QStringLiteral("营业分析报告"), QStringLiteral("按台位号"), parent)
-{
-}
+{}
 
-Form_yyfx* Form_yyfx::open()
-{
-    return openSubWindow<Form_yyfx>(QStringLiteral("Form_yyfx"), true);
-}
+Form_yyfx* Form_yyfx::open() { return openSubWindow<Form_yyfx>(QStringLiteral("Form_yyfx"), true); }
 
 Form_yyfxsp::Form_yyfxsp(QWidget* parent)
     : RevenueWindow(AnalysisKind::Goods, QStringLiteral("Form_yyfxsp"),
                     QStringLiteral("商品销售分析报告"), QStringLiteral("按商品分类"), parent)
-{
-}
+{}
 
 Form_yyfxsp* Form_yyfxsp::open()
 {

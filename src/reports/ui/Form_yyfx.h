@@ -14,8 +14,7 @@ class QTableView;
 
 namespace velk {
 
-class RevenueWindow : public QWidget
-{
+class RevenueWindow : public QWidget {
     Q_OBJECT
 public:
     const Analysis& analysis() const { return m_analysis; }
@@ -31,27 +30,25 @@ private:
 
     AnalysisKind m_kind;
     Analysis m_analysis;
-    QDate m_start, m_end; // the period of the analysis shown
-    QComboBox* m_period;   // CmdKind
-    QDateEdit* m_from;     // pstar
-    QDateEdit* m_to;       // Pfinish
+    QDate m_start, m_end;   // the period of the analysis shown
+    QComboBox* m_period;    // CmdKind
+    QDateEdit* m_from;      // pstar
+    QDateEdit* m_to;        // Pfinish
     QRadioButton* m_byDate; // Option1
-    QTableView* m_grid;    // MSGrid
+    QTableView* m_grid;     // MSGrid
     class ReportTableModel* m_model;
     QLineEdit* m_total;    // Text2
     QLineEdit* m_operator; // Text5
 };
 
-class Form_yyfx : public RevenueWindow
-{
+class Form_yyfx : public RevenueWindow {
     Q_OBJECT
 public:
     explicit Form_yyfx(QWidget* parent = nullptr);
     static Form_yyfx* open();
 };
 
-class Form_yyfxsp : public RevenueWindow
-{
+class Form_yyfxsp : public RevenueWindow {
     Q_OBJECT
 public:
     explicit Form_yyfxsp(QWidget* parent = nullptr);

@@ -12,9 +12,6 @@ FrmHYxfHz::FrmHYxfHz(QWidget* parent)
     load();
 }
 
-FrmHYxfHz* FrmHYxfHz::open()
-{
-    return openSubWindow<FrmHYxfHz>(QStringLiteral("FrmHYxfHz"));
-}
+FrmHYxfHz* FrmHYxfHz::open() { return openSubWindow<FrmHYxfHz>(QStringLiteral("FrmHYxfHz")); }
 
 } // namespace velk

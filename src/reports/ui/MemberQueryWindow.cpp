@@ -28,9 +28,9 @@ void MemberQueryWindow::buildUi()
 {
     m_toolbar = kit::named<QToolBar>(this, QStringLiteral("Toolbar1"));
     const QList<QPair<const char*, const char*>> keys{
-        {"new", "新增"},       {"edit", "修改"},      {"save", "保存"},  {"cancel", "取消"},
-        {"delete", "删除"},    {"find", "查询"},      {"printview", "预览"},
-        {"print", "打印"},     {"help", "帮助"},      {"exit", "退出"}};
+        {"new", "新增"},    {"edit", "修改"}, {"save", "保存"},      {"cancel", "取消"},
+        {"delete", "删除"}, {"find", "查询"}, {"printview", "预览"}, {"print", "打印"},
+        {"help", "帮助"},   {"exit", "退出"}};
     for (const auto& [key, text] : keys) {
         QAction* a = kit::toolAction(m_toolbar, QString::fromLatin1(key), QString::fromUtf8(text));
         const QString k = QString::fromLatin1(key);
@@ -68,8 +68,8 @@ void MemberQueryWindow::buildUi()
         QComboBox* choice = kit::comboBox(conditions, QStringLiteral("Combljtj_") + n);
         choice->addItems({QStringLiteral("并且"), QStringLiteral("或者")});
         choice->setEnabled(false);
-        QLineEdit* join = kit::lineEdit(conditions, QStringLiteral("Txttj_") + n,
-                                        QStringLiteral("and"));
+        QLineEdit* join =
+            kit::lineEdit(conditions, QStringLiteral("Txttj_") + n, QStringLiteral("and"));
         join->setReadOnly(true);
         join->setFixedWidth(40);
         rows->addWidget(choice, i + 1, 4);
@@ -78,7 +78,7 @@ void MemberQueryWindow::buildUi()
         m_join << join;
         connect(choice, &QComboBox::activated, this, [choice, join] {
             join->setText(choice->currentText() == QLatin1String("并且") ? QStringLiteral("and")
-                                                                       : QStringLiteral("or"));
+                                                                         : QStringLiteral("or"));
         });
         connect(value, &QLineEdit::textChanged, choice,
                 [choice](const QString& t) { choice->setEnabled(!t.isEmpty()); });
@@ -94,7 +94,8 @@ void MemberQueryWindow::buildUi()
                                                       {"Cmdquit", "退  出"}};
     buttons->addStretch(1);
     for (const auto& [name, text] : cmds) {
-        QPushButton* b = kit::button(conditions, QString::fromLatin1(name), QString::fromUtf8(text));
+        QPushButton* b =
+            kit::button(conditions, QString::fromLatin1(name), QString::fromUtf8(text));
         buttons->addWidget(b);
         const QString n = QString::fromLatin1(name);
         connect(b, &QPushButton::clicked, this, [this, n] {
@@ -147,8 +148,7 @@ QList<ConditionRow> MemberQueryWindow::conditionRows() const
 {
     QList<ConditionRow> rows;
     for (int i = 0; i < kRows; ++i)
-        rows << ConditionRow{m_field[i]->currentText(), m_op[i]->currentText(),
-                             m_value[i]->text(),
+        rows << ConditionRow{m_field[i]->currentText(), m_op[i]->currentText(), m_value[i]->text(),
                              i < m_join.size() ? m_join[i]->text() : QString()};
     return rows;
 }
@@ -161,10 +161,7 @@ BuiltCondition MemberQueryWindow::buildShown()
     return b;
 }
 
-QString MemberQueryWindow::strtjset()
-{
-    return buildShown().text;
-}
+QString MemberQueryWindow::strtjset() { return buildShown().text; }
 
 void MemberQueryWindow::txtsjclear()
 {

@@ -57,11 +57,11 @@ private:
     QTabWidget* m_tabs = nullptr;
     QTableView* m_grid = nullptr;
     QLineEdit* m_text4 = nullptr;
-    QList<QComboBox*> m_field;  // DataCombo1
-    QList<QComboBox*> m_op;     // Combo1
-    QList<QLineEdit*> m_value;  // txtsj
+    QList<QComboBox*> m_field;      // DataCombo1
+    QList<QComboBox*> m_op;         // Combo1
+    QList<QLineEdit*> m_value;      // txtsj
     QList<QComboBox*> m_joinChoice; // Combljtj
-    QList<QLineEdit*> m_join;   // Txttj
+    QList<QLineEdit*> m_join;       // Txttj
 };
 
 } // namespace velk

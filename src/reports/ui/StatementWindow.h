@@ -16,8 +16,7 @@ class QVBoxLayout;
 
 namespace velk {
 
-class StatementWindow : public QWidget
-{
+class StatementWindow : public QWidget {
     Q_OBJECT
 public:
     const Statement& statement() const { return m_statement; }
@@ -51,10 +50,10 @@ private:
     QLineEdit* m_operator; // Text5
     QTableView* m_grid;    // MSGrid
     class ReportTableModel* m_model;
-    QLineEdit* m_fee;      // Text2
-    QLineEdit* m_other;    // Text1
-    QLineEdit* m_total;    // Text4
-    QCheckBox* m_ticket;   // Check1
+    QLineEdit* m_fee;    // Text2
+    QLineEdit* m_other;  // Text1
+    QLineEdit* m_total;  // Text4
+    QCheckBox* m_ticket; // Check1
 };
 
 } // namespace velk
