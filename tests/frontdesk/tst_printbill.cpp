@@ -2,6 +2,7 @@
 #include "foundation/Parameters.h"
 #include "frontdesk/BillPrint.h"
 #include "printing/BandReport.h"
+#include "support/PdfText.h"
 #include "support/TestSupport.h"
 
 #include <QDialog>
@@ -24,36 +25,6 @@ bool shown(const Outcome& o)
 {
     showOutcome(o);
     return o.succeeded();
-}
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return "<pdftotext failed>";
-    // The PDF's text map names some ideographs by the radical sharing their glyph (用 as U+2F64):
-    // read those back as the ideographs.
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i].unicode() >= 0x2E80 && text[i].unicode() <= 0x2FDF)
-            text.replace(i, 1,
-                         text[i].unicode() == 0x2EDA
-                             ? QStringLiteral("页") // a radical without a decomposition
-                             : QString(text[i]).normalized(QString::NormalizationForm_KC));
-    return text;
-}
-
-// The text lines of a PDF with runs of blanks made one blank, empty lines dropped.
-QStringList pdfLines(const QString& pdf)
-{
-    QStringList out;
-    for (QString l : pdfText(pdf).split('\n')) {
-        l = l.simplified();
-        if (!l.isEmpty())
-            out << l;
-    }
-    return out;
 }
 
 BillData sampleBill()

@@ -7,6 +7,7 @@
 #include "membersgoods/ui/Form_spFind.h"
 #include "membersgoods/ui/Form_spbmdy.h"
 #include "printing/BandReport.h"
+#include "support/PdfText.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -84,35 +85,6 @@ void addGoods(TestDb& db, const QString& code, const QString& name, double price
     db.exec(
         "INSERT INTO spzd(headcode,name,spdw,spdj,zzbj,used_tag,point_h) VALUES(?,?,'瓶',?,?,?,1)",
         {code, name, price, zzbj, used});
-}
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return "<pdftotext failed>";
-    // The text map names some ideographs by the radical sharing their glyph: read them back.
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i].unicode() >= 0x2E80 && text[i].unicode() <= 0x2FDF)
-            text.replace(i, 1,
-                         text[i].unicode() == 0x2EDA
-                             ? QStringLiteral("页")
-                             : QString(text[i]).normalized(QString::NormalizationForm_KC));
-    return text;
-}
-
-// The lines of a PDF's text, runs of blanks made one, empty lines dropped.
-QStringList pdfLines(const QString& pdf)
-{
-    QStringList out;
-    for (QString l : pdfText(pdf).split('\n')) {
-        l = l.simplified();
-        if (!l.isEmpty())
-            out << l;
-    }
-    return out;
 }
 
 } // namespace

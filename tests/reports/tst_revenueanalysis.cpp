@@ -7,6 +7,7 @@
 #include "reports/RevenueAnalysis.h"
 #include "reports/ui/Form_yyfx.h"
 #include "support/DeskFixture.h"
+#include "support/PdfText.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -57,16 +58,6 @@ QString rows(const Analysis& a)
     for (int r = 0; r < a.table.rows.size(); ++r)
         out << a.table.cellText(r, 0) + "=" + a.table.cellText(r, 1);
     return out.join(' ');
-}
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    if (!p.waitForFinished(20000))
-        return "<pdftotext failed>";
-    QString t = QString::fromUtf8(p.readAllStandardOutput());
-    return t.normalized(QString::NormalizationForm_KC).simplified();
 }
 
 } // namespace
@@ -218,7 +209,7 @@ private slots:
         setSystemPrinterPdfTarget(pdf);
         DialogAnswerer ok([](QDialog*) { return int(QDialog::Accepted); });
         w->findChild<QAction*>("print")->trigger();
-        const QString text = pdfText(pdf);
+        const QString text = pdfText(pdf).simplified();
         for (const QString& part :
              {QStringLiteral("收入分析报告"), QStringLiteral("日期从 2026-03-01 至 2026-03-31"),
               QStringLiteral("台位号"), QStringLiteral("1 45"), QStringLiteral("2 20.5"),

@@ -11,6 +11,7 @@
 #include "reports/ui/Form_dtrb.h"
 #include "reports/ui/Form_rb.h"
 #include "support/DeskFixture.h"
+#include "support/PdfText.h"
 #include "support/TicketWire.h"
 
 #include <QAction>
@@ -73,15 +74,6 @@ QString marks()
     while (q.next())
         out << q.value(0).toString();
     return out.join(' ');
-}
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    if (!p.waitForFinished(20000))
-        return "<pdftotext failed>";
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QString simplified(const QString& text)

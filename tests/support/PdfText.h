@@ -19,8 +19,9 @@ inline QString pdfText(const QString& pdf)
     for (qsizetype i = 0; i < text.size(); ++i)
         if (text[i].unicode() >= 0x2E80 && text[i].unicode() <= 0x2FDF)
             text.replace(i, 1,
-                         text[i].unicode() == 0x2EDA
-                             ? QStringLiteral("页") // a radical without a decomposition
+                         text[i].unicode() == 0x2EDA ? QStringLiteral("页") // radicals without
+                         : text[i].unicode() == 0x2ED3
+                             ? QStringLiteral("长") // a decomposition
                              : QString(text[i]).normalized(QString::NormalizationForm_KC));
     return text;
 }
