@@ -21,20 +21,7 @@ using namespace velk::test;
 
 namespace {
 
-QStringList rows(const char* sql)
-{
-    QStringList out;
-    QSqlQuery q = execSql(QString::fromUtf8(sql));
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << (q.value(i).isNull()                     ? QStringLiteral("NULL")
-                      : isPasswordHash(q.value(i).toString()) ? QStringLiteral("<hash>")
-                                                              : q.value(i).toString());
-        out << cells.join('|');
-    }
-    return out;
-}
+QStringList rows(const char* sql) { return sqlRows(QString::fromUtf8(sql)); }
 
 QStringList snapshot()
 {

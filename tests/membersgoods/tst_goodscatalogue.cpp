@@ -63,18 +63,7 @@ struct Catalogue {
     }
 };
 
-QStringList rows(const QString& sql)
-{
-    QStringList out;
-    QSqlQuery q = execSql(sql);
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-        out << cells.join('|');
-    }
-    return out;
-}
+QStringList rows(const QString& sql) { return sqlRows(sql); }
 
 const char* kAll = "SELECT headcode, name, spjm, spdw, spdj, sp_max, sp_mix, bm_sort, bm_name, "
                    "point_h, zzbj, used_tag FROM spzd ORDER BY headcode";

@@ -34,20 +34,7 @@ namespace {
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // Every row of a table, its columns joined by '|', Null as NULL.
-QStringList rows(const char* sql)
-{
-    QStringList out;
-    QSqlQuery q = execSql(QString::fromUtf8(sql));
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << (q.value(i).isNull()                     ? QStringLiteral("NULL")
-                      : isPasswordHash(q.value(i).toString()) ? QStringLiteral("<hash>")
-                                                              : q.value(i).toString());
-        out << cells.join('|');
-    }
-    return out;
-}
+QStringList rows(const char* sql) { return sqlRows(QString::fromUtf8(sql)); }
 
 QStringList cards() { return rows("SELECT * FROM user_lb ORDER BY rowid"); }
 QStringList income()

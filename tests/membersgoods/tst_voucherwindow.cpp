@@ -34,15 +34,7 @@ namespace {
 
 QStringList rows(const QString& sql, const QVariantList& values = {})
 {
-    QStringList out;
-    QSqlQuery q = execSql(sql, values);
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-        out << cells.join('|');
-    }
-    return out;
+    return sqlRows(sql, values);
 }
 
 // The front desk after a login, with a beer in the catalogue.

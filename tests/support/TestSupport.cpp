@@ -5,11 +5,13 @@
 
 #include "foundation/Database.h"
 #include "foundation/Parameters.h"
+#include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/Startup.h"
 #include "foundation/ui/Dialogs.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 namespace velk::test {
@@ -130,6 +132,23 @@ QDateTime dt(const char* text)
     if (!d.isValid())
         d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm"));
     return d;
+}
+
+QStringList sqlRows(const QString& sql, const QVariantList& values)
+{
+    QStringList out;
+    QSqlQuery q = execSql(sql, values);
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QVariant v = q.value(i);
+            cells << (v.isNull()                     ? QStringLiteral("NULL")
+                      : isPasswordHash(v.toString()) ? QStringLiteral("<hash>")
+                                                     : v.toString());
+        }
+        out << cells.join('|');
+    }
+    return out;
 }
 
 } // namespace velk::test

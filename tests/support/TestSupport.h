@@ -100,4 +100,8 @@ public:
 
 QDateTime dt(const char* text); // "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd HH:mm"
 
+// The rows of a query on dbConn, each as its values joined by "|": Null reads "NULL" and a
+// stored password hash "<hash>" (its salt differs on every run).
+QStringList sqlRows(const QString& sql, const QVariantList& values = {});
+
 } // namespace velk::test
