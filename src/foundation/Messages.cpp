@@ -54,6 +54,10 @@ void exclamation(const QString& text, const QString& title)
 {
     active().show(MsgIcon::Exclamation, text, title);
 }
+void show(MsgIcon icon, const QString& text, const QString& title)
+{
+    active().show(icon == MsgIcon::Question ? MsgIcon::Information : icon, text, title);
+}
 void critical(const QString& text, const QString& title)
 {
     active().show(MsgIcon::Critical, text, title);

@@ -26,6 +26,8 @@ namespace Messages {
 void info(const QString& text, const QString& title = appTitle());
 void exclamation(const QString& text, const QString& title = appTitle());
 void critical(const QString& text, const QString& title = appTitle());
+// One of the three above by its icon (a question icon shows as information).
+void show(MsgIcon icon, const QString& text, const QString& title = appTitle());
 bool question(const QString& text, const QString& title = appTitle(),
               MsgIcon icon = MsgIcon::Question);
 // A question whose Yes destroys something: Enter alone answers No.

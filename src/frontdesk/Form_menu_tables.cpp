@@ -28,25 +28,6 @@
 
 namespace velk {
 
-namespace {
-
-void showMessage(const QString& text, MsgIcon icon)
-{
-    switch (icon) {
-    case MsgIcon::Exclamation:
-        Messages::exclamation(text);
-        break;
-    case MsgIcon::Critical:
-        Messages::critical(text);
-        break;
-    default:
-        Messages::info(text);
-        break;
-    }
-}
-
-} // namespace
-
 void Form_menu::connectTableControls()
 {
     connect(m_txtkhao, &QLineEdit::returnPressed, this, &Form_menu::cardEntered);
@@ -87,7 +68,7 @@ void Form_menu::jsTable()
     if (r.status == TableCommandResult::Status::Nothing)
         return;
     if (!r.message.isEmpty())
-        showMessage(r.message, r.messageIcon);
+        Messages::show(r.messageIcon, r.message);
     if (!r.ok())
         return;
     m_txttx->setText(r.txttx);

@@ -34,21 +34,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 
-void showMessage(const QString& text, MsgIcon icon)
-{
-    switch (icon) {
-    case MsgIcon::Exclamation:
-        Messages::exclamation(text);
-        break;
-    case MsgIcon::Critical:
-        Messages::critical(text);
-        break;
-    default:
-        Messages::info(text);
-        break;
-    }
-}
-
 } // namespace
 
 TransferPanelView::TransferPanelView(QWidget* parent) : QFrame(parent)
@@ -143,7 +128,7 @@ void TransferPanelView::confirm()
         return;
     }
     if (!r.message.isEmpty())
-        showMessage(r.message, r.messageIcon);
+        Messages::show(r.messageIcon, r.message);
     if (!r.ok())
         return;
     if (r.lampOnTable)
