@@ -4,6 +4,7 @@
 #include "foundation/Database.h"
 #include "foundation/Maintenance.h"
 #include "foundation/Upgrades.h"
+#include "reports/RevenueAnalysis.h"
 #include "reports/StockBalance.h"
 #include "support/TestSupport.h"
 
@@ -42,7 +43,7 @@ QStringList rowsOf(const QString& sql)
 // The summaries as they are, and as summed here from the rows.
 QStringList monthsStored()
 {
-    return rowsOf("SELECT ym, lower(wlcode), n, sr_sl, sr_je, zc_sl, zc_je, jz_je, jz_n FROM ckv_ym "
+    return rowsOf("SELECT ym, lower(wlcode), n, sr_sl, sr_je, zc_sl, zc_je, jz_je, jz_n, jz_c FROM ckv_ym "
                   "ORDER BY ym, lower(wlcode)");
 }
 
@@ -50,11 +51,11 @@ QStringList monthsFromRows()
 {
     const QString closed = "coalesce(jzbj <> 0 AND (dzbj = '2' OR dzbj = '3'), 0)";
     return rowsOf(
-        QString("SELECT ym, lower(w), count(*), sum(a), sum(b), sum(c), sum(d), sum(e), sum(f) FROM ("
+        QString("SELECT ym, lower(w), count(*), sum(a), sum(b), sum(c), sum(d), sum(e), sum(f), sum(g) FROM ("
                 "SELECT substr(rc, 1, 7) AS ym, wlcode AS w, %1 AS a, %2 AS b, 0 AS c, 0 AS d, "
-                "0 AS e, 0 AS f FROM ckv_sr UNION ALL SELECT substr(rc, 1, 7), wlcode, 0, 0, %1, "
+                "0 AS e, 0 AS f, 0 AS g FROM ckv_sr UNION ALL SELECT substr(rc, 1, 7), wlcode, 0, 0, %1, "
                 "%2, CASE WHEN %3 THEN %2 ELSE 0 END, CASE WHEN %3 AND amount IS NOT NULL THEN 1 "
-                "ELSE 0 END FROM ckv_zc) GROUP BY ym, lower(w) ORDER BY ym, lower(w)")
+                "ELSE 0 END, CASE WHEN %3 THEN 1 ELSE 0 END FROM ckv_zc) GROUP BY ym, lower(w) ORDER BY ym, lower(w)")
             .arg(units("\"count\""), units("amount"), closed));
 }
 
@@ -102,6 +103,17 @@ QStringList balanceLines(const QDate& start, const QDate& end)
     return out;
 }
 
+QStringList goodsAnalysisLines(const QDate& start, const QDate& end)
+{
+    const Analysis a =
+        revenueAnalysis(AnalysisKind::Goods, AnalysisGrouping::ByKey, start, end, true);
+    QStringList out;
+    for (const ReportTableRow& r : a.table.rows)
+        out << r.values.value(0).toString() + "|" + r.values.value(1).toString();
+    out << a.totalText();
+    return out;
+}
+
 } // namespace
 
 class TestStockSummary : public QObject {
@@ -132,7 +144,9 @@ private slots:
                            "WHERE zhao='7' AND jzbj=0"});
         row("shift close and day close",
             {"UPDATE ckv_zc SET dzbj='2' WHERE dzbj='1' AND jzbj<>0 AND czyname='system'",
-             "UPDATE ckv_zc SET dzbj='3' WHERE dzbj='2' AND jzbj<>0"});
+             "UPDATE ckv_zc SET dzbj='3' WHERE dzbj='2' AND jzbj<>0",
+             "UPDATE ckv_zc SET amount=amount+1, dzbj='1' WHERE dj_id=101",
+             "UPDATE ckv_zc SET dzbj='2', jzbj=0 WHERE dj_id=102"});
         row("transfer", {"UPDATE ckv_zc SET zhao='9' WHERE zhao='3' AND jzbj=0"});
         row("rows without a date or a name, case-only rename",
             {"INSERT INTO ckv_sr(dj_id, rc, wlcode, \"count\", amount) VALUES(1, NULL, '可乐', 1, 1)",
@@ -177,20 +191,28 @@ private slots:
             {QDate(2025, 6, 15), QDate(2025, 6, 15)}, {QDate(2025, 12, 31), QDate(2026, 1, 1)},
             {QDate(2027, 1, 1), QDate(2027, 2, 1)},   {QDate(2020, 1, 1), QDate(2020, 1, 31)},
             {QDate(2025, 5, 20), QDate(2025, 5, 10)}};
-        QList<QStringList> fast;
-        for (const auto& r : ranges)
+        // A closed row without an amount is listed but not totalled.
+        db.exec("INSERT INTO ckv_zc(dj_id, rc, wlcode, \"count\", amount, jzbj, dzbj) VALUES(1, "
+                "'2025-03-31', '旧货', 1, NULL, 1, '3')");
+        QList<QStringList> fast, goods;
+        for (const auto& r : ranges) {
             fast << balanceLines(r.first, r.second);
-        // Without the summaries the balance reads the rows.
+            goods << goodsAnalysisLines(r.first, r.second);
+        }
+        // Without the summaries the balance and the analysis read the rows.
         db.exec("DROP TABLE ckv_ym");
-        for (int i = 0; i < ranges.size(); ++i)
+        for (int i = 0; i < ranges.size(); ++i) {
             QCOMPARE(fast[i], balanceLines(ranges[i].first, ranges[i].second));
+            QCOMPARE(goods[i], goodsAnalysisLines(ranges[i].first, ranges[i].second));
+        }
     }
 
     void upgradeOfAnOlderFile()
     {
         TestDb db;
         for (const char* what : {"ckv_sr_ym_insert", "ckv_sr_ym_update", "ckv_sr_ym_delete",
-                                 "ckv_zc_ym_insert", "ckv_zc_ym_update", "ckv_zc_ym_delete"})
+                                 "ckv_zc_ym_insert", "ckv_zc_ym_update", "ckv_zc_ym_delete",
+                                 "ckv_zc_ym_close"})
             db.exec(QString("DROP TRIGGER %1").arg(what));
         db.exec("DROP TABLE ckv_ym");
         db.exec("DROP TABLE ckv_goods");
@@ -212,27 +234,31 @@ private slots:
         QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE type='trigger' AND name LIKE "
                         "'ckv_%_ym_%'")
                      .toInt(),
-                 6);
+                 7);
         db.exec("DELETE FROM ckv_zc WHERE dj_id < 120");
         QCOMPARE(monthsStored(), monthsFromRows());
         QVERIFY(ensureStockSummary()); // once made, left alone
     }
 
-    // No statement of the balance scans a table of voucher rows.
+    // No statement of the balance or of the goods analysis per goods scans a table of voucher rows.
     void plans()
     {
         TestDb db;
         history();
         QStringList seen;
         setStatementObserver([&](const QString& sql) {
-            if (sql.contains("WITH mv"))
+            if (sql.contains("WITH mv") || sql.contains("WITH g("))
                 seen << sql;
         });
         stockBalance(QDate(2025, 3, 1), QDate(2025, 3, 31), true);
         stockBalance(QDate(2025, 3, 12), QDate(2025, 11, 20), true);
         stockBalance(QDate(2000, 1, 1), QDate(2026, 12, 1), true);
+        revenueAnalysis(AnalysisKind::Goods, AnalysisGrouping::ByKey, QDate(2025, 1, 1),
+                        QDate(2025, 12, 31), true);
+        revenueAnalysis(AnalysisKind::Goods, AnalysisGrouping::ByKey, QDate(2025, 1, 1),
+                        QDate(2025, 6, 12), true);
         setStatementObserver({});
-        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen.size(), 5);
         for (const QString& sql : seen) {
             QVariantList values;
             for (int i = sql.count(QLatin1Char('?')); i > 0; --i)
