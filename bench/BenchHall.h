@@ -5,8 +5,15 @@
 
 #include "foundation/Database.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace velk::bench {
 
@@ -110,6 +117,58 @@ inline bool buildHall(int years = 5)
         run("UPDATE zhdy SET sybj = -1, tx = CASE WHEN zhao % 8 = 0 THEN 600 ELSE 0 END "
             "WHERE zhao IN (SELECT zhao FROM waimxd WHERE jsrc IS NULL)");
     return ok && t.commit();
+}
+
+// A hall of the given years as a file at path, opened as dbConn; extra adds a bench's own rows.
+// The first build of each year count (and extra's name) is kept in the temporary folder, named by
+// the schema it was built from, and copied from then on: twenty years take a minute to generate.
+inline bool openHall(int years, const QString& path, const char* extraName = "",
+                     const std::function<bool()>& extra = {})
+{
+    const QByteArray key = QCryptographicHash::hash((shippedSchema() + shippedSeed()).toUtf8() + extraName,
+                                                    QCryptographicHash::Sha1)
+                               .toHex()
+                               .left(12);
+    const QString cached = QDir::temp().filePath(
+        QStringLiteral("velk-bench-hall-%1y-%2.db").arg(years).arg(QString::fromLatin1(key)));
+    QString error;
+    if (!QFileInfo::exists(cached)) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString part = cached + QStringLiteral(".part");
+        QFile::remove(part);
+        if (!createDatabase(part, &error) || !openDatabase(part, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return false;
+        }
+        const bool built = buildHall(years) && (!extra || extra());
+        closeDatabase(); // the last connection folds the log into the file
+        if (!built || !QFile::rename(part, cached)) {
+            QFile::remove(part);
+            return false;
+        }
+        std::printf("(the %d-year hall generated in %.1f s, kept as %s)\n", years, timer.elapsed() / 1000.0,
+                    qPrintable(cached));
+    }
+    QFile::remove(path);
+    if (!QFile::copy(cached, path) || !openDatabase(path, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+// The year counts a bench runs: those on its command line from argument first on, else 1, 5
+// and 20.
+inline std::vector<int> yearCounts(int argc, char** argv, int first = 1)
+{
+    std::vector<int> years;
+    for (int i = first; i < argc; ++i)
+        if (const int y = std::atoi(argv[i]); y > 0)
+            years.push_back(y);
+    if (years.empty())
+        years = {1, 5, 20};
+    return years;
 }
 
 } // namespace velk::bench

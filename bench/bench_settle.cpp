@@ -1,12 +1,13 @@
-// Opening and settling one table on the generated hall, on the file with synchronous=FULL, as the
-// front desk does it: the open command, a goods line sold to the table (not timed), then the
-// settle command with its checks. Prints the medians of the open and of the settle beside one
-// fsync'd commit of three rows measured in the same run, and their ratios.
+// Opening and settling one table on halls of 1, 5 and 20 years, on the file with
+// synchronous=FULL, as the front desk does it: the open command, a goods line sold to the table
+// (not timed), then the settle command with its checks. Beside them, their floor measured in the
+// same run: one commit of three rows, which pays the same one fsync. Prints the medians and the
+// ratios.
 //
-//   bench_settle [years] [pairs] [folder]
+//   bench_settle [pairs] [years...]
 //
-// Years of history (default 5), pairs timed (default 200); the database is made in a temporary
-// folder unless one is named.
+// Pairs timed per hall (default 300).
+#include "charging/MemberCard.h"
 #include "charging/Settlement.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace velk;
 
@@ -34,9 +36,13 @@ bool addMembersAndGoods()
 {
     Transaction tx;
     QSqlQuery q(dbConn());
-    q.prepare("INSERT INTO user_lb(khao,mm,klx,zk,yk,jslj,jelj) VALUES(?,'1',?,0,1000000,0,0)");
+    // Password "1", stored as the program stores it: a hash of its own for each of the first
+    // cards the pairs use, one shared by the rest to keep the fill short.
+    const QString shared = hashCardPassword(QStringLiteral("1"));
+    q.prepare("INSERT INTO user_lb(khao,mm,klx,zk,yk,jslj,jelj) VALUES(?,?,?,0,1000000,0,0)");
     for (int i = 0; i < 3000; ++i) {
         q.addBindValue(QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')));
+        q.addBindValue(i < 1000 ? hashCardPassword(QStringLiteral("1")) : shared);
         q.addBindValue(i % 2 ? QStringLiteral("现金优惠卡") : QStringLiteral("优惠卡"));
         if (!q.exec())
             return false;
@@ -52,109 +58,93 @@ bool addMembersAndGoods()
     return tx.commit();
 }
 
-void plan(const char* sql)
+// The tables that are free; the dozen in use stay open all along.
+QStringList freeTables()
 {
-    QSqlQuery q(dbConn());
-    q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(sql));
+    QStringList free;
+    QSqlQuery q = execSql("SELECT zhao FROM zhdy z WHERE NOT EXISTS (SELECT 1 FROM waimxd w "
+                          "WHERE w.jsrc IS NULL AND w.zhao=z.zhao) ORDER BY zhao");
     while (q.next())
-        std::printf("  plan: %s\n", qPrintable(q.value(3).toString()));
+        free << q.value(0).toString();
+    return free;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    pinLocalTimeZone();
+    pinLocalTimeZone(); // as the program's main() does
     QCoreApplication app(argc, argv);
-    const int years = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    const int pairs = argc > 2 ? std::max(1, atoi(argv[2])) : 200;
+    const int pairs = argc > 1 ? std::max(1, atoi(argv[1])) : 300;
     QTemporaryDir tmp;
-    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : tmp.path();
-    const QString path = folder + QStringLiteral("/bench-settle.db");
-    QFile::remove(path);
-    QString error;
-    if (!createDatabase(path, &error) || !openDatabase(path, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    session().czyName = QStringLiteral("system");
-    session().yyDate = QDate(2026, 12, 1);
-    LoadSystemParameters();
+    const QString path = tmp.filePath(QStringLiteral("bench-settle.db"));
 
-    QElapsedTimer fillTime;
-    fillTime.start();
-    if (!bench::buildHall(years) || !addMembersAndGoods()) {
-        std::fprintf(stderr, "fill failed: %s\n", qPrintable(dbConn().lastError().text()));
-        return 1;
-    }
-    std::printf("hall of %d years: %lld bills, %lld goods rows in %.1f s; synchronous=%s (2 is FULL)\n",
-                years, scalar("SELECT count(*) FROM waimxd").toLongLong(),
-                scalar("SELECT count(*) FROM ckv_zc").toLongLong(), fillTime.elapsed() / 1000.0,
-                qPrintable(scalar("PRAGMA synchronous").toString()));
-    plan("SELECT id, ksrc, dj1 FROM waimxd WHERE jsrc IS NULL AND zhao=1 ORDER BY id");
-    plan("SELECT id, wlcode, \"count\", price, amount FROM ckv_zc WHERE jzbj=0 AND zhao='1' "
-         "ORDER BY id");
-    plan("SELECT kssj FROM jfbz WHERE kssj<'10:00:00' AND jssj>'10:00:00' AND zhao=1 ORDER BY id "
-         "LIMIT 1");
-
-    // The tables that are free; the dozen in use stay open all along.
-    QStringList free;
-    {
-        QSqlQuery q = execSql("SELECT zhao FROM zhdy z WHERE NOT EXISTS (SELECT 1 FROM waimxd w "
-                              "WHERE w.jsrc IS NULL AND w.zhao=z.zhao) ORDER BY zhao");
-        while (q.next())
-            free << q.value(0).toString();
-    }
-
-    QList<double> ms;
-    std::vector<double> openMs, settleMs, floorMs;
-    bench::CommitFloor floor;
-    QDateTime now(QDate(2026, 12, 1), QTime(9, 0));
-    for (int i = 0; i < pairs; ++i) {
-        const QString table = free.at(i % free.size());
-        const QString card =
-            i % 2 ? QStringLiteral("%1").arg(i % 3000, 10, 10, QLatin1Char('0')) : QString();
-        const QString password = card.isEmpty() ? QString() : QStringLiteral("1");
-        Clock::setFixed(now);
-        floorMs.push_back(floor.once());
-        QElapsedTimer t;
-        t.start();
-        const OpenTableResult opened =
-            TableCommands::openTable(OpenTableRequest::current(table, card, password, "60", "50"));
-        qint64 elapsed = t.nsecsElapsed();
-        openMs.push_back(elapsed / 1e6);
-        if (!opened.ok()) {
-            std::fprintf(stderr, "open failed: %s %s\n", qPrintable(opened.message),
-                         qPrintable(opened.error.text()));
+    // Guests with a card are timed apart: their password goes through the key derivation once,
+    // at the open.
+    std::printf("%5s %9s %9s %9s %9s %10s %10s %12s %12s\n", "years", "bills", "floor ms", "open ms",
+                "settle ms", "open/fl.", "settle/fl.", "card open/fl", "card sett/fl");
+    for (const int years : bench::yearCounts(argc, argv, 2)) {
+        if (!bench::openHall(years, path, "settle, hashed cards", addMembersAndGoods))
             return 1;
+        session().czyName = QStringLiteral("system");
+        session().yyDate = QDate(2026, 12, 1);
+        LoadSystemParameters();
+        if (scalar("PRAGMA synchronous").toInt() != 2)
+            std::fprintf(stderr, "synchronous is not FULL\n");
+        const long long bills = scalar("SELECT count(*) FROM waimxd").toLongLong();
+        const QStringList free = freeTables();
+
+        std::vector<double> opens, settles, cardOpens, cardSettles, floors;
+        {
+            bench::CommitFloor floor;
+            QDateTime now(QDate(2026, 12, 1), QTime(9, 0));
+            for (int i = 0; i < pairs + 10; ++i) {
+                const bool timed = i >= 10; // the first few warm the file and the statements
+                const double floorMs = floor.once();
+                const QString table = free.at(i % free.size());
+                const QString card =
+                    i % 2 ? QStringLiteral("%1").arg(i % 3000, 10, 10, QLatin1Char('0')) : QString();
+                const QString password = card.isEmpty() ? QString() : QStringLiteral("1");
+                Clock::setFixed(now);
+                QElapsedTimer t;
+                t.start();
+                const OpenTableResult opened =
+                    TableCommands::openTable(OpenTableRequest::current(table, card, password, "60", "50"));
+                const double openMs = t.nsecsElapsed() / 1e6;
+                if (!opened.ok()) {
+                    std::fprintf(stderr, "open failed: %s %s\n", qPrintable(opened.message),
+                                 qPrintable(opened.error.text()));
+                    return 1;
+                }
+                runSql("INSERT INTO ckv_zc(rc,wlcode,\"count\",price,amount,czyname,fkfs,zhao,jzbj) "
+                       "VALUES('2026-12-01','可乐',1,5,5,'system','刷卡',?,0)",
+                       {table});
+                Clock::setFixed(now.addSecs(5400 + 37));
+                t.restart();
+                const TableCommands::SettleCommand settled =
+                    TableCommands::settle(SettleRequest::current(table, card, password, "0", "50"));
+                const double settleMs = t.nsecsElapsed() / 1e6;
+                if (!settled.ran || !settled.settle.ok()) {
+                    std::fprintf(stderr, "settle failed: %s %s\n", qPrintable(settled.settle.message),
+                                 qPrintable(settled.settle.error.text()));
+                    return 1;
+                }
+                if (timed) {
+                    floors.push_back(floorMs);
+                    (card.isEmpty() ? opens : cardOpens).push_back(openMs);
+                    (card.isEmpty() ? settles : cardSettles).push_back(settleMs);
+                }
+                now = now.addSecs(60);
+            }
         }
-        runSql("INSERT INTO ckv_zc(rc,wlcode,\"count\",price,amount,czyname,fkfs,zhao,jzbj) "
-               "VALUES('2026-12-01','可乐',1,5,5,'system','刷卡',?,0)",
-               {table});
-        Clock::setFixed(now.addSecs(5400 + 37));
-        t.restart();
-        const TableCommands::SettleCommand settled =
-            TableCommands::settle(SettleRequest::current(table, card, password, "0", "50"));
-        settleMs.push_back(t.nsecsElapsed() / 1e6);
-        elapsed += t.nsecsElapsed();
-        if (!settled.ran || !settled.settle.ok()) {
-            std::fprintf(stderr, "settle failed: %s %s\n", qPrintable(settled.settle.message),
-                         qPrintable(settled.settle.error.text()));
-            return 1;
-        }
-        ms << elapsed / 1e6;
-        now = now.addSecs(60);
+        const double open = bench::medianOf(opens), settle = bench::medianOf(settles), floor = bench::medianOf(floors);
+        std::printf("%5d %9lld %9.3f %9.3f %9.3f %10.2f %10.2f %12.2f %12.2f\n", years, bills, floor, open, settle,
+                    open / floor, settle / floor, bench::medianOf(cardOpens) / floor,
+                    bench::medianOf(cardSettles) / floor);
+        std::fflush(stdout);
+        closeDatabase();
     }
-    std::sort(ms.begin(), ms.end());
-    double sum = 0;
-    for (double v : ms)
-        sum += v;
-    std::printf("open+settle, %d pairs: median %.2f ms, mean %.2f ms, p95 %.2f ms, max %.2f ms "
-                "(limit 5 ms)\n",
-                pairs, ms[ms.size() / 2], sum / ms.size(), ms[int(ms.size() * 0.95)], ms.last());
-    const double floorMedian = bench::medianOf(floorMs);
-    bench::printRatio("open", bench::medianOf(openMs), "commit of 3 rows", floorMedian);
-    bench::printRatio("settle", bench::medianOf(settleMs), "commit of 3 rows", floorMedian);
-    closeDatabase();
-    return ms[int(ms.size() * 0.95)] < 5.0 ? 0 : 2;
+    std::printf("floor: one commit of three rows through Qt SQL (goal: open and settle each at "
+                "most 2.5 times it)\n");
+    return 0;
 }

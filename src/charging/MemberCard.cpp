@@ -35,6 +35,6 @@ MemberCardCheck CheckMemberCard(const QString& card, const QString& password)
     return r;
 }
 
-QString hashCardPassword(const QString& password) { return hashPassword(cardPasswordText(password)); }
+QString hashCardPassword(const QString& password) { return hashCardPasswordText(password); }
 
 } // namespace velk

@@ -17,10 +17,9 @@ double rateAt(bool member, const QTime& t, int zhao)
 
 qint64 minuteCount(const QDateTime& d)
 {
-    // Seconds since the epoch of the wall-clock value, so that a change of daylight time does
-    // not shift the count.
-    const QDateTime utcWall(d.date(), QTime(d.time().hour(), d.time().minute()), Qt::UTC);
-    return utcWall.toSecsSinceEpoch() / 60;
+    // Minutes of the wall-clock value, so that a change of daylight time does not shift the
+    // count; counted from the day number, with no time-zone conversion.
+    return d.isValid() ? wallMinute(d.date(), d.time()) : 0;
 }
 } // namespace
 
@@ -48,6 +47,11 @@ bool lookupRate(bool member, const QTime& t, int zhao, double& rate, QSqlError* 
     }
     rate = q.value(0).toDouble();
     return true;
+}
+
+qint64 wallMinute(const QDate& date, const QTime& time)
+{
+    return date.toJulianDay() * 1440 + time.hour() * 60 + time.minute();
 }
 
 double GetHybz(const QTime& t, int zhao) { return rateAt(true, t, zhao); }

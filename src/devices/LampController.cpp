@@ -188,8 +188,10 @@ void LampController::onPortError()
         return;
     reportOnce(serialPortError(*m_port, m_portNumber, m_devicePath));
     m_port->clearError();
-    if (e == QSerialPort::ResourceError)
-        m_port->close(); // the device is gone; the lamps are left alone from now on
+    // The device is gone, or cannot be read (reading on would fail again at once, for ever):
+    // the lamps are left alone from now on.
+    if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError)
+        m_port->close();
 }
 
 void LampController::reportOnce(const SerialSetupError& error)

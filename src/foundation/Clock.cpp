@@ -22,6 +22,48 @@ std::optional<QDateTime>& fixedNow()
     static std::optional<QDateTime> t;
     return t;
 }
+
+// Digits of s from position at, or -1 when one of them is not a digit.
+int digitsAt(const QString& s, qsizetype at, int count)
+{
+    int n = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+} // namespace
+
+// The general parser costs far more than the figures; the board reads every open bill's start
+// at every refresh.
+bool readStoredDateTime(const QString& s, QDate& date, QTime& time)
+{
+    if (s.size() != 19 || s.at(4) != u'-' || s.at(7) != u'-' || s.at(10) != u' ' || s.at(13) != u':' ||
+        s.at(16) != u':')
+        return false;
+    const int y = digitsAt(s, 0, 4), mo = digitsAt(s, 5, 2), d = digitsAt(s, 8, 2);
+    const int h = digitsAt(s, 11, 2), mi = digitsAt(s, 14, 2), sec = digitsAt(s, 17, 2);
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0)
+        return false;
+    date = QDate(y, mo, d);
+    time = QTime(h, mi, sec);
+    return date.isValid() && time.isValid();
+}
+
+namespace {
+
+QDateTime storedDateTime(const QString& s)
+{
+    QDate date;
+    QTime time;
+    if (!readStoredDateTime(s, date, time))
+        return {};
+    return QDateTime(date, time);
+}
 } // namespace
 
 QDateTime Clock::now()
@@ -45,6 +87,8 @@ QString toDbTime(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss"))
 
 QDateTime fromDbDateTime(const QString& s)
 {
+    if (const QDateTime d = storedDateTime(s); d.isValid())
+        return d;
     QString t = s.trimmed();
     t.replace(QLatin1Char('T'), QLatin1Char(' '));
     QDateTime d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));

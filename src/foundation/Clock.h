@@ -26,6 +26,9 @@ QString toDbDateTime(const QDateTime& t);  // yyyy-MM-dd HH:mm:ss
 QString toDbDate(const QDate& d);          // yyyy-MM-dd
 QString toDbTime(const QTime& t);          // HH:mm:ss
 QDateTime fromDbDateTime(const QString& s);
+// The stored form "yyyy-MM-dd HH:mm:ss" read into its figures, with no time-zone conversion;
+// false for any other text or an impossible date or time.
+bool readStoredDateTime(const QString& s, QDate& date, QTime& time);
 QDate fromDbDate(const QString& s);
 QTime fromDbTime(const QString& s);
 

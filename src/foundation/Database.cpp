@@ -197,6 +197,8 @@ CachedQuery::CachedQuery(const QString& sql, const QVariantList& values)
     Entry* e = cache.value(sql);
     if (!e) {
         QSqlQuery q(dbConn());
+        // Rows are read once, in order: a forward-only query does not keep a copy of each.
+        q.setForwardOnly(true);
         if (q.prepare(sql)) {
             e = new Entry{std::move(q), false};
             cache.insert(sql, e);
@@ -208,6 +210,7 @@ CachedQuery::CachedQuery(const QString& sql, const QVariantList& values)
         m_q = &e->query;
     } else {
         m_own = QSqlQuery(dbConn());
+        m_own.setForwardOnly(true);
         m_own.prepare(sql);
         m_q = &m_own;
     }

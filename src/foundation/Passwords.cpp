@@ -3,6 +3,8 @@
 #include "foundation/Database.h"
 #include "foundation/VbText.h"
 
+#include <QCryptographicHash>
+#include <QHash>
 #include <QList>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -19,8 +21,10 @@ namespace velk {
 namespace {
 
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
-// A card's password is checked at every open and settlement with the card: about 10 ms here.
-constexpr int kIterations = 20000;
+// A card's password is checked at the open of every guest with the card, which must stay within
+// a few milliseconds (about 4 ms here); an operator's only at login and password change.
+constexpr int kCardIterations = 10000;
+constexpr int kOperatorIterations = 100000;
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 
@@ -35,21 +39,35 @@ QByteArray derive(const QString& text, const QByteArray& salt, int iterations)
     return key;
 }
 
+// Texts that matched a stored hash lately, as digests: the settlement checks the card again
+// that its open checked a while ago, and the key derivation is slow on purpose.
+QHash<QString, QByteArray>& verified()
+{
+    static QHash<QString, QByteArray> cache;
+    return cache;
+}
+
+QByteArray digestOf(const QString& stored, const QString& text)
+{
+    return QCryptographicHash::hash((stored + QChar(0) + text).toUtf8(), QCryptographicHash::Sha256);
+}
+
 struct PlainRow {
     QString table, keyColumn, passColumn;
     QVariant key;
     QString text; // the normalised plain password
+    int iterations = 0;
     QString hash;
 };
 
 } // namespace
 
-QString hashPassword(const QString& text)
+QString hashPassword(const QString& text, int iterations)
 {
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / 4);
-    return QStringList{kScheme, QString::number(kIterations), QString::fromLatin1(salt.toBase64()),
-                       QString::fromLatin1(derive(text, salt, kIterations).toBase64())}
+    return QStringList{kScheme, QString::number(iterations), QString::fromLatin1(salt.toBase64()),
+                       QString::fromLatin1(derive(text, salt, iterations).toBase64())}
         .join(QLatin1Char('$'));
 }
 
@@ -67,15 +85,29 @@ bool passwordMatchesStored(const QString& text, const QString& stored)
     const int iterations = parts[1].toInt(&ok);
     if (!ok || iterations <= 0)
         return false;
+    const QByteArray digest = digestOf(stored, text);
+    const auto seen = verified().constFind(stored);
+    if (seen != verified().constEnd() && seen->size() == digest.size() &&
+        CRYPTO_memcmp(seen->constData(), digest.constData(), size_t(digest.size())) == 0)
+        return true;
     const QByteArray key = QByteArray::fromBase64(parts[3].toLatin1());
     const QByteArray typed = derive(text, QByteArray::fromBase64(parts[2].toLatin1()), iterations);
-    return key.size() == kKeyBytes && typed.size() == kKeyBytes &&
-           CRYPTO_memcmp(key.constData(), typed.constData(), kKeyBytes) == 0;
+    const bool match = key.size() == kKeyBytes && typed.size() == kKeyBytes &&
+                       CRYPTO_memcmp(key.constData(), typed.constData(), kKeyBytes) == 0;
+    if (match) {
+        if (verified().size() >= 512)
+            verified().clear();
+        verified().insert(stored, digest);
+    }
+    return match;
 }
 
 QString operatorPasswordText(const QString& typed) { return typed.trimmed().toUpper(); }
 
-QString hashOperatorPassword(const QString& typed) { return hashPassword(operatorPasswordText(typed)); }
+QString hashOperatorPassword(const QString& typed)
+{
+    return hashPassword(operatorPasswordText(typed), kOperatorIterations);
+}
 
 bool operatorPasswordMatches(const QString& typed, const QVariant& stored)
 {
@@ -84,6 +116,8 @@ bool operatorPasswordMatches(const QString& typed, const QVariant& stored)
 }
 
 QString cardPasswordText(const QString& typed) { return trimBlanks(typed); }
+
+QString hashCardPasswordText(const QString& typed) { return hashPassword(cardPasswordText(typed), kCardIterations); }
 
 bool upgradePlainPasswords(QSqlError* error)
 {
@@ -98,8 +132,9 @@ bool upgradePlainPasswords(QSqlError* error)
         const char* key;
         const char* pass;
         QString (*normalise)(const QString&);
-    } sources[] = {{"czyzd", "czy_name", "czy_pass", &operatorPasswordText},
-                   {"user_lb", "khao", "mm", &cardPasswordText}};
+        int iterations;
+    } sources[] = {{"czyzd", "czy_name", "czy_pass", &operatorPasswordText, kOperatorIterations},
+                   {"user_lb", "khao", "mm", &cardPasswordText, kCardIterations}};
     for (const auto& src : sources) {
         QSqlQuery q = execSql(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL")
                                   .arg(QLatin1String(src.key), QLatin1String(src.pass), QLatin1String(src.table)));
@@ -110,7 +145,7 @@ bool upgradePlainPasswords(QSqlError* error)
             if (isPasswordHash(stored))
                 continue;
             rows << PlainRow{QString::fromLatin1(src.table), QString::fromLatin1(src.key), QString::fromLatin1(src.pass),
-                             q.value(0), src.normalise(stored), {}};
+                             q.value(0), src.normalise(stored), src.iterations, {}};
         }
     }
     if (rows.isEmpty())
@@ -122,7 +157,7 @@ bool upgradePlainPasswords(QSqlError* error)
     for (qsizetype w = 0; w < workers; ++w)
         jobs.push_back(std::async(std::launch::async, [&rows, w, workers] {
             for (qsizetype i = w; i < rows.size(); i += workers)
-                rows[i].hash = hashPassword(rows[i].text);
+                rows[i].hash = hashPassword(rows[i].text, rows[i].iterations);
         }));
     for (auto& j : jobs)
         j.wait();

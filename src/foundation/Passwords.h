@@ -8,7 +8,7 @@
 
 namespace velk {
 
-QString hashPassword(const QString& text);
+QString hashPassword(const QString& text, int iterations);
 bool isPasswordHash(const QString& stored);
 // The text against a stored hash; a stored text that is no hash (a row of an older file not
 // yet upgraded) is compared as it stands.
@@ -20,8 +20,9 @@ QString hashOperatorPassword(const QString& typed);
 // A Null or blank stored password takes an empty entry.
 bool operatorPasswordMatches(const QString& typed, const QVariant& stored);
 
-// Member cards: trimmed of blanks and tabs; case counts.
+// Member cards: trimmed of blanks (tabs count); case counts.
 QString cardPasswordText(const QString& typed);
+QString hashCardPasswordText(const QString& typed);
 
 // Replaces the plain passwords of an older file (operators and member cards) by their hashes,
 // in one transaction. True when there was nothing to do or all were replaced.

@@ -34,16 +34,35 @@ OpenBill billFrom(const QSqlQuery& q)
     b.id = q.value(0).toLongLong();
     b.zhao = q.value(1).toInt();
     b.ksrc = q.value(2).toString();
-    b.start = fromDbDateTime(b.ksrc);
+    // Read as wall-clock figures: a local-time conversion per bill and refresh is the dearest
+    // part of the board.
+    QDate day;
+    QTime time;
+    if (readStoredDateTime(b.ksrc, day, time)) {
+        b.startShown = b.ksrc;
+    } else if (const QDateTime start = fromDbDateTime(b.ksrc); start.isValid()) {
+        day = start.date();
+        time = start.time();
+        b.startShown = toDbDateTime(start);
+    } else {
+        b.startShown = b.ksrc;
+    }
+    if (day.isValid())
+        b.startMinute = wallMinute(day, time);
     b.dj = q.value(3).toDouble();
     b.dj1 = q.value(4).toDouble();
     b.khao = q.value(5).toString();
     return b;
 }
 
-qint64 elapsed(const OpenBill& b, const QDateTime& now)
+qint64 elapsed(const OpenBill& b, qint64 nowMinute)
 {
-    return b.start.isValid() ? GetFzs(b.start, now) : 0;
+    return b.startMinute ? nowMinute - *b.startMinute : 0;
+}
+
+qint64 minuteOf(const QDateTime& now)
+{
+    return wallMinute(now.date(), now.time());
 }
 
 QString twoDigits(qint64 n)
@@ -57,24 +76,25 @@ QString twoDigits(qint64 n)
 QHash<int, OpenBill> readOpenBills(QSqlError* error)
 {
     QHash<int, OpenBill> bills;
-    CachedQuery q(QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL ORDER BY id")
-                              .arg(QLatin1String(kOpenBillColumns)));
+    bills.reserve(64);
+    static const QString sql =
+        QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL ORDER BY id").arg(QLatin1String(kOpenBillColumns));
+    CachedQuery q(sql);
     if (error)
         *error = q.lastError();
     while (q.next()) {
         const int zhao = q.value(1).toInt();
         if (!bills.contains(zhao))
-            bills.insert(zhao, billFrom(q.query()));
+            bills.emplace(zhao, billFrom(q.query()));
     }
     return bills;
 }
 
 std::optional<OpenBill> readOpenBill(int zhao, QSqlError* error)
 {
-    CachedQuery q(
-        QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1")
-            .arg(QLatin1String(kOpenBillColumns)),
-        {zhao});
+    static const QString sql = QStringLiteral("SELECT %1 FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1")
+                                   .arg(QLatin1String(kOpenBillColumns));
+    CachedQuery q(sql, {zhao});
     if (error)
         *error = q.lastError();
     if (q.next())
@@ -94,12 +114,17 @@ QString plainDuration(qint64 minutes)
 
 QString singleText(double value)
 {
-    return QString::number(double(float(value)), 'g', 7);
+    const float f = float(value);
+    // Whole figures of up to seven digits print as the integer: the general form is dear, and
+    // the board prints a rate per table at every refresh.
+    if (f >= 1.0f && f < 1e7f && f == float(qint64(f)))
+        return QString::number(qint64(f));
+    return QString::number(double(f), 'g', 7);
 }
 
 QString startText(const OpenBill& bill)
 {
-    return bill.start.isValid() ? toDbDateTime(bill.start) : bill.ksrc;
+    return bill.startShown;
 }
 
 Reminder reminderFor(const QVariant& tx, qint64 elapsedMinutes)
@@ -116,7 +141,7 @@ void Board::load()
 {
     ensureZhdyReminderColumn();
     m_rows.clear();
-    QSqlQuery q = execSql(QStringLiteral("SELECT zhao, mc, sybj FROM zhdy ORDER BY zhao"));
+    CachedQuery q(QStringLiteral("SELECT zhao, mc, sybj FROM zhdy ORDER BY zhao"));
     while (q.next()) {
         BoardRow r;
         r.zhao = q.value(0).toInt();
@@ -189,6 +214,7 @@ QSqlError Board::fullRefresh(const QDateTime& now, const DueHandler& onDue)
     for (const OpenBill& b : bills)
         openIds.insert(b.id);
 
+    const qint64 nowMinute = minuteOf(now);
     // The row count is taken once: a settle asked for inside the loop does not change it.
     const int n = rowCount();
     for (int i = 1; i <= n; ++i) {
@@ -206,7 +232,7 @@ QSqlError Board::fullRefresh(const QDateTime& now, const DueHandler& onDue)
             continue;
         }
         const OpenBill& bill = *it;
-        const qint64 minutes = elapsed(bill, now);
+        const qint64 minutes = elapsed(bill, nowMinute);
         {
             BoardRow& r = m_rows[i - 1];
             r.cell[ColStart] = startText(bill);
@@ -251,7 +277,7 @@ QSqlError Board::refreshRow(int r, int zhao, const QString& txText, bool clearOn
         row.cell[ColStart] = startText(*bill);
         row.cell[ColEnd].clear();
         row.cell[ColRate] = singleText(bill->dj1);
-        row.cell[ColDuration] = plainDuration(elapsed(*bill, now));
+        row.cell[ColDuration] = plainDuration(elapsed(*bill, minuteOf(now)));
         row.cell[ColCard] = bill->khao;
         row.cell[ColAmount].clear();
         row.cell[ColState] = QStringLiteral("使用");
@@ -266,8 +292,9 @@ QSqlError Board::refreshRow(int r, int zhao, const QString& txText, bool clearOn
 QList<BoardListItem> readBoardList(const QDateTime& now)
 {
     const QHash<int, OpenBill> bills = readOpenBills();
+    const qint64 nowMinute = minuteOf(now);
     QList<BoardListItem> items;
-    QSqlQuery q = execSql(QStringLiteral("SELECT zhao, sybj FROM zhdy ORDER BY zhao"));
+    CachedQuery q(QStringLiteral("SELECT zhao, sybj FROM zhdy ORDER BY zhao"));
     while (q.next()) {
         BoardListItem item;
         item.zhao = q.value(0).toInt();
@@ -276,7 +303,7 @@ QList<BoardListItem> readBoardList(const QDateTime& now)
         if (it != bills.constEnd()) {
             item.open = true;
             item.start = startText(*it);
-            item.duration = plainDuration(elapsed(*it, now));
+            item.duration = plainDuration(elapsed(*it, nowMinute));
             item.rate = singleText(it->dj);
             item.card = it->khao;
         }

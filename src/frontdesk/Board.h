@@ -47,8 +47,10 @@ QColor boardFreeColor();  // 0xE3FBFD
 struct OpenBill {
     qint64 id = 0;
     int zhao = 0;
-    QString ksrc; // stored text
-    QDateTime start;
+    QString ksrc;      // stored text
+    QString startShown; // the start as the grid shows it
+    // The start's wall-clock minute (see wallMinute); none when the text holds no time.
+    std::optional<qint64> startMinute;
     double dj = 0;
     double dj1 = 0;
     QString khao;

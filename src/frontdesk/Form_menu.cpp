@@ -1,4 +1,5 @@
 #include "frontdesk/Form_menu.h"
+#include "foundation/ui/HelpWindow.h"
 
 #include "frontdesk/BoardView.h"
 #include "frontdesk/DeskQueries.h"
@@ -26,7 +27,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -41,7 +41,6 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace velk {
@@ -513,13 +512,7 @@ void Form_menu::togglePicture()
     m_image1->show();
 }
 
-void Form_menu::openHelp()
-{
-    const QString file =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Velkor帮助.chm"));
-    if (QFileInfo::exists(file))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-}
+void Form_menu::openHelp() { showHelp(); }
 
 void Form_menu::relogin()
 {

@@ -203,10 +203,11 @@ void Form_menu::cardEntered()
         return;
     }
 
-    // The table becomes the current one with its own boxes: the card box then holds the open
-    // bill's card (empty for a free table), never the table card, so the command cannot take
-    // the table card for a member card.
+    // The table becomes the current one with its own boxes; the card and password boxes are
+    // emptied before its command runs, so the table card is never taken for a member card.
     setCurrentTable(t.zhao);
+    m_txtkhao->clear();
+    m_txtpassword->clear();
     const QString table = QString::number(t.zhao);
     QSqlError error;
     const bool inUse = TableInUse(table, &error);

@@ -106,9 +106,9 @@ Formstop::Formstop(QWidget* parent) : QDialog(parent)
     m_text1->setEnabled(false);
     m_command1 = kit::button(panel, QStringLiteral("Command1"), QStringLiteral("解除锁定"));
     m_command1->setEnabled(false);
-    // Enter is the key that starts the countdown: the button is pressed by Enter only when it
-    // has the focus itself (keyPressEvent).
-    m_command1->setAutoDefault(false);
+    // Enter on the focused button presses it; anywhere else Enter starts the countdown
+    // (keyPressEvent), never a default button.
+    m_command1->setAutoDefault(true);
 
     grid->addWidget(title, 0, 0, 1, 3);
     grid->addWidget(hint, 1, 0, 1, 3);

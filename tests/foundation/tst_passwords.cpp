@@ -47,6 +47,10 @@ private slots:
         QVERIFY(passwordMatchesStored("p4ss", a));
         QVERIFY(passwordMatchesStored("p4ss", b));
         QVERIFY(!passwordMatchesStored("P4SS", a));
+        // A text that matched once still matches, and a wrong one still fails after it.
+        QVERIFY(passwordMatchesStored("p4ss", a));
+        QVERIFY(!passwordMatchesStored("p4s", a));
+        QVERIFY(!passwordMatchesStored("p4ss ", a));
         QVERIFY(!passwordMatchesStored("p4ss", a.left(a.size() - 4) + "AAA="));
         QVERIFY(!passwordMatchesStored("p4ss", "pbkdf2-sha256$x$y$z"));
     }

@@ -250,6 +250,27 @@ private slots:
                  QStringLiteral("1:30"));
     }
 
+    // The card and password boxes are emptied before the table card's command runs: the bill
+    // of a member's table settles without the card, never with the table card as a card.
+    void tableCardEmptiesTheCardBoxes()
+    {
+        Cards d;
+        d.db.exec("INSERT INTO user_lb(khao, mm, klx, zk, yk, jslj, jelj) VALUES('0000000123', "
+                  "'pw', '优惠卡', 0, 0, 0, 0)");
+        d.openBill(6, "2026-03-02 09:00:00", "0000000123");
+        d.db.exec("UPDATE zhdy SET ktkh='K6' WHERE zhao=6");
+        d.start();
+        QStringList boxes;
+        d.desk->setCommand("jz", [&] {
+            boxes << d.desk->currentTable() + "/" + d.desk->Txtkhao()->text() + "/" +
+                         d.desk->Txtpassword()->text() + "/" + d.desk->TxtHs()->text();
+        });
+        d.desk->Txtpassword()->setText("typed before");
+        d.messages.answerNext(true);
+        d.swipe("K6");
+        QCOMPARE(boxes, QStringList{"6///6"});
+    }
+
     // A member card is no table card: the password comes next, and the card settles at the
     // member rate.
     void memberCardAndPassword()
@@ -347,7 +368,7 @@ private slots:
         QVERIFY(d.desk->locked());
 
         QPointer<Formstop> watch(f);
-        f->Command1()->click();
+        QTest::keyClick(f->Command1(), Qt::Key_Return); // Enter on the focused button
         flushDeletes();
         QVERIFY(!watch);
         QVERIFY(!d.desk->locked());

@@ -2,6 +2,7 @@
 // the reminder's question only while the front desk is in front, free tables shown free on the
 // board and in the list, the transfer panel's released lamp, and Enter on a focused button.
 #include "app/Form_main.h"
+#include "devices/LampController.h"
 #include "devices/DeviceMap.h"
 #include "foundation/Database.h"
 #include "foundation/Parameters.h"
@@ -372,6 +373,25 @@ private slots:
         d.button("CommandButton2")->click();
         QTest::qWait(200);
         QCOMPARE(device.received(), bytes({0x01, 0x88, 0x01, 0x88}));
+    }
+
+    // The lamp controller unplugged: the port is given up (not read on and on), said once, and
+    // the tables still open and settle.
+    void lampControllerUnplugged()
+    {
+        Day d;
+        PtyPair device;
+        d.lamps(device);
+        d.start();
+        QVERIFY(d.desk->lamp()->isPortOpen());
+        device.closeMaster();
+        QTRY_VERIFY(!d.desk->lamp()->isPortOpen());
+        QCOMPARE(d.messages.messages.size(), 1);
+        d.openTable(3);
+        QCOMPARE(tableRow(3), QStringLiteral("1/50.0/0.0"));
+        d.press("jz");
+        QCOMPARE(scalar("SELECT count(*) FROM waimxd WHERE jsrc IS NULL").toInt(), 0);
+        QCOMPARE(d.messages.messages.size(), 1);
     }
 
     // Enter on a focused button of the transfer panel presses it.

@@ -4,6 +4,8 @@
 
 #include "charging/Settlement.h"
 #include "foundation/Database.h"
+#include "foundation/Parameters.h"
+#include "foundation/Passwords.h"
 #include "frontdesk/Board.h"
 #include "frontdesk/TableCommands.h"
 #include "support/DeskFixture.h"
@@ -35,6 +37,11 @@ private slots:
 
         QSet<QString> statements;
         setStatementObserver([&](const QString& sql) { statements.insert(sql); });
+        // The start on this file: the connection opened again, then what the start runs on it.
+        QString error;
+        QVERIFY2(openDatabase(f.db.path(), &error), qPrintable(error));
+        upgradePlainPasswords();
+        LoadSystemParameters();
         Form_menu* desk = f.login();
         QVERIFY(desk);
         desk->onTimer2();
@@ -60,12 +67,23 @@ private slots:
         setStatementObserver({});
         QVERIFY(statements.size() > 20);
 
-        static const QRegularExpression history(
-            QStringLiteral("^SCAN (waimxd|ckv_zc|ckv_sr|srmx|czyrzh)\\b"));
+        // A history table is named in the plan by its alias when the statement gives it one.
+        static const QRegularExpression aliased(
+            QStringLiteral("\\b(?:waimxd|ckv_zc|ckv_sr|srmx|czyrzh)\\s+(?:AS\\s+)?([A-Za-z_]\\w*)"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QStringList keywords{"WHERE", "SET", "ON", "JOIN", "LEFT", "INNER", "CROSS", "ORDER",
+                                          "GROUP", "LIMIT", "VALUES", "USING", "INDEXED", "NOT", "UNION"};
         static const QRegularExpression partialIndex(
             QStringLiteral("USING (COVERING )?INDEX (waimxd_open|ckv_zc_open|czyrzh_open)\\b"));
         QStringList scans;
         for (const QString& sql : statements) {
+            QStringList names{"waimxd", "ckv_zc", "ckv_sr", "srmx", "czyrzh"};
+            for (auto m = aliased.globalMatch(sql); m.hasNext();) {
+                const QString alias = m.next().captured(1);
+                if (!keywords.contains(alias.toUpper()))
+                    names << alias;
+            }
+            const QRegularExpression history(QStringLiteral("^SCAN (%1)\\b").arg(names.join(QLatin1Char('|'))));
             if (!QRegularExpression(QStringLiteral("^\\s*(SELECT|UPDATE|DELETE|INSERT|WITH)\\b"),
                                     QRegularExpression::CaseInsensitiveOption)
                      .match(sql)

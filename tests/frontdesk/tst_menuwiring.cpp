@@ -52,6 +52,8 @@ private slots:
         QTest::newRow("tariff plans") << "mset_8" << "FrmsFbzFA";
         QTest::newRow("operators") << "czygl_1" << "Frm_czy_setup";
         QTest::newRow("members") << "gl_1" << "Form_hyzl";
+        QTest::newRow("help") << "help_1" << "frmHelp";
+        QTest::newRow("help search") << "help_2" << "frmHelp";
         QTest::newRow("password change") << "czygl_2" << "frm_czy_password";
         QTest::newRow("operator log") << "czygl_3" << "Frm_czyrz";
         QTest::newRow("goods catalogue") << "spgl_1" << "Form_spbmdy";
