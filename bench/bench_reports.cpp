@@ -234,6 +234,14 @@ int main(int argc, char** argv)
                     {"a year", QDate(2025, 12, 1), QDate(2026, 11, 30)},
                     {"all history", QDate(1990, 1, 1), QDate(2026, 12, 1)}};
     for (const auto& b : balances) {
+        QString sql;
+        setStatementObserver([&](const QString& s) { sql = s; });
+        stockBalance(b.start, b.end, true);
+        setStatementObserver({});
+        QVariantList values;
+        for (int i = sql.count(QLatin1Char('?')); i > 0; --i)
+            values << QStringLiteral("2026-01");
+        plan(b.what, sql, values);
         const double ms =
             median(std::min(runs, 11), [&] { return stockBalance(b.start, b.end, true).ok(); });
         std::printf("stock balance, %s: median %.2f ms\n", b.what, ms);

@@ -27,41 +27,6 @@ QString readResource(const QString& name)
     return QString::fromUtf8(f.readAll());
 }
 
-// Splits a script into statements at semicolons outside quotes and comments.
-QStringList splitStatements(const QString& script)
-{
-    QStringList out;
-    QString cur;
-    bool inSingle = false, inDouble = false, inComment = false;
-    for (qsizetype i = 0; i < script.size(); ++i) {
-        const QChar c = script[i];
-        if (inComment) {
-            if (c == QLatin1Char('\n'))
-                inComment = false;
-            continue;
-        }
-        if (!inSingle && !inDouble && c == QLatin1Char('-') && i + 1 < script.size() &&
-            script[i + 1] == QLatin1Char('-')) {
-            inComment = true;
-            continue;
-        }
-        if (c == QLatin1Char('\'') && !inDouble)
-            inSingle = !inSingle;
-        else if (c == QLatin1Char('"') && !inSingle)
-            inDouble = !inDouble;
-        if (c == QLatin1Char(';') && !inSingle && !inDouble) {
-            if (!cur.trimmed().isEmpty())
-                out << cur.trimmed();
-            cur.clear();
-            continue;
-        }
-        cur += c;
-    }
-    if (!cur.trimmed().isEmpty())
-        out << cur.trimmed();
-    return out;
-}
-
 void applyPragmas(QSqlDatabase db)
 {
     QSqlQuery q(db);
@@ -153,6 +118,48 @@ bool checkDatabaseFile(QSqlDatabase& db, const QFileInfo& fi, QString* error)
 }
 
 } // namespace
+
+// Splits a script into statements at semicolons outside quotes and comments.
+QStringList splitStatements(const QString& script)
+{
+    QStringList out;
+    QString cur;
+    bool inSingle = false, inDouble = false, inComment = false;
+    for (qsizetype i = 0; i < script.size(); ++i) {
+        const QChar c = script[i];
+        if (inComment) {
+            if (c == QLatin1Char('\n'))
+                inComment = false;
+            continue;
+        }
+        if (!inSingle && !inDouble && c == QLatin1Char('-') && i + 1 < script.size() &&
+            script[i + 1] == QLatin1Char('-')) {
+            inComment = true;
+            continue;
+        }
+        if (c == QLatin1Char('\'') && !inDouble)
+            inSingle = !inSingle;
+        else if (c == QLatin1Char('"') && !inSingle)
+            inDouble = !inDouble;
+        if (c == QLatin1Char(';') && !inSingle && !inDouble) {
+            // A trigger's body holds statements of its own: it ends at END.
+            const QString t = cur.trimmed();
+            if (t.startsWith(QStringLiteral("CREATE TRIGGER"), Qt::CaseInsensitive) &&
+                !t.endsWith(QStringLiteral("END"), Qt::CaseInsensitive)) {
+                cur += c;
+                continue;
+            }
+            if (!t.isEmpty())
+                out << cur.trimmed();
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    if (!cur.trimmed().isEmpty())
+        out << cur.trimmed();
+    return out;
+}
 
 struct CachedQuery::Entry {
     QSqlQuery query;

@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -27,6 +28,8 @@ bool isVelkDatabase(const QString& path, QString* error = nullptr);
 // Runs every statement of an SQL script on db, in one transaction.
 bool runScript(QSqlDatabase db, const QString& script, QString* error);
 QString shippedSchema();
+// The statements of a script, split at semicolons outside quotes, comments and trigger bodies.
+QStringList splitStatements(const QString& script);
 QString shippedSeed();
 
 // Prepares and runs sql with its values bound in order. Returns the active query; check

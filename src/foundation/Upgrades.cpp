@@ -68,9 +68,55 @@ void ensureTariffPlanTable()
     }
 }
 
+bool ensureStockSummary(QSqlError* error)
+{
+    if (tableExists(QStringLiteral("ckv_ym")))
+        return true;
+    // The summary's tables, index and triggers are those of a new file.
+    QStringList ddl;
+    for (const QString& st : splitStatements(shippedSchema()))
+        if (st.contains(QStringLiteral("ckv_ym")) || st.contains(QStringLiteral("ckv_goods")))
+            ddl << st;
+    const QString units = QStringLiteral("coalesce(CAST(ROUND(%1 * 10000) AS INTEGER), 0)");
+    const QString closed = QStringLiteral("coalesce(jzbj <> 0 AND (dzbj = '2' OR dzbj = '3'), 0)");
+    const QString rows =
+        QStringLiteral("SELECT rc, wlcode, %1 AS sr_sl, %2 AS sr_je, 0 AS zc_sl, 0 AS zc_je, "
+                       "0 AS jz_je, 0 AS jz_n, 0 AS jz_c FROM ckv_sr UNION ALL "
+                       "SELECT rc, wlcode, 0, 0, %1, %2, CASE WHEN %3 THEN %2 ELSE 0 END, "
+                       "CASE WHEN %3 AND amount IS NOT NULL THEN 1 ELSE 0 END, "
+                       "CASE WHEN %3 THEN 1 ELSE 0 END FROM ckv_zc")
+            .arg(units.arg(QStringLiteral("\"count\"")), units.arg(QStringLiteral("amount")),
+                 closed);
+    ddl << QStringLiteral("INSERT INTO ckv_ym (ym, wlcode, n, sr_sl, sr_je, zc_sl, zc_je, jz_je, "
+                          "jz_n, jz_c) SELECT substr(rc, 1, 7), wlcode, count(*), sum(sr_sl), "
+                          "sum(sr_je), sum(zc_sl), sum(zc_je), sum(jz_je), sum(jz_n), sum(jz_c) "
+                          "FROM (") +
+               rows + QStringLiteral(") GROUP BY substr(rc, 1, 7), wlcode COLLATE NOCASE");
+    ddl << QStringLiteral(
+               "INSERT INTO ckv_goods (wlcode, n, sr_sl, sr_je, zc_sl, zc_je) SELECT "
+               "wlcode, count(*), sum(sr_sl), sum(sr_je), sum(zc_sl), sum(zc_je) FROM (") +
+               rows + QStringLiteral(") WHERE rc IS NOT NULL GROUP BY wlcode COLLATE NOCASE");
+    Transaction t;
+    if (!t.ok()) {
+        if (error)
+            *error = t.lastError();
+        return false;
+    }
+    for (const QString& st : ddl)
+        if (!runSql(st, {}, error))
+            return false; // the transaction rolls back: nothing of the summary stays
+    if (!t.commit()) {
+        if (error)
+            *error = t.lastError();
+        return false;
+    }
+    return true;
+}
+
 bool ensureReportIndexes(QSqlError* error)
 {
-    return runSql(QStringLiteral("CREATE INDEX IF NOT EXISTS waimxd_unclosed ON waimxd(dzbj, "
+    return ensureStockSummary(error) &&
+           runSql(QStringLiteral("CREATE INDEX IF NOT EXISTS waimxd_unclosed ON waimxd(dzbj, "
                                  "czyname) WHERE dzbj='1' OR dzbj='2'"),
                   {}, error) &&
            runSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ckv_zc_unclosed ON ckv_zc(dzbj, "

@@ -21,5 +21,9 @@ void ensureTariffPlanTable();
 // close and the day close read, and the period sums of the analyses; false, with the error, when
 // one cannot be made.
 bool ensureReportIndexes(QSqlError* error = nullptr);
+// The per-goods summaries of the voucher rows (per month and over all dated rows) with the
+// triggers that keep them, made and filled from the rows in one transaction when missing; false,
+// with the error and nothing made, when that fails. Part of ensureReportIndexes.
+bool ensureStockSummary(QSqlError* error = nullptr);
 
 } // namespace velk

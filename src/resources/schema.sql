@@ -258,4 +258,133 @@ CREATE TABLE sfjctemp1 (
     "结存金额" REAL DEFAULT 0
 );
 
+-- Exact per-goods summaries of the voucher rows, kept by the triggers below in the writer's own
+-- transaction: per month (ym is the first seven characters of rc) and over all dated rows.
+-- Figures are whole ten-thousandths; n counts the rows; jz_je and jz_n cover the settled rows of a
+-- closed shift (jzbj <> 0 and dzbj '2' or '3'): jz_c counts them, jz_n those with an amount.
+CREATE TABLE ckv_ym (
+    ym     TEXT,
+    wlcode TEXT COLLATE NOCASE,
+    n      INTEGER NOT NULL DEFAULT 0,
+    sr_sl  INTEGER NOT NULL DEFAULT 0,
+    sr_je  INTEGER NOT NULL DEFAULT 0,
+    zc_sl  INTEGER NOT NULL DEFAULT 0,
+    zc_je  INTEGER NOT NULL DEFAULT 0,
+    jz_je  INTEGER NOT NULL DEFAULT 0,
+    jz_n   INTEGER NOT NULL DEFAULT 0,
+    jz_c   INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX ckv_ym_key ON ckv_ym(ym, wlcode);
+CREATE TABLE ckv_goods (
+    wlcode TEXT COLLATE NOCASE,
+    n      INTEGER NOT NULL DEFAULT 0,
+    sr_sl  INTEGER NOT NULL DEFAULT 0,
+    sr_je  INTEGER NOT NULL DEFAULT 0,
+    zc_sl  INTEGER NOT NULL DEFAULT 0,
+    zc_je  INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX ckv_goods_key ON ckv_goods(wlcode);
+
+CREATE TRIGGER ckv_sr_ym_insert AFTER INSERT ON ckv_sr BEGIN
+    INSERT INTO ckv_ym (ym, wlcode) SELECT substr(NEW.rc, 1, 7), NEW.wlcode
+     WHERE NOT EXISTS (SELECT 1 FROM ckv_ym WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode);
+    UPDATE ckv_ym SET n = n + 1, sr_sl = sr_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0), sr_je = sr_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
+     WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode;
+    INSERT INTO ckv_goods (wlcode) SELECT NEW.wlcode WHERE NEW.rc IS NOT NULL
+     AND NOT EXISTS (SELECT 1 FROM ckv_goods WHERE wlcode IS NEW.wlcode);
+    UPDATE ckv_goods SET n = n + 1, sr_sl = sr_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0), sr_je = sr_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
+     WHERE wlcode IS NEW.wlcode AND NEW.rc IS NOT NULL;
+END;
+
+CREATE TRIGGER ckv_sr_ym_delete AFTER DELETE ON ckv_sr BEGIN
+    UPDATE ckv_ym SET n = n - 1, sr_sl = sr_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0), sr_je = sr_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
+     WHERE ym IS substr(OLD.rc, 1, 7) AND wlcode IS OLD.wlcode;
+    DELETE FROM ckv_ym WHERE ym IS substr(OLD.rc, 1, 7) AND wlcode IS OLD.wlcode AND n = 0;
+    UPDATE ckv_goods SET n = n - 1, sr_sl = sr_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0), sr_je = sr_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
+     WHERE wlcode IS OLD.wlcode AND OLD.rc IS NOT NULL;
+    DELETE FROM ckv_goods WHERE wlcode IS OLD.wlcode AND n = 0;
+END;
+
+CREATE TRIGGER ckv_sr_ym_update AFTER UPDATE OF rc, wlcode, "count", amount ON ckv_sr
+    WHEN OLD.rc IS NOT NEW.rc OR OLD.wlcode IS NOT NEW.wlcode OR OLD."count" IS NOT NEW."count"
+    OR OLD.amount IS NOT NEW.amount
+BEGIN
+    UPDATE ckv_ym SET n = n - 1, sr_sl = sr_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0), sr_je = sr_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
+     WHERE ym IS substr(OLD.rc, 1, 7) AND wlcode IS OLD.wlcode;
+    DELETE FROM ckv_ym WHERE ym IS substr(OLD.rc, 1, 7) AND wlcode IS OLD.wlcode AND n = 0;
+    UPDATE ckv_goods SET n = n - 1, sr_sl = sr_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0), sr_je = sr_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
+     WHERE wlcode IS OLD.wlcode AND OLD.rc IS NOT NULL;
+    DELETE FROM ckv_goods WHERE wlcode IS OLD.wlcode AND n = 0;
+    INSERT INTO ckv_ym (ym, wlcode) SELECT substr(NEW.rc, 1, 7), NEW.wlcode
+     WHERE NOT EXISTS (SELECT 1 FROM ckv_ym WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode);
+    UPDATE ckv_ym SET n = n + 1, sr_sl = sr_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0), sr_je = sr_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
+     WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode;
+    INSERT INTO ckv_goods (wlcode) SELECT NEW.wlcode WHERE NEW.rc IS NOT NULL
+     AND NOT EXISTS (SELECT 1 FROM ckv_goods WHERE wlcode IS NEW.wlcode);
+    UPDATE ckv_goods SET n = n + 1, sr_sl = sr_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0), sr_je = sr_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
+     WHERE wlcode IS NEW.wlcode AND NEW.rc IS NOT NULL;
+END;
+
+CREATE TRIGGER ckv_zc_ym_insert AFTER INSERT ON ckv_zc BEGIN
+    INSERT INTO ckv_ym (ym, wlcode) SELECT substr(NEW.rc, 1, 7), NEW.wlcode
+     WHERE NOT EXISTS (SELECT 1 FROM ckv_ym WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode);
+    UPDATE ckv_ym SET n = n + 1, zc_sl = zc_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0), zc_je = zc_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0),
+           jz_je = jz_je + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
+           jz_n = jz_n + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND NEW.amount IS NOT NULL THEN 1 ELSE 0 END,
+           jz_c = jz_c + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN 1 ELSE 0 END
+     WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode;
+    INSERT INTO ckv_goods (wlcode) SELECT NEW.wlcode WHERE NEW.rc IS NOT NULL
+     AND NOT EXISTS (SELECT 1 FROM ckv_goods WHERE wlcode IS NEW.wlcode);
+    UPDATE ckv_goods SET n = n + 1, zc_sl = zc_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0), zc_je = zc_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
+     WHERE wlcode IS NEW.wlcode AND NEW.rc IS NOT NULL;
+END;
+
+CREATE TRIGGER ckv_zc_ym_delete AFTER DELETE ON ckv_zc BEGIN
+    UPDATE ckv_ym SET n = n - 1, zc_sl = zc_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0), zc_je = zc_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0),
+           jz_je = jz_je - CASE WHEN coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) THEN coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0) ELSE 0 END,
+           jz_n = jz_n - CASE WHEN coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) AND OLD.amount IS NOT NULL THEN 1 ELSE 0 END,
+           jz_c = jz_c - CASE WHEN coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) THEN 1 ELSE 0 END
+     WHERE ym IS substr(OLD.rc, 1, 7) AND wlcode IS OLD.wlcode;
+    DELETE FROM ckv_ym WHERE ym IS substr(OLD.rc, 1, 7) AND wlcode IS OLD.wlcode AND n = 0;
+    UPDATE ckv_goods SET n = n - 1, zc_sl = zc_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0), zc_je = zc_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
+     WHERE wlcode IS OLD.wlcode AND OLD.rc IS NOT NULL;
+    DELETE FROM ckv_goods WHERE wlcode IS OLD.wlcode AND n = 0;
+END;
+
+CREATE TRIGGER ckv_zc_ym_update AFTER UPDATE OF rc, wlcode, "count", amount ON ckv_zc
+    WHEN OLD.rc IS NOT NEW.rc OR OLD.wlcode IS NOT NEW.wlcode OR OLD."count" IS NOT NEW."count"
+    OR OLD.amount IS NOT NEW.amount
+BEGIN
+    UPDATE ckv_ym SET n = n - 1, zc_sl = zc_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0), zc_je = zc_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0),
+           jz_je = jz_je - CASE WHEN coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) THEN coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0) ELSE 0 END,
+           jz_n = jz_n - CASE WHEN coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) AND OLD.amount IS NOT NULL THEN 1 ELSE 0 END,
+           jz_c = jz_c - CASE WHEN coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) THEN 1 ELSE 0 END
+     WHERE ym IS substr(OLD.rc, 1, 7) AND wlcode IS OLD.wlcode;
+    DELETE FROM ckv_ym WHERE ym IS substr(OLD.rc, 1, 7) AND wlcode IS OLD.wlcode AND n = 0;
+    UPDATE ckv_goods SET n = n - 1, zc_sl = zc_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0), zc_je = zc_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
+     WHERE wlcode IS OLD.wlcode AND OLD.rc IS NOT NULL;
+    DELETE FROM ckv_goods WHERE wlcode IS OLD.wlcode AND n = 0;
+    INSERT INTO ckv_ym (ym, wlcode) SELECT substr(NEW.rc, 1, 7), NEW.wlcode
+     WHERE NOT EXISTS (SELECT 1 FROM ckv_ym WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode);
+    UPDATE ckv_ym SET n = n + 1, zc_sl = zc_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0), zc_je = zc_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0),
+           jz_je = jz_je + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
+           jz_n = jz_n + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND NEW.amount IS NOT NULL THEN 1 ELSE 0 END,
+           jz_c = jz_c + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN 1 ELSE 0 END
+     WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode;
+    INSERT INTO ckv_goods (wlcode) SELECT NEW.wlcode WHERE NEW.rc IS NOT NULL
+     AND NOT EXISTS (SELECT 1 FROM ckv_goods WHERE wlcode IS NEW.wlcode);
+    UPDATE ckv_goods SET n = n + 1, zc_sl = zc_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0), zc_je = zc_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
+     WHERE wlcode IS NEW.wlcode AND NEW.rc IS NOT NULL;
+END;
+-- A shift or day close only moves a row into or out of the closed figures of its month.
+CREATE TRIGGER ckv_zc_ym_close AFTER UPDATE OF jzbj, dzbj ON ckv_zc
+    WHEN OLD.rc IS NEW.rc AND OLD.wlcode IS NEW.wlcode AND OLD."count" IS NEW."count"
+    AND OLD.amount IS NEW.amount AND coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) IS NOT coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0)
+BEGIN
+    UPDATE ckv_ym SET jz_je = jz_je + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN 1 ELSE -1 END * coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0),
+           jz_n = jz_n + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN 1 ELSE -1 END * (NEW.amount IS NOT NULL),
+           jz_c = jz_c + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN 1 ELSE -1 END
+     WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode;
+END;
+
 PRAGMA user_version = 1;

@@ -2,6 +2,7 @@
 
 #include "foundation/Messages.h"
 #include "foundation/Session.h"
+#include "foundation/Upgrades.h"
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowHost.h"
@@ -32,6 +33,8 @@ Form_sfjcJs::Form_sfjcJs(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form_sfjcJs"));
     setWindowTitle(QStringLiteral("收发结存"));
+    // An older file gets the stock summaries the balance reads (else it reads the rows).
+    ensureReportIndexes();
 
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("Toolbar1"));
