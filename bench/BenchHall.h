@@ -4,6 +4,8 @@
 // the evening of 2026-11-30 (tables 4, 8, ... 48).
 
 #include "foundation/Database.h"
+#include "foundation/Parameters.h"
+#include "foundation/Session.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,6 +18,22 @@
 #include <vector>
 
 namespace velk::bench {
+
+// A new database at path from the shipped schema, opened as dbConn, with the parameters loaded
+// and "system" logged in on the benches' business date; false, with why on stderr, when not.
+inline bool startFresh(const QString& path)
+{
+    QFile::remove(path);
+    QString error;
+    if (!createDatabase(path, &error) || !openDatabase(path, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    LoadSystemParameters();
+    session().czyName = QStringLiteral("system");
+    session().yyDate = QDate(2026, 12, 1);
+    return true;
+}
 
 inline bool run(const char* sql)
 {

@@ -1,6 +1,7 @@
 // The goods catalogue on 5,000 goods (and 20,000 stock-in rows): the window opened, a find by
 // code range and by name, and one row saved. Prints the median of each.
 
+#include "BenchHall.h"
 #include "foundation/Database.h"
 #include "foundation/Messages.h"
 #include "foundation/Parameters.h"
@@ -68,13 +69,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));
-    QString error;
-    if (!createDatabase(path, &error) || !openDatabase(path, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!bench::startFresh(path))
         return 1;
-    }
-    LoadSystemParameters();
-    session().czyName = QStringLiteral("system");
     FailOnMessage sink;
     Messages::setSink(&sink);
     if (!build())

@@ -52,14 +52,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));
-    QString error;
-    if (!createDatabase(path, &error) || !openDatabase(path, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!bench::startFresh(path))
         return 1;
-    }
-    LoadSystemParameters();
-    session().czyName = QStringLiteral("system");
-    session().yyDate = QDate(2026, 12, 1);
     Clock::setFixed(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
 
     QElapsedTimer build;

@@ -52,15 +52,8 @@ int main(int argc, char** argv)
     QTemporaryDir tmp;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path();
     const QString path = folder + QStringLiteral("/bench-vouchers.db");
-    QFile::remove(path);
-    QString error;
-    if (!createDatabase(path, &error) || !openDatabase(path, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!bench::startFresh(path))
         return 1;
-    }
-    session().czyName = QStringLiteral("system");
-    session().yyDate = QDate(2026, 12, 1);
-    LoadSystemParameters();
 
     QElapsedTimer fillTime;
     fillTime.start();
