@@ -19,6 +19,18 @@
 
 namespace velk::bench {
 
+// Windows of a bench run headless (unless a platform is named), without the headless platform's
+// notice about size hints for every window shown. Call before the application is made.
+inline void headlessWindows()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
+        if (!msg.contains(QLatin1String("propagateSizeHints")))
+            std::fprintf(stderr, "%s\n", qPrintable(msg));
+    });
+}
+
 // A new database at path from the shipped schema, opened as dbConn, with the parameters loaded
 // and "system" logged in on the benches' business date; false, with why on stderr, when not.
 inline bool startFresh(const QString& path)

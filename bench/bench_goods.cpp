@@ -66,6 +66,7 @@ bool build()
 
 int main(int argc, char* argv[])
 {
+    bench::headlessWindows();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));

@@ -35,20 +35,11 @@ void report(const char* what, const std::vector<double>& v)
                 *std::max_element(v.begin(), v.end()));
 }
 
-// The headless platform's notice about size hints, printed for every window shown.
-void quietHandler(QtMsgType, const QMessageLogContext&, const QString& msg)
-{
-    if (!msg.contains(QLatin1String("propagateSizeHints")))
-        std::fprintf(stderr, "%s\n", qPrintable(msg));
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietHandler);
+    bench::headlessWindows();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));

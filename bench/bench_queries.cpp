@@ -38,12 +38,6 @@ void report(const char* what, int rows, const std::vector<double>& v)
                 *std::max_element(v.begin(), v.end()));
 }
 
-void quietHandler(QtMsgType, const QMessageLogContext&, const QString& msg)
-{
-    if (!msg.contains(QLatin1String("propagateSizeHints")))
-        std::fprintf(stderr, "%s\n", qPrintable(msg));
-}
-
 // Sets condition row i of the window.
 void setRow(QWidget* w, int i, const QString& field, const QString& op, const QString& value)
 {
@@ -64,9 +58,7 @@ int readAll(QSqlQueryModel* m)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietHandler);
+    bench::headlessWindows();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));

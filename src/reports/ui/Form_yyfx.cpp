@@ -8,6 +8,7 @@
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowHost.h"
+#include "printing/ReportGrid.h"
 #include "printing/ReportTableModel.h"
 
 #include <QAction>
@@ -85,12 +86,7 @@ RevenueWindow::RevenueWindow(AnalysisKind kind, const QString& name, const QStri
     frameLay->addWidget(byKey);
 
     m_model = new ReportTableModel(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("MSGrid"));
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    m_grid = reportGrid(this, QStringLiteral("MSGrid"), m_model);
 
     m_total = new QLineEdit(this);
     m_total->setObjectName(QStringLiteral("Text2"));

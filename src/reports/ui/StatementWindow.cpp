@@ -6,6 +6,7 @@
 #include "foundation/Session.h"
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/WindowHost.h"
+#include "printing/ReportGrid.h"
 #include "printing/ReportTableModel.h"
 
 #include <QAction>
@@ -76,12 +77,7 @@ StatementWindow::StatementWindow(StatementKind kind, const QString& title,
     m_ticket->setChecked(true);
 
     m_model = new ReportTableModel(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("MSGrid"));
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    m_grid = reportGrid(this, QStringLiteral("MSGrid"), m_model);
 
     m_fee = box(this, "Text2");
     m_other = box(this, "Text1");
