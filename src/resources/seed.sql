@@ -74,7 +74,7 @@ INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_
 INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (100, 'hyxflj', '会员消费汇总', 'jelj', '累计金额', 'MON', 6, '1', '1', 'R');
 INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (110, 'hyxflj', '会员消费汇总', 'khrc', '开户日期', 'DATE', 6, '1', '0', 'C');
 INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (120, 'hyxflj', '会员消费汇总', 'yxrc', '有效日期', 'DATE', 6, '0', '0', 'C');
-INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (130, 'hyxflj', '会员消费汇总', 'sfzh', '身份证号', 'CHAR', 9, '0', '0', 'L');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (130, 'hyxflj', '会员消费汇总', 'sfzh', '手机号', 'CHAR', 9, '0', '0', 'L');
 INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (140, 'hyxflj', '会员消费汇总', 'csrc', '出生日期', 'DATE', 6, '0', '0', 'C');
 INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (150, 'hyxflj', '会员消费汇总', 'jbr', '经办人', 'CHAR', 4, '0', '0', 'L');
 INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (160, 'hyxflj', '会员消费汇总', 'bz', '备注', 'CHAR', 8, '0', '0', 'L');
@@ -83,7 +83,7 @@ INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_
 INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (10, 'hyxf', '会员消费', 'khao', '卡号', 'CHAR', 7, '1', '0', 'L');
 INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (20, 'hyxf', '会员消费', 'yhm', '姓名', 'CHAR', 6, '1', '0', 'L');
 INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (25, 'hyxf', '会员消费', 'xb', '性别', 'CHAR', 3, '0', '0', 'C');
-INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (30, 'hyxf', '会员消费', 'sfzh', '身份证号', 'CHAR', 10, '0', '0', 'L');
+INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (30, 'hyxf', '会员消费', 'sfzh', '手机号', 'CHAR', 10, '0', '0', 'L');
 INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (35, 'hyxf', '会员消费', 'csrc', '出生日期', 'DATE', 6, '0', '0', 'C');
 INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (55, 'hyxf', '会员消费', 'sc1', '计费时长', 'CHAR', 5, '0', '0', 'C');
 INSERT INTO pr_codedict (xh, table_code, table_name, colm_code, colm_name, colm_type, colm_cd, can_show, sum_tag, colm_dq) VALUES (60, 'hyxf', '会员消费', 'dj', '单价', 'MON', 4, '1', '0', 'R');

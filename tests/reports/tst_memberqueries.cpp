@@ -290,6 +290,22 @@ private slots:
         QVERIFY(grid->columnWidth(yhm) >= 5 * 150 / 15);
     }
 
+    // A new database names the field the card editor fills as its box does: "手机号".
+    void phoneNumberCaption()
+    {
+        TestDb db;
+        MessageRecorder messages;
+        member("0000000001", "张三", "优惠卡", 10);
+        QVERIFY(dictionaryRows("hyxflj").contains("130:sfzh:手机号:CHAR:9:"));
+        QVERIFY(dictionaryRows("hyxf").contains("30:sfzh:手机号:CHAR:10:"));
+        FrmHYxfHz w;
+        setRow(&w, 1, "手机号", "=", "1");
+        child<QPushButton>(&w, "cmdfind")->click();
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.lastText()));
+        QCOMPARE(child<QLineEdit>(&w, "Text4")->text(), QString("sfzh='1'"));
+        QCOMPARE(column(w.result(), "khao"), QStringList{"0000000001"});
+    }
+
     // A refused row runs nothing: the rows before it alone would find more than was asked.
     void refusedRowFindsNothing()
     {
@@ -390,7 +406,7 @@ private slots:
         QVERIFY(upgraded.contains("40:ksrc:开始时间:DATETIME:9:1:-"));
         QVERIFY(upgraded.contains("45:jsrc:结束时间:DATETIME:9:1:-"));
         QVERIFY(upgraded.contains("50:sc:时长:CHAR:4:1:-"));
-        QVERIFY(upgraded.contains("30:sfzh:身份证号:CHAR:7:"));
+        QVERIFY(upgraded.contains("30:sfzh:手机号:CHAR:7:"));
         QVERIFY(upgraded.contains("70:je:金额:MON:4:1:1"));
         QVERIFY(upgraded.contains("20:yhm:姓名:CHAR:4:"));
         QVERIFY(upgraded.contains("80:rc:结帐日期:DATE:6:"));
