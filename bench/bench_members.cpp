@@ -106,8 +106,7 @@ int main(int argc, char* argv[])
         form->box[BoxYhm] = QStringLiteral("改名%1").arg(i);
         QElapsedTimer t;
         t.start();
-        const CardSaveResult r =
-            saveMemberCard(*form, khao, form->box[BoxMm], session().yyDate, session().czyName);
+        const CardSaveResult r = saveMemberCard(*form, khao, session().yyDate, session().czyName);
         save.push_back(t.nsecsElapsed() / 1e6);
         if (!r.outcome.isOk()) {
             std::fprintf(stderr, "save failed: %s %s\n", qPrintable(r.outcome.text),

@@ -154,7 +154,7 @@ void Form_menu::wireCommands()
     setCommand(QStringLiteral("help_3"), [this] { openHelp(); });
 
     // help_about: the about window frmAbout.
-    setCommand(QStringLiteral("help_about"), [this] { frmAbout::showModal(this); });
+    setCommand(QStringLiteral("help_about"), [] { frmAbout::open(); });
 }
 
 } // namespace velk

@@ -70,7 +70,7 @@ MemberCardForm newMemberCardForm(bool firstOfEditor)
 
 std::optional<MemberCardForm> loadMemberCard(const QString& khao, QSqlError* error)
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT khao, yhm, mm, sfzh, csrc, zz, yk, js, zt, yxrc, "
+    QSqlQuery q = execSql(QStringLiteral("SELECT khao, yhm, sfzh, csrc, zz, yk, js, zt, yxrc, "
                                          "zk, jbr, bz, klx, jelj, jslj, xb, hybj "
                                          "FROM user_lb WHERE khao=?"),
                           {khao});
@@ -84,22 +84,21 @@ std::optional<MemberCardForm> loadMemberCard(const QString& khao, QSqlError* err
     MemberCardForm f;
     f.box[BoxKhao] = shown(q.value(0));
     f.box[BoxYhm] = shown(q.value(1));
-    f.box[BoxMm] = shown(q.value(2));
-    f.box[BoxSfzh] = shown(q.value(3));
-    f.box[BoxCsrc] = shown(q.value(4));
-    f.box[BoxZz] = shown(q.value(5));
-    f.box[BoxYk] = shownMoney(q.value(6));
-    f.box[BoxJs] = shownNumber(q.value(7));
-    f.box[BoxZt] = shown(q.value(8));
-    f.box[BoxYxrc] = shown(q.value(9));
-    f.box[BoxZk] = shownNumber(q.value(10));
-    f.box[BoxJbr] = shown(q.value(11));
-    f.box[BoxBz] = shown(q.value(12));
-    f.box[BoxKlx] = shown(q.value(13));
-    f.box[BoxJelj] = shownMoney(q.value(14));
-    f.box[BoxJslj] = shownNumber(q.value(15));
-    f.xb = shown(q.value(16));
-    f.hybj = q.value(17).toInt() != 0;
+    f.box[BoxSfzh] = shown(q.value(2));
+    f.box[BoxCsrc] = shown(q.value(3));
+    f.box[BoxZz] = shown(q.value(4));
+    f.box[BoxYk] = shownMoney(q.value(5));
+    f.box[BoxJs] = shownNumber(q.value(6));
+    f.box[BoxZt] = shown(q.value(7));
+    f.box[BoxYxrc] = shown(q.value(8));
+    f.box[BoxZk] = shownNumber(q.value(9));
+    f.box[BoxJbr] = shown(q.value(10));
+    f.box[BoxBz] = shown(q.value(11));
+    f.box[BoxKlx] = shown(q.value(12));
+    f.box[BoxJelj] = shownMoney(q.value(13));
+    f.box[BoxJslj] = shownNumber(q.value(14));
+    f.xb = shown(q.value(15));
+    f.hybj = q.value(16).toInt() != 0;
     return f;
 }
 
@@ -128,8 +127,7 @@ QVariant storedCardPassword(const QString& text)
     return hashCardPassword(text);
 }
 
-CardSaveResult saveMemberCard(MemberCardForm& form, const QString& original,
-                              const QString& loadedPassword, const QDate& rc,
+CardSaveResult saveMemberCard(MemberCardForm& form, const QString& original, const QDate& rc,
                               const QString& czyname)
 {
     auto& box = form.box;
@@ -158,8 +156,16 @@ CardSaveResult saveMemberCard(MemberCardForm& form, const QString& original,
             return refused(QString::fromUtf8(n.message), MsgIcon::Exclamation, n.box);
         }
     }
-    // A new password must be confirmed; an unchanged one needs no confirmation.
-    const bool newPassword = isNew ? !box[BoxMm].isEmpty() : box[BoxMm] != loadedPassword;
+    // A new card starts with what was put on it (an edit writes neither), and a discount is
+    // given in tenths.
+    if (isNew && Money::parse(box[BoxYk])->isNegative())
+        return refused(QStringLiteral("金额不能为负数 ！"), MsgIcon::Critical, BoxYk);
+    if (isNew && Money::parse(box[BoxJs])->isNegative())
+        return refused(QStringLiteral("时长不能为负数 ！"), MsgIcon::Critical, BoxJs);
+    if (const Money d = *Money::parse(box[BoxZk]); d.isNegative() || d > Money::yuan(10))
+        return refused(QStringLiteral("折扣应在0到10之间 ！"), MsgIcon::Critical, BoxZk);
+    // A typed password must be confirmed; an edited card with the box left empty keeps its own.
+    const bool newPassword = !box[BoxMm].isEmpty();
     if ((newPassword || !box[BoxMmAgain].isEmpty()) && box[BoxMmAgain] != box[BoxMm])
         return refused(QStringLiteral("密码输入错误，请重新输入！"), MsgIcon::Critical, BoxMmAgain);
 
@@ -257,6 +263,14 @@ TopUpResult topUpMemberCard(const QString& khao, const QString& credited, const 
     if (!p) {
         r.outcome = Outcome::refused(QStringLiteral("实付金额请输入数字 ！"), MsgIcon::Exclamation);
         r.box = 1;
+        return r;
+    }
+    // Money is put on a card and paid for, never taken off here.
+    if (c->isNegative() || p->isNegative()) {
+        r.outcome = Outcome::refused(c->isNegative() ? QStringLiteral("存入卡中金额不能为负数 ！")
+                                                     : QStringLiteral("实付金额不能为负数 ！"),
+                                     MsgIcon::Critical);
+        r.box = c->isNegative() ? 0 : 1;
         return r;
     }
     auto failed = [&r](const QSqlError& e) {

@@ -50,7 +50,8 @@ struct MemberCardForm {
 // every following one a "机时卡".
 MemberCardForm newMemberCardForm(bool firstOfEditor);
 
-// The stored card, or nothing when there is none (error set when the read failed).
+// The stored card, or nothing when there is none (error set when the read failed). The password
+// box stays empty: what is stored is no typed text.
 std::optional<MemberCardForm> loadMemberCard(const QString& khao, QSqlError* error = nullptr);
 
 // True when no card has the number (card_check).
@@ -71,14 +72,14 @@ struct CardSaveResult {
 };
 
 // Saves the editor's card: original is the number of the card being edited, empty for a new
-// card; loadedPassword is the mm text the editor loaded for it. Runs the checks in the editor's
-// order (an empty amount, hours or discount box becomes "0", a box that is not a number is
-// emptied: form shows the result), refuses a number taken by another card and an unconfirmed
-// new password, then stores the card and, for a new card, its "开户" income row in one
-// transaction. An edit never writes the balance, the hours or the accumulated totals: the
-// settlement owns them while the editor is open.
-CardSaveResult saveMemberCard(MemberCardForm& form, const QString& original,
-                              const QString& loadedPassword, const QDate& rc,
+// card. Runs the checks in the editor's order (an empty amount, hours or discount box becomes
+// "0", a box that is not a number is emptied: form shows the result), refuses a negative amount
+// or hours on a new card, a discount outside 0 to 10 tenths, a number taken by another card and
+// a typed password not confirmed, then stores the card and, for a new card, its "开户" income
+// row in one transaction. An edited card whose password box is left empty keeps its password.
+// An edit never writes the balance, the hours or the accumulated totals: the settlement owns
+// them while the editor is open.
+CardSaveResult saveMemberCard(MemberCardForm& form, const QString& original, const QDate& rc,
                               const QString& czyname);
 
 // How a top-up ended.
@@ -92,8 +93,8 @@ struct TopUpResult {
 
 // Puts credited on the card khao (the balance raised in the database, so a settlement's debit
 // in the meantime is kept) and books paid with credited beside it as a "加款" income row, in
-// one transaction. An empty credited box does nothing; an amount that is not a number is
-// refused.
+// one transaction. An empty credited box does nothing; an amount that is not a number or is
+// negative is refused.
 TopUpResult topUpMemberCard(const QString& khao, const QString& credited, const QString& paid,
                             const QDate& rc, const QString& czyname);
 

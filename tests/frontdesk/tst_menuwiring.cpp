@@ -83,6 +83,8 @@ private slots:
                                       << "FrmHYxfFind";
         QTest::newRow("member accounts") << "find_6"
                                          << "FrmHYxfHz";
+        QTest::newRow("about") << "help_about"
+                               << "frmAbout";
     }
     void entryOpensItsWindow()
     {
@@ -103,7 +105,7 @@ private slots:
         QCOMPARE(count, 1);
     }
 
-    // The modal entries run their dialog; the backup entry writes a backup beside the file.
+    // The modal entry runs its dialog; the backup entry writes a backup beside the file.
     void modalEntriesAndBackup()
     {
         Desk d;
@@ -111,8 +113,7 @@ private slots:
         Form_menu* desk = d.login();
         QVERIFY(desk);
         desk->action("mset_9")->trigger();
-        desk->action("help_about")->trigger();
-        QCOMPARE(answers.seen, (QStringList{"Frm_pathset", "frmAbout"}));
+        QCOMPARE(answers.seen, QStringList{"Frm_pathset"});
 
         const QString target = backupTargetName(session().dbFolder, Clock::now());
         QVERIFY(!QFileInfo::exists(target));

@@ -115,6 +115,13 @@ private slots:
             {"a sign alone as the amount", "", {{7, "-"}}, "金额请输入数字 ！", E, 7, 7},
             {"letters in the hours", "", {{8, "1h"}}, "时长请输入数字 ！", E, 8, 8},
             {"percent in the discount", "", {{11, "8%"}}, "折扣请输入数字 ！", E, 11, 11},
+            {"negative amount", "", {{7, "-50"}}, "金额不能为负数 ！", C, 7, -1},
+            {"negative hours", "", {{8, "-0.5"}}, "时长不能为负数 ！", C, 8, -1},
+            {"negative discount", "", {{11, "-50"}}, "折扣应在0到10之间 ！", C, 11, -1},
+            {"discount 11", "", {{11, "11"}}, "折扣应在0到10之间 ！", C, 11, -1},
+            {"discount 12.5", "", {{11, "12.5"}}, "折扣应在0到10之间 ！", C, 11, -1},
+            {"discount just over 10", "", {{11, "10.0001"}}, "折扣应在0到10之间 ！", C, 11, -1},
+            {"edited discount 11", "C2", {{11, "11"}}, "折扣应在0到10之间 ！", C, 11, -1},
             {"taken number typed without Enter",
              "",
              {{0, "C1"}},
@@ -175,6 +182,7 @@ private slots:
         QCOMPARE(t.messages.messages.size(), 1);
         QTEST(t.messages.lastText(), "message");
         QTEST(t.messages.messages[0].icon, "icon");
+        QCOMPARE(t.messages.messages[0].title, appTitle());
         QCOMPARE(snapshot(), before);
         QCOMPARE(e.focusWidget(), e.box(focus));
         if (emptied >= 0)
@@ -203,6 +211,13 @@ private slots:
             << Boxes{{7, " +12.5 "}, {8, "1.5"}, {11, "8"}}
             << "N1|王五|NULL|12.5|1.5|8|NULL|NULL|NULL|NULL|NULL|NULL"
             << "12.5|2|开户|N1";
+        QTest::newRow("discount at its bounds")
+            << Boxes{{7, "0"}, {8, "0"}, {11, "10"}}
+            << "N1|王五|NULL|0|0|10|NULL|NULL|NULL|NULL|NULL|NULL"
+            << "0|0|开户|N1";
+        QTest::newRow("no discount at all")
+            << Boxes{{11, "0"}} << "N1|王五|NULL|0|0|0|NULL|NULL|NULL|NULL|NULL|NULL"
+            << "0|0|开户|N1";
         QTest::newRow("hours counted to even")
             << Boxes{{7, "30"}, {8, "2.5"}} << "N1|王五|NULL|30|2.5|0|NULL|NULL|NULL|NULL|NULL|NULL"
             << "30|2|开户|N1";
@@ -276,6 +291,19 @@ private slots:
         QVERIFY(e.box(7)->isReadOnly());
     }
 
+    // An overdrawn card is still edited: its balance is not the editor's to check.
+    void editOfAnOverdrawnCard()
+    {
+        Editing t;
+        t.db.exec("UPDATE user_lb SET yk=-12.5, zt='透支' WHERE khao='C1'");
+        Form_hyzl_add e("C1");
+        QCOMPARE(e.box(7)->text(), QStringLiteral("-12.5"));
+        fill(e, {{6, "新地址"}});
+        e.findChild<QPushButton*>("Command2")->click();
+        QVERIFY2(t.messages.messages.isEmpty(), qPrintable(t.messages.lastText()));
+        QCOMPARE(rows("SELECT zz, yk FROM user_lb WHERE khao='C1'"), QStringList{"新地址|-12.5"});
+    }
+
     // Its own number passes in edit mode; a new password confirmed replaces the old one.
     void editOwnNumberAndPassword()
     {
@@ -289,6 +317,63 @@ private slots:
         QVERIFY(passwordMatchesStored(
             QStringLiteral("55"),
             scalar(QStringLiteral("SELECT mm FROM user_lb WHERE khao='c2'")).toString()));
+    }
+
+    // An edited card shows no password: both boxes are empty and say that empty keeps it; the
+    // stored password stays unless a new one is typed and confirmed.
+    void editShowsNoPassword()
+    {
+        Editing t;
+        t.db.exec("UPDATE user_lb SET mm=? WHERE khao='C1'", {storedCardPassword("31")});
+        const QString stored = scalar("SELECT mm FROM user_lb WHERE khao='C1'").toString();
+        Form_hyzl_add e("C1");
+        for (int b : {2, 3}) {
+            QCOMPARE(e.box(b)->text(), QString());
+            QCOMPARE(e.box(b)->placeholderText(), QStringLiteral("不修改请留空"));
+        }
+        fill(e, {{2, "77"}});
+        e.cancel();
+        QCOMPARE(e.box(2)->text(), QString());
+        fill(e, {{6, "新地址"}});
+        e.findChild<QPushButton*>("Command2")->click();
+        QVERIFY2(t.messages.messages.isEmpty(), qPrintable(t.messages.lastText()));
+        QCOMPARE(scalar("SELECT mm FROM user_lb WHERE khao='C1'").toString(), stored);
+        QVERIFY(passwordMatchesStored(cardPasswordText("31"), stored));
+        // The new card that follows has no password to keep.
+        QCOMPARE(e.box(2)->placeholderText(), QString());
+
+        Form_hyzl_add confirmed("C1");
+        fill(confirmed, {{2, "88"}, {3, "88"}});
+        confirmed.save();
+        QVERIFY(passwordMatchesStored(cardPasswordText("88"),
+                                      scalar("SELECT mm FROM user_lb WHERE khao='C1'").toString()));
+    }
+
+    // The two boxes without a field take what is typed, keep it across saves, and store nothing.
+    void unboundBoxesKeepWhatIsTyped()
+    {
+        Editing t;
+        Form_hyzl_add e;
+        for (int b : {16, 17}) {
+            QVERIFY(e.box(b)->isVisibleTo(&e));
+            QVERIFY(!e.box(b)->isReadOnly());
+        }
+        fill(e, {{0, "N1"}, {1, "王五"}, {16, "13900000000"}, {17, "A7"}});
+        e.save();
+        QVERIFY2(t.messages.messages.isEmpty(), qPrintable(t.messages.lastText()));
+        QCOMPARE(e.box(16)->text(), QStringLiteral("13900000000"));
+        QCOMPARE(e.box(17)->text(), QStringLiteral("A7"));
+        e.cancel();
+        QCOMPARE(e.box(17)->text(), QStringLiteral("A7"));
+        QCOMPARE(rows("SELECT khao, djsj, ct_dm FROM user_lb WHERE khao='N1'"),
+                 QStringList{"N1|NULL|NULL"});
+
+        Form_hyzl_add edit("C1");
+        QVERIFY(!edit.box(16)->isReadOnly());
+        fill(edit, {{16, "电话"}});
+        edit.save();
+        QCOMPARE(edit.box(16)->text(), QStringLiteral("电话"));
+        QCOMPARE(rows("SELECT djsj, ct_dm FROM user_lb WHERE khao='C1'"), QStringList{"NULL|NULL"});
     }
 
     // A card deleted while it is being edited is not brought back by the save.

@@ -7,6 +7,7 @@
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/ui/EditorWindow.h"
+#include "foundation/ui/MessageBoxes.h"
 #include "frontdesk/Form_menu.h"
 #include "membersgoods/MemberListModel.h"
 #include "membersgoods/ui/Form_hyzl.h"
@@ -18,11 +19,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "foundation/Passwords.h"
 
@@ -328,6 +332,77 @@ private slots:
         QCOMPARE(m.list->currentKhao(), QStringLiteral("A1"));
     }
 
+    // With the real message box, Enter alone answers No to the delete question.
+    void deleteQuestionDefaultsToNo()
+    {
+        Members m;
+        addCard(m.db, "A1", "甲");
+        QVERIFY(m.openList());
+        installMessageBoxes();
+        Messages::setSink(nullptr);
+        QString text, title;
+        bool noIsDefault = false;
+        std::function<void(int)> pressEnter = [&](int tries) {
+            QMessageBox* box = nullptr;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<QMessageBox*>(t); b && b->isVisible())
+                    box = b;
+            if (!box) {
+                if (tries > 0)
+                    QTimer::singleShot(10, [&, tries] { pressEnter(tries - 1); });
+                return;
+            }
+            text = box->text();
+            title = box->windowTitle();
+            noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        QTimer::singleShot(0, [&] { pressEnter(200); });
+        m.press("Del");
+        Messages::setSink(&m.messages);
+        QCOMPARE(text, QStringLiteral("确实要删除会员 '甲' ?"));
+        QCOMPARE(title, appTitle());
+        QVERIFY(noIsDefault);
+        QCOMPARE(rows("SELECT khao FROM user_lb"), QStringList{"A1"});
+    }
+
+    // The list's own help menu: the two help entries open the program's help window, the about
+    // entry the about box, each modeless and once.
+    void helpMenu()
+    {
+        Members m;
+        QVERIFY(m.openList());
+        DialogAnswerer answer([](QDialog*) { return int(QDialog::Rejected); });
+        auto* menu = m.list->findChild<QMenu*>("menu_main_1");
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), QStringLiteral("帮助(&H)"));
+        QStringList entries;
+        for (QAction* a : menu->actions())
+            entries << a->objectName() + "=" + a->text();
+        QCOMPARE(entries, (QStringList{"help_0=&1.帮助", "help_1=&2.搜索有关帮助",
+                                       "help_2=关于" + appTitle()}));
+        Form_main* frame = Form_main::instance();
+        for (const char* entry : {"help_0", "help_1"}) {
+            m.press(entry);
+            QWidget* help = frame->findSubWindow("frmHelp");
+            QVERIFY2(help, entry);
+            help->parentWidget()->close();
+            QTRY_VERIFY(!frame->findSubWindow("frmHelp"));
+        }
+        m.press("help_2");
+        m.press("help_2");
+        QCoreApplication::processEvents();
+        QVERIFY(frame->findSubWindow("frmAbout"));
+        QCOMPARE(frame->findChildren<QWidget*>("frmAbout").size(), 1);
+        QCOMPARE(answer.count, 0);
+        // The list stays usable while the about box is open.
+        addCard(m.db, "A1", "甲");
+        m.list->refresh();
+        QCOMPARE(m.list->currentKhao(), QStringLiteral("A1"));
+        frame->findSubWindow("frmAbout")->findChild<QPushButton*>("cmdOK")->click();
+        QTRY_VERIFY(!frame->findSubWindow("frmAbout"));
+    }
+
     // The deposit password guards the top-up; a cancelled prompt opens nothing, even after an
     // earlier right password.
     void depositPassword_data()
@@ -400,7 +475,18 @@ private slots:
         QTest::newRow("negative credited")
             << QVariant(10) << "-4.5"
             << "0"
-            << "" << true << "5.5" << QStringList{"2026-03-02|system|0|0|加款|C1|-4.5"};
+            << "存入卡中金额不能为负数 ！" << false << "10" << QStringList{};
+        QTest::newRow("negative credited and paid")
+            << QVariant(10) << "-50"
+            << "-50"
+            << "存入卡中金额不能为负数 ！" << false << "10" << QStringList{};
+        QTest::newRow("negative paid") << QVariant(10) << "50"
+                                       << "-50"
+                                       << "实付金额不能为负数 ！" << false << "10" << QStringList{};
+        QTest::newRow("zero credited")
+            << QVariant(10) << "0"
+            << "0"
+            << "" << true << "10" << QStringList{"2026-03-02|system|0|0|加款|C1|0"};
         QTest::newRow("no balance yet")
             << QVariant() << "20"
             << "20"
@@ -440,9 +526,47 @@ private slots:
         w.setResult(-1);
         click(&w, "Com_key_0");
         QCOMPARE(m.messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        // A refused sign is refused input: critical, under the application's title.
+        if (message.contains(QStringLiteral("负数"))) {
+            QCOMPARE(int(m.messages.messages[0].icon), int(MsgIcon::Critical));
+            QCOMPARE(m.messages.messages[0].title, appTitle());
+            QCOMPARE(w.focusWidget(),
+                     w.findChild<QLineEdit*>(credited.startsWith('-') ? "Txtje" : "TxtSFje"));
+        }
         QCOMPARE(w.result() == QDialog::Accepted, closes);
         QCOMPARE(scalar("SELECT yk FROM user_lb").toString(), ykAfter);
         QTEST(income(), "income");
+    }
+
+    // Enter in a box moves on and presses no button: the credited amount to the paid amount,
+    // the paid amount to "确定(&Y)"; Enter there tops up.
+    void topUpEnterMovesOn()
+    {
+        Members m;
+        addCard(m.db, "C1", "甲", 10);
+        Form_hyzl_addmoney w("C1", "甲");
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        auto* je = w.findChild<QLineEdit*>("Txtje");
+        auto* sfje = w.findChild<QLineEdit*>("TxtSFje");
+        auto* ok = w.findChild<QPushButton*>("Com_key_0");
+        QTRY_VERIFY(je->hasFocus());
+        QTest::keyClicks(je, "100");
+        QTest::keyClick(je, Qt::Key_Return);
+        QVERIFY2(m.messages.messages.isEmpty(), qPrintable(m.messages.lastText()));
+        QVERIFY(w.isVisible());
+        QCOMPARE(QApplication::focusWidget(), sfje);
+        QTest::keyClicks(sfje, "80");
+        QTest::keyClick(sfje, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(w.isVisible());
+        QCOMPARE(QApplication::focusWidget(), ok);
+        QCOMPARE(income(), QStringList());
+        QCOMPARE(scalar("SELECT yk FROM user_lb").toString(), QStringLiteral("10"));
+        QTest::keyClick(ok, Qt::Key_Return);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(scalar("SELECT yk FROM user_lb").toString(), QStringLiteral("110"));
+        QCOMPARE(income(), QStringList{"2026-03-02|system|80|0|加款|C1|100"});
     }
 
     void topUpQuitWritesNothing()

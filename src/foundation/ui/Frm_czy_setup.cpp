@@ -92,7 +92,7 @@ void Frm_czy_setup::buildUi()
     help->addSeparator();
     QAction* about = help->addAction(QStringLiteral("关于Velkora"));
     about->setObjectName(QStringLiteral("menu_help_2"));
-    connect(about, &QAction::triggered, this, [this] { frmAbout::showModal(this); });
+    connect(about, &QAction::triggered, this, [] { frmAbout::open(); });
 
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("Toolbar1"));

@@ -2,7 +2,8 @@
 
 #include "foundation/AppInfo.h"
 #include "foundation/Messages.h"
-#include "foundation/ui/Dialogs.h"
+#include "foundation/ui/EditorWindow.h"
+#include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowKit.h"
 
 #include <QLabel>
@@ -12,7 +13,7 @@
 
 namespace velk {
 
-frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
+frmAbout::frmAbout(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("关于") + appTitle());
@@ -38,8 +39,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
         label("lblWeb", info.strWeb);
 
     QPushButton* ok = kit::button(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok, &QPushButton::clicked, this, [this] { closeOwnWindow(this); });
     layout->addWidget(ok, 0, Qt::AlignRight);
 
     // Wide enough for its title: a title bar cuts a title longer than the window. Room for a
@@ -50,10 +50,6 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
         std::max(sizeHint().width(), QFontMetrics(bold).horizontalAdvance(windowTitle()) + 200));
 }
 
-void frmAbout::showModal(QWidget* parent)
-{
-    frmAbout about(parent);
-    execDialog(&about);
-}
+frmAbout* frmAbout::open() { return openSubWindow<frmAbout>(QStringLiteral("frmAbout"), true); }
 
 } // namespace velk

@@ -1,15 +1,15 @@
 #pragma once
-#include <QDialog>
+#include <QWidget>
 
 namespace velk {
 
 // The about box: the application information of ClsAppname.
-class frmAbout : public QDialog {
+class frmAbout : public QWidget {
     Q_OBJECT
 public:
     explicit frmAbout(QWidget* parent = nullptr);
-    // Shows it modal.
-    static void showModal(QWidget* parent = nullptr);
+    // Shows the one instance modeless in the main frame (an open one comes to the front).
+    static frmAbout* open();
 };
 
 } // namespace velk

@@ -8,7 +8,9 @@
 #include "foundation/ui/Dialogs.h"
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/Form_kl.h"
+#include "foundation/ui/HelpWindow.h"
 #include "foundation/ui/SubWindow.h"
+#include "foundation/ui/frmAbout.h"
 #include "membersgoods/MemberAccounts.h"
 #include "membersgoods/MemberListModel.h"
 #include "membersgoods/ui/Form_hyzl_add.h"
@@ -24,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
@@ -85,6 +88,21 @@ void Form_hyzl::buildUi()
     for (const char* item :
          {"&1.预览", "&2.打印", "&3.增加", "&4.修改", "&5.保存", "&6.撤消", "&7.删除", "&8.查询"})
         m_popup->addAction(QString::fromUtf8(item));
+    // The window's own menu bar holds the help menu.
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    QMenu* help = menuBar->addMenu(QStringLiteral("帮助(&H)"));
+    help->setObjectName(QStringLiteral("menu_main_1"));
+    const QStringList helpItems{QStringLiteral("&1.帮助"), QStringLiteral("&2.搜索有关帮助"),
+                                QStringLiteral("关于") + appTitle()};
+    for (int i = 0; i < helpItems.size(); ++i) {
+        QAction* a = help->addAction(helpItems[i]);
+        a->setObjectName(QStringLiteral("help_%1").arg(i));
+        if (i < 2)
+            connect(a, &QAction::triggered, this, [] { showHelp(); });
+        else
+            connect(a, &QAction::triggered, this, [] { frmAbout::open(); });
+    }
 
     auto* heading = new QLabel(QStringLiteral("会员名单"), this);
     heading->setObjectName(QStringLiteral("Label1"));
@@ -120,6 +138,7 @@ void Form_hyzl::buildUi()
     bottom->addWidget(m_nav);
     bottom->addStretch(1);
     auto* lay = new QVBoxLayout(this);
+    lay->setMenuBar(menuBar);
     lay->addWidget(m_toolbar);
     lay->addLayout(top);
     lay->addWidget(m_grid, 1);
@@ -205,8 +224,8 @@ void Form_hyzl::deleteCard()
     if (!i.isValid())
         return;
     const QString khao = m_model->khaoAt(i.row());
-    if (!Messages::question(QStringLiteral("确实要删除会员 '") + m_model->nameAt(i.row()) +
-                            QStringLiteral("' ?")))
+    if (!Messages::questionDefaultNo(QStringLiteral("确实要删除会员 '") + m_model->nameAt(i.row()) +
+                                     QStringLiteral("' ?")))
         return;
     const Outcome o = deleteMemberCard(khao);
     showOutcome(o);

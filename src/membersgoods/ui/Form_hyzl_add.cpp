@@ -65,7 +65,6 @@ Form_hyzl_add::Form_hyzl_add(const QString& khao, QWidget* parent)
         card = loadMemberCard(khao);
     if (card) {
         m_original = card->box[BoxKhao];
-        m_loadedPassword = card->box[BoxMm];
         showForm(*card);
         // The balance and hours belong to top-up and settlement.
         m_fields->setLocked(0, BoxKlx, false);
@@ -127,7 +126,7 @@ void Form_hyzl_add::buildUi()
     m_box[BoxSfzh]->setToolTip(QStringLiteral("身份证号在15-18之间"));
     m_box[BoxZt]->setToolTip(QStringLiteral("1为 正常；2为 禁用； 3为挂失；4为透支"));
     m_box[BoxKlx]->setToolTip(QStringLiteral("1为 现金卡； 2为机时卡；3为包月卡"));
-    for (int i : {int(BoxZt), int(BoxKlx), int(BoxJelj), int(BoxDjsj), int(BoxCtDm), int(BoxJslj)})
+    for (int i : {int(BoxZt), int(BoxKlx), int(BoxJelj), int(BoxJslj)})
         m_box[i]->hide();
 
     auto combo = [this](const char* name, const QStringList& items) {
@@ -187,6 +186,9 @@ void Form_hyzl_add::buildUi()
     }
     grid->addWidget(label("备   注"), int(left.size()), 0);
     grid->addWidget(m_box[BoxBz], int(left.size()), 1, 1, 3);
+    // Two boxes without a label or a column: they take notes that are not kept.
+    grid->addWidget(m_box[BoxDjsj], int(left.size()) + 1, 1);
+    grid->addWidget(m_box[BoxCtDm], int(left.size()) + 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
@@ -341,6 +343,10 @@ void Form_hyzl_add::showForm(const MemberCardForm& form)
     m_state->setCurrentText(form.box[BoxZt]);
     m_kind->setCurrentText(form.box[BoxKlx]);
     m_member->setChecked(form.hybj);
+    // An edited card's password is not shown: an empty box keeps it.
+    const QString keep = m_original.isEmpty() ? QString() : QStringLiteral("不修改请留空");
+    m_box[BoxMm]->setPlaceholderText(keep);
+    m_box[BoxMmAgain]->setPlaceholderText(keep);
 }
 
 MemberCardForm Form_hyzl_add::collect() const
@@ -367,8 +373,7 @@ void Form_hyzl_add::save()
     if (!m_save->isEnabled())
         return;
     MemberCardForm form = collect();
-    const CardSaveResult r =
-        saveMemberCard(form, m_original, m_loadedPassword, session().yyDate, session().czyName);
+    const CardSaveResult r = saveMemberCard(form, m_original, session().yyDate, session().czyName);
     // The checks may have filled in a 0 or emptied a box that is not a number.
     for (int i : {int(BoxKhao), int(BoxYk), int(BoxJs), int(BoxZk)})
         m_box[i]->setText(form.box[i]);
@@ -387,11 +392,8 @@ void Form_hyzl_add::cancel()
 {
     if (!m_original.isEmpty()) {
         // The edited card as stored; it can still be saved again.
-        if (const auto card = loadMemberCard(m_original)) {
-            m_loadedPassword = card->box[BoxMm];
+        if (const auto card = loadMemberCard(m_original))
             showForm(*card);
-            m_box[BoxMmAgain]->clear();
-        }
         setButtons(true, false, true);
         return;
     }
@@ -404,7 +406,6 @@ void Form_hyzl_add::cancel()
 void Form_hyzl_add::newCard()
 {
     m_original.clear();
-    m_loadedPassword.clear();
     showForm(newMemberCardForm(false));
     setButtons(true, true, false);
 }

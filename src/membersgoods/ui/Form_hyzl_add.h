@@ -54,7 +54,6 @@ private:
 
     bool m_editMode = false;
     QString m_original;
-    QString m_loadedPassword;
     std::array<QLineEdit*, CardBoxCount> m_box{};
     FieldSet* m_fields = nullptr;
     QComboBox* m_sex = nullptr;   // Combo1

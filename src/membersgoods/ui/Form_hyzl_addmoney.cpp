@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +53,7 @@ Form_hyzl_addmoney::Form_hyzl_addmoney(const QString& khao, const QString& yhm, 
     ok->setObjectName(QStringLiteral("Com_key_0"));
     auto* quit = new QPushButton(QStringLiteral("退出(&C)"), this);
     quit->setObjectName(QStringLiteral("Com_key_1"));
+    m_ok = ok;
     connect(ok, &QPushButton::clicked, this, &Form_hyzl_addmoney::confirm);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
@@ -66,7 +68,26 @@ Form_hyzl_addmoney::Form_hyzl_addmoney(const QString& khao, const QString& yhm, 
     adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    // Enter in a box moves on, as everywhere in the program; only a button itself is pressed.
+    for (QLineEdit* b : {m_khao, m_yhm, m_je, m_sfje})
+        b->installEventFilter(this);
     m_je->setFocus();
+}
+
+bool Form_hyzl_addmoney::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == m_je)
+                m_sfje->setFocus();
+            else if (watched == m_sfje)
+                m_ok->setFocus();
+            if (watched == m_khao || watched == m_yhm || watched == m_je || watched == m_sfje)
+                return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Form_hyzl_addmoney::confirm()

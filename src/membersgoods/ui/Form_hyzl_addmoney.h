@@ -16,11 +16,15 @@ public:
     // Tops the card up as "确定(&Y)" does; the window closes when it is done.
     void confirm();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QLineEdit* m_khao;
     QLineEdit* m_yhm;
     QLineEdit* m_je;
     QLineEdit* m_sfje;
+    QPushButton* m_ok;
 };
 
 } // namespace velk
