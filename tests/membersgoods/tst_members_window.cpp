@@ -6,6 +6,7 @@
 #include "foundation/Money.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
+#include "foundation/ui/Desktop.h"
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/MessageBoxes.h"
 #include "frontdesk/Form_menu.h"
@@ -544,6 +545,7 @@ private slots:
     {
         Members m;
         addCard(m.db, "C1", "甲", 10);
+        installEnterPressesButtons(); // as the program's desktop set-up does
         Form_hyzl_addmoney w("C1", "甲");
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -54,6 +54,9 @@ Form_hyzl_addmoney::Form_hyzl_addmoney(const QString& khao, const QString& yhm, 
     auto* quit = new QPushButton(QStringLiteral("退出(&C)"), this);
     quit->setObjectName(QStringLiteral("Com_key_1"));
     m_ok = ok;
+    // No default button: Enter presses only the button that has the focus.
+    ok->setAutoDefault(false);
+    quit->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &Form_hyzl_addmoney::confirm);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
