@@ -121,6 +121,8 @@ ReportPreview* ReportPreview::show(const QString& name, const QString& caption,
         return open;
     }
     auto* w = new ReportPreview(name, caption, report);
+    // Sized before it first shows, so that the page is laid out at the width it is read at.
+    w->resize(frame->mdiArea()->viewport()->size());
     frame->showSubWindow(w);
     // The whole work area: a report page is read at its width, and the toolbar shows whole.
     if (auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
