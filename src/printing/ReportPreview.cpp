@@ -96,7 +96,7 @@ void ReportPreview::closeWindow()
         close();
 }
 
-ReportPreview* ReportPreview::show(const QString& name, const QString& caption,
+ReportPreview* ReportPreview::open(const QString& name, const QString& caption,
                                    const BandReport& report)
 {
     WindowHost* frame = WindowHost::instance();
@@ -112,7 +112,7 @@ ReportPreview* ReportPreview::show(const QString& name, const QString& caption,
         auto* w = new ReportPreview(name, caption, report);
         w->setAttribute(Qt::WA_DeleteOnClose);
         fitPreviewToScreen(w, w->m_dialog);
-        w->QWidget::show();
+        w->show();
         return w;
     }
     if (auto* open = qobject_cast<ReportPreview*>(frame->findSubWindow(name))) {

@@ -21,7 +21,7 @@ public:
     ~ReportPreview() override;
 
     // Shows report in the preview of that name, opening it when none is open; returns it.
-    static ReportPreview* show(const QString& name, const QString& caption,
+    static ReportPreview* open(const QString& name, const QString& caption,
                                const BandReport& report);
 
     void setReport(const QString& caption, const BandReport& report);

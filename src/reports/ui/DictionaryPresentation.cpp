@@ -59,7 +59,7 @@ bool ReportShow(const QString& tableCode, QSqlQueryModel* result, const QString&
     const BandReport report = reportTableBand(dictionaryReport(layout, *result, Clock::today()));
     if (mode.toUpper() == QLatin1String("V")) {
         // The designer gives this window no caption of its own: it carries the report's title.
-        ReportPreview::show(QStringLiteral("ReportMod"), report.title, report);
+        ReportPreview::open(QStringLiteral("ReportMod"), report.title, report);
         return true;
     }
     auto printer = makeSystemPrinter();

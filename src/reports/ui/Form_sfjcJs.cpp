@@ -218,7 +218,7 @@ void Form_sfjcJs::runKey(const QString& key)
         sfjc();
     } else if (key == QLatin1String("PrintView")) {
         if (m_end.isValid())
-            ReportPreview::show(QStringLiteral("Report_sfjc"), QStringLiteral("收发结存表"),
+            ReportPreview::open(QStringLiteral("Report_sfjc"), QStringLiteral("收发结存表"),
                                 stockBalanceReport(m_balance, m_end));
     } else if (key == QLatin1String("print")) {
         QString why;

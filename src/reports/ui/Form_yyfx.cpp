@@ -165,7 +165,7 @@ void RevenueWindow::showAnalysis()
 void RevenueWindow::runKey(const QString& key)
 {
     if (key == QLatin1String("PrintView")) {
-        ReportPreview::show(QStringLiteral("Report_yyfx"), QStringLiteral("营业报告"),
+        ReportPreview::open(QStringLiteral("Report_yyfx"), QStringLiteral("营业报告"),
                             analysisReport(m_analysis, m_operator->text(), m_start, m_end));
     } else if (key == QLatin1String("print")) {
         QString why;

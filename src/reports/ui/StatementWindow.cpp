@@ -169,7 +169,7 @@ void StatementWindow::printReport()
 
 void StatementWindow::preview()
 {
-    ReportPreview::show(QStringLiteral("Report_rb"), QStringLiteral("营业报告"),
+    ReportPreview::open(QStringLiteral("Report_rb"), QStringLiteral("营业报告"),
                         statementReport(m_statement, m_operator->text()));
 }
 
