@@ -1,15 +1,14 @@
 #include "printing/BandReport.h"
 
 #include "foundation/ui/Dialogs.h"
+#include "printing/ReportPreview.h"
 
-#include <QAction>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -347,11 +346,8 @@ void previewBandReport(const BandReport& report)
                          if (painter.isActive())
                              paintBandReport(report, *p, painter);
                      });
-    // At page width, which is readable; the whole page in the window is not.
-    if (auto* fitWidth = dialog.findChild<QAction*>(QStringLiteral("fitWidthAction")))
-        fitWidth->trigger();
-    else if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
-        preview->fitToWidth();
+    setUpPreviewDialog(&dialog);
+    fitPreviewToScreen(&dialog);
     execDialog(&dialog);
 }
 

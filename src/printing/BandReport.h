@@ -68,7 +68,8 @@ PrintResult printBandReport(const BandReport& report, QPrinter& printer, bool wi
                             QString* error = nullptr);
 // Prints on the system printer (see makeSystemPrinter).
 PrintResult printBandReport(const BandReport& report, bool withDialog, QString* error = nullptr);
-// The modal print preview; the operator may print from it.
+// The print preview, modal: the bill's preview is closed before the settlement goes on. The
+// operator may print from it. A report that stays open beside its window: ReportPreview.
 void previewBandReport(const BandReport& report);
 // Writes the report to a PDF file.
 bool bandReportToPdf(const BandReport& report, const QString& pdfFile, QString* error = nullptr);

@@ -13,7 +13,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <thread>
 #include <unistd.h>
@@ -200,7 +200,9 @@ private slots:
         ::close(master);
     }
 
-    // A printer that is slow to take the bytes still gets every line, in order.
+    // A printer that is slow to take the bytes still gets every line, in order. The printer
+    // here pauses well within the driver's hold and then reads until it has every byte; on a
+    // loaded machine the bytes may come late, but never wrongly.
     void slowPrinterGetsEveryLine()
     {
         int master = -1, slave = -1;
@@ -220,20 +222,25 @@ private slots:
         }
         QByteArray got;
         std::atomic<bool> allSent{false};
-        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
         std::thread printer([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // Every byte, or after everything was sent nothing more for far longer than a
+            // busy machine keeps bytes on the line.
+            QElapsedTimer quiet;
             char buf[4096];
-            int quietAfterAll = 0; // reads without bytes once everything was sent
-            while (quietAfterAll < 10) {
-                const bool sent = allSent;
-                const ssize_t n = ::read(master, buf, sizeof buf);
+            while (got.size() < expected.size()) {
+                pollfd in{master, POLLIN, 0};
+                const ssize_t n = ::poll(&in, 1, 100) > 0 ? ::read(master, buf, sizeof buf) : 0;
                 if (n > 0) {
                     got.append(buf, n);
+                    quiet.invalidate();
+                } else if (!allSent) {
                     continue;
+                } else if (!quiet.isValid()) {
+                    quiet.start();
+                } else if (quiet.hasExpired(20000) || n < 0) {
+                    break;
                 }
-                quietAfterAll = sent ? quietAfterAll + 1 : 0;
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         });
         bool allWritten = true;

@@ -5,6 +5,7 @@
 #include "foundation/Money.h"
 #include "foundation/Session.h"
 #include "printing/BandReport.h"
+#include "printing/ReportPreview.h"
 #include "reports/ColumnDictionary.h"
 #include "reports/MemberQueries.h"
 #include "reports/ui/FrmHYxfFind.h"
@@ -613,8 +614,15 @@ private slots:
         child<QAction>(w, "print")->trigger();
         setSystemPrinterPdfTarget({});
         QCOMPARE(answer.seen, QStringList{"QPrintDialog"});
+        // The preview stays open beside the query, captioned with the report's title.
         child<QAction>(w, "printview")->trigger();
-        QCOMPARE(answer.seen, (QStringList{"QPrintDialog", "QPrintPreviewDialog"}));
+        QCOMPARE(answer.seen, QStringList{"QPrintDialog"});
+        auto* preview =
+            qobject_cast<ReportPreview*>(Form_main::instance()->findSubWindow("ReportMod"));
+        QVERIFY(preview);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(preview->parentWidget()->windowTitle(), preview->report().title);
+        QVERIFY(preview->report().title.startsWith("会员消费"));
         const QStringList lines = pdfLines(pdf);
         QVERIFY2(lines.contains("会员消费"), qPrintable(lines.join('\n')));
         QCOMPARE(lines.filter("张三").size(), 2);

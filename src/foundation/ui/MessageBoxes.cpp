@@ -3,7 +3,10 @@
 #include "foundation/Messages.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace velk {
 
@@ -24,11 +27,29 @@ QMessageBox::Icon boxIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// The box fits its text only; the window manager then cuts the title of a short message to a
+// few letters. Its width is made room for the title (in the bold face title bars use) beside
+// the title bar's icon and buttons.
+void fitTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int titleBar = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + 160;
+    const QMargins m = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(titleBar - m.left() - m.right(), 0, QSizePolicy::Fixed,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 class BoxSink : public MessageSink {
 public:
     void show(MsgIcon icon, const QString& text, const QString& title) override
     {
         QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
+        fitTitle(box);
         box.exec();
     }
     bool ask(const QString& text, const QString& title, MsgIcon icon) override
@@ -47,6 +68,7 @@ private:
         QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No,
                         QApplication::activeWindow());
         box.setDefaultButton(defaultButton);
+        fitTitle(box);
         return box.exec() == QMessageBox::Yes;
     }
 };

@@ -4,6 +4,7 @@
 #include "foundation/Messages.h"
 #include "foundation/ui/WindowHost.h"
 #include "printing/BandReport.h"
+#include "printing/ReportPreview.h"
 #include "printing/ReportTableModel.h"
 #include "reports/ColumnDictionary.h"
 
@@ -57,7 +58,8 @@ bool ReportShow(const QString& tableCode, QSqlQueryModel* result, const QString&
     const DictReportLayout layout = dictionaryReportLayout(printable);
     const BandReport report = reportTableBand(dictionaryReport(layout, *result, Clock::today()));
     if (mode.toUpper() == QLatin1String("V")) {
-        previewBandReport(report);
+        // The designer gives this window no caption of its own: it carries the report's title.
+        ReportPreview::open(QStringLiteral("ReportMod"), report.title, report);
         return true;
     }
     auto printer = makeSystemPrinter();

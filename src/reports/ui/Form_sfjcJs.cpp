@@ -6,6 +6,7 @@
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowHost.h"
+#include "printing/ReportPreview.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -217,7 +218,8 @@ void Form_sfjcJs::runKey(const QString& key)
         sfjc();
     } else if (key == QLatin1String("PrintView")) {
         if (m_end.isValid())
-            previewBandReport(stockBalanceReport(m_balance, m_end));
+            ReportPreview::open(QStringLiteral("Report_sfjc"), QStringLiteral("收发结存表"),
+                                stockBalanceReport(m_balance, m_end));
     } else if (key == QLatin1String("print")) {
         QString why;
         if (m_end.isValid() && printBandReport(stockBalanceReport(m_balance, m_end), true, &why) ==

@@ -9,6 +9,7 @@
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowHost.h"
 #include "printing/ReportGrid.h"
+#include "printing/ReportPreview.h"
 #include "printing/ReportTableModel.h"
 
 #include <QAction>
@@ -164,7 +165,8 @@ void RevenueWindow::showAnalysis()
 void RevenueWindow::runKey(const QString& key)
 {
     if (key == QLatin1String("PrintView")) {
-        previewBandReport(analysisReport(m_analysis, m_operator->text(), m_start, m_end));
+        ReportPreview::open(QStringLiteral("Report_yyfx"), QStringLiteral("营业报告"),
+                            analysisReport(m_analysis, m_operator->text(), m_start, m_end));
     } else if (key == QLatin1String("print")) {
         QString why;
         if (printBandReport(analysisReport(m_analysis, m_operator->text(), m_start, m_end), true,

@@ -7,6 +7,7 @@
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/WindowHost.h"
 #include "printing/ReportGrid.h"
+#include "printing/ReportPreview.h"
 #include "printing/ReportTableModel.h"
 
 #include <QAction>
@@ -168,7 +169,8 @@ void StatementWindow::printReport()
 
 void StatementWindow::preview()
 {
-    previewBandReport(statementReport(m_statement, m_operator->text()));
+    ReportPreview::open(QStringLiteral("Report_rb"), QStringLiteral("营业报告"),
+                        statementReport(m_statement, m_operator->text()));
 }
 
 } // namespace velk

@@ -1,0 +1,47 @@
+#pragma once
+// The print preview of a report that stays open while the cashier goes on working.
+
+#include "printing/BandReport.h"
+
+#include <QWidget>
+#include <memory>
+
+class QPrintPreviewDialog;
+class QPrinter;
+
+namespace velk {
+
+// One preview per report layout, named by it: a sub-window of the frame, or a top-level window
+// while there is no frame. Showing a report again in an open preview redraws that one and brings
+// it to the front.
+class ReportPreview : public QWidget {
+    Q_OBJECT
+public:
+    ReportPreview(const QString& name, const QString& caption, const BandReport& report);
+    ~ReportPreview() override;
+
+    // Shows report in the preview of that name, opening it when none is open; returns it.
+    static ReportPreview* open(const QString& name, const QString& caption,
+                               const BandReport& report);
+
+    void setReport(const QString& caption, const BandReport& report);
+    const BandReport& report() const { return m_report; }
+    QPrintPreviewDialog* previewDialog() const { return m_dialog; }
+
+private:
+    void closeWindow();
+
+    BandReport m_report;
+    std::unique_ptr<QPrinter> m_printer;
+    QPrintPreviewDialog* m_dialog = nullptr;
+};
+
+// Names the preview's print action "print" and opens the preview at page width.
+void setUpPreviewDialog(QPrintPreviewDialog* dialog);
+
+// Sizes window, which shows dialog, on its screen so that the preview's toolbar shows whole:
+// wide enough for it and as tall as the screen, or maximized where the screen is narrower.
+void fitPreviewToScreen(QWidget* window, QPrintPreviewDialog* dialog);
+void fitPreviewToScreen(QPrintPreviewDialog* dialog);
+
+} // namespace velk
