@@ -168,7 +168,7 @@ private slots:
             bool locked;
         };
         const Box boxes[] = {
-            {"Txtzk", "0", "0 为不打折 ，请输入大于 0 小于10的数字。", true},
+            {"Txtzk", "0", "当前操作员的最大折扣为 0，不能打折。", true},
             {"Txtyj", "50", "客人所付押金,请输入整数。如 5元输入 5即可。", false},
             {"Txttx", "0", "0不提醒  如顾客要求1小时提醒 则数如 1 即可", false},
             {"TxtHs", "1", "", false},
@@ -389,8 +389,16 @@ private slots:
         Desk d;
         d.db.exec("UPDATE czyzd SET zk=? WHERE czy_name='system'", {zk});
         Form_menu* desk = d.open();
-        QCOMPARE(desk->Txtzk()->isReadOnly(), locked);
-        QCOMPARE(desk->Txtzk()->text(), QStringLiteral("0"));
+        QLineEdit* box = desk->Txtzk();
+        QCOMPARE(box->isReadOnly(), locked);
+        QCOMPARE(box->text(), QStringLiteral("0"));
+        // Locked, it looks it (the window's colour behind the text, as read-only boxes have)
+        // and its tip says why; open, it keeps the editable look and the typing hint.
+        const QPalette& p = box->palette();
+        QCOMPARE(p.color(QPalette::Base) == p.color(QPalette::Window), locked);
+        QCOMPARE(box->toolTip(), locked
+                                     ? QStringLiteral("当前操作员的最大折扣为 0，不能打折。")
+                                     : QStringLiteral("0 为不打折 ，请输入大于 0 小于10的数字。"));
     }
 
     void rightsNotReadLeaveThePathOff_data()
