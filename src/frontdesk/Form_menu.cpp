@@ -307,6 +307,7 @@ void Form_menu::user_set()
 
 void Form_menu::usersubGridStar()
 {
+    m_reminderPending = false;
     const QSqlError error =
         m_board.fullRefresh(Clock::now(), [this](int row, int zhao, const QString&) {
             return onReminderDue(row, zhao);
