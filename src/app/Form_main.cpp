@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace velk {
 
@@ -192,9 +193,11 @@ QWidget* Form_main::showSubWindow(QWidget* w)
 
 void Form_main::closeSubWindowsExcept(QWidget* keep)
 {
+    const bool wasClosing = std::exchange(closingWindows, true);
     for (QMdiSubWindow* sw : m_mdi->subWindowList())
         if (sw->widget() != keep)
             sw->close();
+    closingWindows = wasClosing;
 }
 
 bool Form_main::confirmExit()
@@ -203,6 +206,7 @@ bool Form_main::confirmExit()
     if (!Messages::question(QStringLiteral("是否退出") + appTitle() + QStringLiteral("？")))
         return false;
     m_ending = true;
+    closingWindows = true;
     m_mdi->closeAllSubWindows();
     if (params().autoBackup)
         showOutcome(BackupDatabase()); // where it went, or why it failed

@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -55,6 +56,19 @@ QLineEdit* makeBox(QWidget* parent, const char* name, const QString& text = QStr
     QLineEdit* e = kit::lineEdit(parent, QString::fromLatin1(name), text);
     e->setReadOnly(locked);
     return e;
+}
+
+// The discount box is typed into only by an operator with a maximum discount above 0; locked, it
+// looks it and says why.
+void lockDiscountBox(QLineEdit* box, bool locked)
+{
+    box->setReadOnly(locked);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, locked ? p.color(QPalette::Window)
+                                      : QApplication::palette(box).color(QPalette::Base));
+    box->setPalette(p);
+    box->setToolTip(locked ? QStringLiteral("当前操作员的最大折扣为 0，不能打折。")
+                           : QStringLiteral("0 为不打折 ，请输入大于 0 小于10的数字。"));
 }
 
 } // namespace
@@ -116,8 +130,8 @@ void Form_menu::buildControls()
     m_txtkhao = makeBox(this, "Txtkhao");
     m_txtpassword = makeBox(this, "Txtpassword");
     m_txtpassword->setEchoMode(QLineEdit::Password);
-    m_txtzk = makeBox(this, "Txtzk", QStringLiteral("0"), true);
-    m_txtzk->setToolTip(QStringLiteral("0 为不打折 ，请输入大于 0 小于10的数字。"));
+    m_txtzk = makeBox(this, "Txtzk", QStringLiteral("0"));
+    lockDiscountBox(m_txtzk, true);
     m_txttx = makeBox(this, "Txttx", QStringLiteral("0"));
     m_txttx->setToolTip(QStringLiteral("0不提醒  如顾客要求1小时提醒 则数如 1 即可"));
     m_txtyj = makeBox(this, "Txtyj", QStringLiteral("50"));
@@ -237,10 +251,10 @@ bool Form_menu::readRights()
         return false;
     }
     if (!rights.found) {
-        m_txtzk->setReadOnly(true);
+        lockDiscountBox(m_txtzk, true);
         return false;
     }
-    m_txtzk->setReadOnly(rights.zk.isNull() || !(rights.zk.toDouble() > 0));
+    lockDiscountBox(m_txtzk, rights.zk.isNull() || !(rights.zk.toDouble() > 0));
     for (const auto& [field, letters] : rights.fields)
         if (!letters.isNull())
             m_menus->grant(field, letters.toString());
@@ -293,6 +307,7 @@ void Form_menu::user_set()
 
 void Form_menu::usersubGridStar()
 {
+    m_reminderPending = false;
     const QSqlError error =
         m_board.fullRefresh(Clock::now(), [this](int row, int zhao, const QString&) {
             return onReminderDue(row, zhao);
@@ -318,8 +333,14 @@ bool Form_menu::onReminderDue(int /*row*/, int zhao)
 {
     // A question still open when the timer fires again is not asked a second time; nothing is
     // asked behind the cashier's back (the front desk hidden, in the back, or the login over it).
-    if (!params().remindSettle || m_reminderOpen || !inFront())
+    if (!params().remindSettle || m_reminderOpen)
         return false;
+    if (!inFront()) {
+        // A refresh started by a dialog runs before the desk is active again: the question
+        // comes as soon as it is.
+        m_reminderPending = true;
+        return false;
+    }
 
     struct Boxes {
         int index;
@@ -402,6 +423,11 @@ void Form_menu::setTimersActive(bool active)
         else if (!active)
             t->stop();
     }
+    if (active && m_reminderPending) {
+        m_reminderPending = false;
+        // Asked from the event loop, not from inside the activation that got us here.
+        QTimer::singleShot(0, this, [this] { usersubGridStar(); });
+    }
 }
 
 void Form_menu::lockDesk()
@@ -468,6 +494,25 @@ void Form_menu::togglePicture()
 }
 
 void Form_menu::openHelp() { showHelp(); }
+
+void Form_menu::closeEvent(QCloseEvent* e)
+{
+    if (m_leaving || !WindowHost::exists() || WindowHost::instance()->closingWindows) {
+        e->accept();
+        return;
+    }
+    // The frame asks; on Yes it closes every window, this one included, and ends the program.
+    QPointer<Form_menu> self(this);
+    m_leaving = true;
+    const bool ended = WindowHost::instance()->frameWidget()->close();
+    if (!self)
+        return;
+    m_leaving = ended;
+    if (ended)
+        e->accept();
+    else
+        e->ignore();
+}
 
 void Form_menu::relogin()
 {

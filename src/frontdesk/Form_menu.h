@@ -22,6 +22,7 @@
 #include <functional>
 
 class QAction;
+class QCloseEvent;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -141,6 +142,11 @@ public slots:
     void relogin();                // "&3.换    班"
     void exitSystem();             // "退出系统"
 
+protected:
+    // Closing the front desk (its own close button, Ctrl+F4, its window menu) is leaving the
+    // program: the frame's exit question decides, and on No the desk stays as it was.
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void buildControls();
     void load();
@@ -158,6 +164,7 @@ private:
     void jsTable();           // "js"
     void jzTable();           // "jz"
     void ShowTransferPanel(); // "zhuantai"
+    void refreshAfterMove();  // after a transfer or an exchange
     void showFrmTX();
     void showFrmYj();
     void showFrmzt();
@@ -174,6 +181,8 @@ private:
     bool m_locked = false;
     bool m_timersActive = true;
     bool m_reminderOpen = false;
+    bool m_reminderPending = false; // a due table found while the desk was not in front
+    bool m_leaving = false;         // its close is asking the exit question
 
     QToolBar* m_toolbar;
     QComboBox* m_dataCombo1;

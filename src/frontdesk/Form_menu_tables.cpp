@@ -33,7 +33,7 @@ void Form_menu::connectTableControls()
     connect(m_txtkhao, &QLineEdit::returnPressed, this, &Form_menu::cardEntered);
     connect(m_boardView, &BoardView::rowClicked, this, &Form_menu::FlGridClick);
     connect(m_fzt, &TransferPanelView::lamp, this, &Form_menu::sendLamp);
-    connect(m_fzt, &TransferPanelView::moved, this, &Form_menu::usersubGridStar);
+    connect(m_fzt, &TransferPanelView::moved, this, &Form_menu::refreshAfterMove);
 }
 
 void Form_menu::sendLamp(qint16 kind, const QString& table)
@@ -140,6 +140,14 @@ void Form_menu::jzTable()
 
 void Form_menu::ShowTransferPanel() { m_fzt->showFor(currentTable()); }
 
+void Form_menu::refreshAfterMove()
+{
+    usersubGridStar();
+    // The boxes still hold the moved bill's card and deposit: they follow the current table as
+    // a click on its row does, so a freed table is not opened again on the guest's card.
+    FlGridClick(currentBoardRow());
+}
+
 void Form_menu::showFrmTX()
 {
     frmTX dialog(currentTable(), m_txttx->text(), this);
@@ -161,7 +169,7 @@ void Form_menu::showFrmzt()
     frmzt dialog(currentTable(), this);
     execDialog(&dialog);
     if (dialog.confirmed())
-        usersubGridStar();
+        refreshAfterMove();
 }
 
 void Form_menu::cardEntered()

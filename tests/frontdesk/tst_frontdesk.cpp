@@ -168,7 +168,7 @@ private slots:
             bool locked;
         };
         const Box boxes[] = {
-            {"Txtzk", "0", "0 为不打折 ，请输入大于 0 小于10的数字。", true},
+            {"Txtzk", "0", "当前操作员的最大折扣为 0，不能打折。", true},
             {"Txtyj", "50", "客人所付押金,请输入整数。如 5元输入 5即可。", false},
             {"Txttx", "0", "0不提醒  如顾客要求1小时提醒 则数如 1 即可", false},
             {"TxtHs", "1", "", false},
@@ -389,8 +389,16 @@ private slots:
         Desk d;
         d.db.exec("UPDATE czyzd SET zk=? WHERE czy_name='system'", {zk});
         Form_menu* desk = d.open();
-        QCOMPARE(desk->Txtzk()->isReadOnly(), locked);
-        QCOMPARE(desk->Txtzk()->text(), QStringLiteral("0"));
+        QLineEdit* box = desk->Txtzk();
+        QCOMPARE(box->isReadOnly(), locked);
+        QCOMPARE(box->text(), QStringLiteral("0"));
+        // Locked, it looks it (the window's colour behind the text, as read-only boxes have)
+        // and its tip says why; open, it keeps the editable look and the typing hint.
+        const QPalette& p = box->palette();
+        QCOMPARE(p.color(QPalette::Base) == p.color(QPalette::Window), locked);
+        QCOMPARE(box->toolTip(), locked
+                                     ? QStringLiteral("当前操作员的最大折扣为 0，不能打折。")
+                                     : QStringLiteral("0 为不打折 ，请输入大于 0 小于10的数字。"));
     }
 
     void rightsNotReadLeaveThePathOff_data()
@@ -697,6 +705,62 @@ private slots:
         QCOMPARE(beeps, 0);
     }
 
+    // A refresh started by a dialog runs while the dialog still has the focus: the due table's
+    // question comes once the front desk is active again, not at the next tick.
+    void reminderAfterADialogsRefresh_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("deposit") << "yj"
+                                 << "100";
+        QTest::newRow("reminder") << "tx"
+                                  << "40";
+    }
+    void reminderAfterADialogsRefresh()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        Desk d;
+        d.db.exec("UPDATE stcs SET valuenr='1' WHERE sm='提醒时间到达是否提示结帐'");
+        d.db.reloadParameters();
+        d.openBill(3, "2026-03-02 09:00:00", {}, 30);
+        d.clock.set(dt("2026-03-02 09:10:00"));
+        Form_main* frame = Form_main::instance();
+        Form_menu* desk = d.open();
+        desk->beeper = [] {};
+        QApplication::setActiveWindow(frame);
+        desk->updateActivation();
+        desk->setCurrentTable(3);
+        QVERIFY(d.messages.messages.isEmpty());
+
+        d.clock.set(dt("2026-03-02 10:00:00"));
+        DialogAnswerer answer([&](QDialog* dlg) {
+            dlg->show();
+            QApplication::setActiveWindow(dlg);
+            desk->updateActivation();
+            dlg->findChild<QLineEdit*>("Txttx")->setText(value);
+            dlg->findChild<QPushButton*>("CommandButton1")->click();
+            return dlg->result();
+        });
+        d.messages.defaultAnswer = false;
+        desk->runCommand(key);
+        QCOMPARE(answer.count, 1);
+        QVERIFY(desk->textMatrix(3, 9).endsWith(QStringLiteral("分钟已到")));
+        QVERIFY(!d.messages.contains("3台位是否结帐"));
+        const int before = d.messages.messages.size();
+
+        QApplication::setActiveWindow(frame);
+        desk->updateActivation();
+        QTRY_COMPARE(d.messages.messages.size(), before + 1);
+        QCOMPARE(d.messages.lastText(), QStringLiteral("3台位是否结帐"));
+        // Once: the next activation asks nothing more.
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(frame);
+        desk->updateActivation();
+        QTest::qWait(20);
+        QCOMPARE(d.messages.messages.size(), before + 1);
+    }
+
     void refreshErrorIsShown()
     {
         Desk d;
@@ -742,6 +806,68 @@ private slots:
         QApplication::setActiveWindow(nullptr);
         desk->updateActivation();
         QVERIFY(desk->Timer2()->isActive() && desk->Timer3()->isActive());
+    }
+
+    // The front desk's own close, by its button or its window menu, is the exit: No leaves the
+    // desk, its board, menus and toolbar as they were; Yes ends as "退出系统" does.
+    void closingTheFrontDeskAsksToExit_data()
+    {
+        QTest::addColumn<bool>("windowMenu");
+        QTest::newRow("close button") << false;
+        QTest::newRow("window menu") << true;
+    }
+    void closingTheFrontDeskAsksToExit()
+    {
+        QFETCH(bool, windowMenu);
+        Desk d;
+        Form_menu* desk = d.login();
+        QVERIFY(desk);
+        Form_main* frame = Form_main::instance();
+        auto* sw = qobject_cast<QMdiSubWindow*>(desk->parentWidget());
+        QVERIFY(sw);
+        auto* other = new QWidget;
+        other->setObjectName("Frm_other");
+        frame->showSubWindow(other);
+        const auto menuTitles = [frame] {
+            QStringList titles;
+            for (QAction* a : frame->menuBar()->actions())
+                if (a->menu())
+                    titles << a->text();
+            return titles;
+        };
+        const QStringList menus = menuTitles();
+        QVERIFY(menus.contains("基础数据设置(&S)"));
+        const auto closeDesk = [&] {
+            if (!windowMenu) {
+                sw->close();
+                return;
+            }
+            for (QAction* a : sw->systemMenu()->actions())
+                if (a->shortcut() == QKeySequence(QKeySequence::Close) ||
+                    a->text().contains("Close") || a->text().contains("关闭"))
+                    return a->trigger();
+            QFAIL("no close entry in the window menu");
+        };
+
+        d.messages.clear();
+        d.messages.answerNext(false);
+        closeDesk();
+        flushDeletes();
+        QCOMPARE(d.messages.texts(), QStringList{"是否退出Velkora？"});
+        QCOMPARE(d.messages.messages[0].question, true);
+        QCOMPARE(EndRecorder::count(), 0);
+        QCOMPARE(Form_menu::instance(), desk);
+        QVERIFY(sw->isVisible());
+        QVERIFY(desk->FlGrid()->isVisible());
+        QVERIFY(desk->Toolbar1()->isVisible());
+        QCOMPARE(menuTitles(), menus);
+        QVERIFY(desk->action("js")->isEnabled());
+        QVERIFY(frame->findSubWindow("Frm_other"));
+
+        d.messages.answerNext(true);
+        closeDesk();
+        QCOMPARE(d.messages.texts().size(), 2);
+        QCOMPARE(EndRecorder::count(), 1);
     }
 
     void reloginClosesThePreviousOperatorsWindows()

@@ -472,6 +472,63 @@ private slots:
         QCOMPARE(answer.count, 1);
     }
 
+    // After a transfer the freed table is current without the guest's card, password or deposit:
+    // opening it again does not start a second open bill on the same card. After an exchange
+    // the boxes show the bill that came to the current table.
+    void boxesFollowTheTableAfterAMove()
+    {
+        Desk d;
+        addCard(d.db, "现金卡", 0, 500);
+        d.open();
+        d.printing(false);
+        d.openTable(1, "C1", "1", "80");
+        QCOMPARE(billRows(1).size(), 1);
+        const QString proposal = QString::number(params().memberDeposit);
+        QVERIFY(proposal != "80");
+        const auto openBillsOfC1 = [] {
+            return scalar("SELECT count(*) FROM waimxd WHERE khao='C1' AND jsrc IS NULL").toInt();
+        };
+
+        QFrame* panel = d.desk->FZt();
+        d.press("zhuantai");
+        panel->findChild<QPushButton*>("CommandButton1")->click();
+        auto* combo = panel->findChild<QComboBox*>("Combozt");
+        combo->setCurrentIndex(combo->findText("2"));
+        panel->findChild<QPushButton*>("CommandButton3")->click();
+        QCOMPARE(billRows(2).size(), 1);
+        QCOMPARE(d.desk->currentTable(), QStringLiteral("1"));
+        QCOMPARE(d.desk->TxtHs()->text(), QString::number(d.row(1)));
+        QCOMPARE(d.desk->Txtkhao()->text(), QString());
+        QCOMPARE(d.desk->Txtpassword()->text(), QString());
+        QCOMPARE(d.desk->Txtyj()->text(), proposal);
+        QCOMPARE(d.desk->Txtmony()->text(), QString());
+
+        // The cashier opens the freed table for the next guests.
+        d.press("js");
+        QCOMPARE(billRows(1).size(), 1);
+        QCOMPARE(openBillsOfC1(), 1);
+        QCOMPARE(scalar("SELECT khao FROM waimxd WHERE zhao=1 AND jsrc IS NULL").toString(),
+                 QString());
+
+        // Exchanged with table 2: table 1 now holds the member's bill and shows its card and
+        // deposit; the password is typed afresh.
+        d.type(d.desk->Txtpassword(), "1");
+        DialogAnswerer answer([&](QDialog* dlg) {
+            auto* c = dlg->findChild<QComboBox*>("Combozt");
+            c->setCurrentIndex(c->findText("2"));
+            dlg->findChild<QPushButton*>("CommandButton1")->click();
+            return dlg->result();
+        });
+        d.press("hh");
+        QCOMPARE(answer.count, 1);
+        QCOMPARE(scalar("SELECT zhao FROM waimxd WHERE khao='C1' AND jsrc IS NULL").toInt(), 1);
+        QCOMPARE(d.desk->currentTable(), QStringLiteral("1"));
+        QCOMPARE(d.desk->Txtkhao()->text(), QStringLiteral("C1"));
+        QCOMPARE(d.desk->Txtpassword()->text(), QString());
+        QCOMPARE(d.desk->Txtyj()->text(), QStringLiteral("80"));
+        QCOMPARE(openBillsOfC1(), 1);
+    }
+
     void ticketOfASettlement()
     {
         Desk d;

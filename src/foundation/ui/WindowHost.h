@@ -42,6 +42,9 @@ public:
 
     // Filled by the login: closes the splash, if still shown.
     std::function<void()> closeSplash;
+    // True while the host closes its sub-windows itself (a change of operator, the program
+    // ending): the front desk then goes without asking.
+    bool closingWindows = false;
 };
 
 // Pixels of a length given in twips (15 twips a pixel).
