@@ -103,10 +103,21 @@ Outcome checkGoods(const QSqlRecord& record, const QSqlRecord& old, const CodeLe
         const char* field;
         const char* caption;
     } amounts[] = {{"spdj", "商品单价"}, {"sp_max", "会员优惠"}, {"sp_mix", "非会员优惠"}};
-    for (const auto& a : amounts)
-        if (!amountOf(text(record, a.field)))
+    for (const auto& a : amounts) {
+        const std::optional<Money> m = amountOf(text(record, a.field));
+        if (!m)
             return Outcome::refused(QString::fromUtf8(a.caption) +
                                     QStringLiteral(" 请输入数字，请重新输入！"));
+        if (m->isNegative())
+            return Outcome::refused(QString::fromUtf8(a.caption) +
+                                    QStringLiteral(" 不能小于零，请重新输入！"));
+    }
+    // A reduction larger than the price would settle the line below zero.
+    const Money price = *amountOf(text(record, "spdj"));
+    for (const auto& a : {amounts[1], amounts[2]})
+        if (*amountOf(text(record, a.field)) > price)
+            return Outcome::refused(QString::fromUtf8(a.caption) +
+                                    QStringLiteral(" 不能大于商品单价，请重新输入！"));
     const QString warehouse = text(record, "bm_sort");
     if (!warehouse.isEmpty() && !warehouseName(warehouse))
         return Outcome::refused(QStringLiteral("仓库编号错误！"));

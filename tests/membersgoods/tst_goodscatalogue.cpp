@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -19,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 
 using namespace velk;
 using namespace velk::test;
@@ -212,6 +215,31 @@ private slots:
              {"005", "茶", "", "壶", "5", "1", "1..5"},
              "非会员优惠 请输入数字，请重新输入！",
              critical},
+            {"negative price",
+             "save",
+             {"005", "茶", "", "壶", "-50"},
+             "商品单价 不能小于零，请重新输入！",
+             critical},
+            {"negative member reduction",
+             "save",
+             {"005", "茶", "", "壶", "5", "-1"},
+             "会员优惠 不能小于零，请重新输入！",
+             critical},
+            {"negative non-member reduction",
+             "enter6",
+             {"005", "茶", "", "壶", "5", "1", "-0.5"},
+             "非会员优惠 不能小于零，请重新输入！",
+             critical},
+            {"member reduction above the price",
+             "save",
+             {"005", "茶", "", "壶", "5", "10"},
+             "会员优惠 不能大于商品单价，请重新输入！",
+             critical},
+            {"non-member reduction without a price",
+             "enter6",
+             {"005", "茶", "", "壶", "", "", "1"},
+             "非会员优惠 不能大于商品单价，请重新输入！",
+             critical},
             {"unknown warehouse",
              "save",
              {"005", "茶", "", "壶", "5", "", "", "09"},
@@ -256,6 +284,60 @@ private slots:
         QCOMPARE(rows(kAll), before);
         if (how != "save")
             QVERIFY(c.box(how.mid(5).toInt())->hasFocus()); // the operator stays in the box
+    }
+
+    // A refused code shows its message once; the toolbar and the window's close still work and
+    // drop the pending row (the window sits in the frame, as the front desk opens it).
+    void refusedCodeLetsTheOperatorOut_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("cancel") << "Cancel";
+        QTest::newRow("cancel, then quit") << "Quit"; // 退出 is on in browse state only
+        QTest::newRow("title-bar close") << "close";
+    }
+    void refusedCodeLetsTheOperatorOut()
+    {
+        QFETCH(QString, way);
+        TestDb db;
+        MessageRecorder msgs;
+        QMdiArea area;
+        area.resize(1000, 700);
+        auto* w = new Form_spbmdy;
+        QMdiSubWindow* sub = area.addSubWindow(w);
+        sub->show();
+        area.show();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        auto click = [w](const char* key) {
+            auto* bar = w->findChild<QToolBar*>("Toolbar");
+            QWidget* button = bar->widgetForAction(w->findChild<QAction*>(key));
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+        QLineEdit* code = w->findChild<QLineEdit*>("Text1_0");
+        click("Add");
+        QCOMPARE(code->text(), QStringLiteral("1"));
+        QVERIFY(code->hasFocus());
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(msgs.texts(), QStringList{"商品长度应为3"});
+        QVERIFY(code->hasFocus());
+        if (way != "close") {
+            click("Help");
+            QCOMPARE(msgs.messages.size(), 1);
+        }
+        if (way == "close") {
+            QVERIFY(sub->close());
+        } else {
+            if (way == "Quit")
+                click("Cancel");
+            click(qPrintable(way));
+        }
+        QCOMPARE(msgs.messages.size(), 1);
+        QCOMPARE(scalar("SELECT count(*) FROM spzd").toInt(), 0);
+        if (way == "Cancel") {
+            QVERIFY(w->controller()->browsing() && !w->controller()->adding());
+            QCOMPARE(code->text(), QString());
+        } else {
+            QVERIFY(!sub->isVisible());
+        }
     }
 
     // A save the database refuses in the middle: nothing half written, the typed row stays in

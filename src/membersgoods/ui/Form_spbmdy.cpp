@@ -71,6 +71,7 @@ void Form_spbmdy::buildUi()
                                    {QStringLiteral("Calc"), QStringLiteral("计算器")},
                                    {QStringLiteral("Quit"), QStringLiteral("退出")}},
                                   this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
     m_tabs = new QTabWidget(this);
