@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace velk;
 using namespace velk::test;
@@ -338,6 +339,67 @@ private slots:
         } else {
             QVERIFY(!sub->isVisible());
         }
+    }
+
+    // The boxes are walked by Enter and by leaving, not by Tab; the warehouse box takes the price
+    // box's place while it has the focus, with its picker.
+    void focusWalk()
+    {
+        TestDb db;
+        db.exec("INSERT INTO bmzd(bmcode,name) VALUES('01','吧台')");
+        MessageRecorder msgs;
+        Catalogue c;
+        QVERIFY(c.w.findChild<QToolBar*>("Toolbar"));
+        for (int i = 0; i < 16; ++i)
+            QVERIFY(!(c.box(i)->focusPolicy() & Qt::TabFocus));
+        for (int i : {7, 8, 13})
+            QVERIFY(c.box(i)->isVisible() && !c.box(i)->isEnabled());
+        auto* cmdName = c.w.findChild<QToolButton*>("CmdName");
+        QVERIFY(!cmdName->isVisible());
+        c.press("Add");
+        c.fill({"001", "可乐", "", "瓶", "5"});
+        c.box(15)->setFocus();
+        c.box(2)->setFocus(); // leaving the price box is Enter there
+        QVERIFY(c.box(5)->hasFocus());
+        c.box(15)->setFocus();
+        c.box(4)->setFocus(); // but not when going to the warehouse box
+        QVERIFY(c.box(4)->hasFocus());
+        QVERIFY(!c.box(15)->isVisible() && cmdName->isVisible());
+        c.box(4)->setText("01");
+        c.box(6)->setFocus();
+        QVERIFY(c.box(6)->hasFocus());
+        QVERIFY(c.box(15)->isVisible() && !cmdName->isVisible());
+        QVERIFY(msgs.messages.isEmpty());
+        c.enter(6);
+        QCOMPARE(rows("SELECT headcode, spdj, bm_sort FROM spzd"), QStringList{"001|5|01"});
+    }
+
+    // A code check that cannot read the catalogue gives up instead of taking the code as free.
+    void codeCheckFailureClosesTheWindow_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("taken code") << "001";
+        QTest::newRow("free code") << "002";
+    }
+    void codeCheckFailureClosesTheWindow()
+    {
+        QFETCH(QString, code);
+        TestDb db;
+        addGoods(db, "001", "可乐");
+        MessageRecorder msgs;
+        Catalogue c;
+        c.press("Add");
+        c.box(0)->setText(code);
+        db.exec("ALTER TABLE spzd RENAME TO spzd_away");
+        // Back while the message is read, so that only the check met the fault.
+        msgs.onMessage = [&db](const RecordedMessage&) {
+            db.exec("ALTER TABLE spzd_away RENAME TO spzd");
+        };
+        c.enter(0);
+        QCOMPARE(msgs.texts(), QStringList{"未知错误,退出。"});
+        QCOMPARE(msgs.messages.first().icon, MsgIcon::Critical);
+        QVERIFY(!c.w.isVisible());
+        QCOMPARE(rows("SELECT headcode, name FROM spzd"), QStringList{"001|可乐"});
     }
 
     // A save the database refuses in the middle: nothing half written, the typed row stays in

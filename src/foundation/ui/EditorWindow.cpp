@@ -347,7 +347,8 @@ void FieldSet::runStep(int index, bool leaving)
     if (!ok) {
         m_fields[index].box->setFocus();
     } else {
-        if (s.next >= 0 && (!leaving || s.leaveMovesOn))
+        if (s.next >= 0 &&
+            (!leaving || (s.leaveMovesOn && QApplication::focusWidget() != s.leaveFreelyFor)))
             m_fields[s.next].box->setFocus();
         if (s.then && !leaving)
             s.then();

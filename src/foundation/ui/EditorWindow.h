@@ -168,6 +168,8 @@ public:
         std::function<void()> then;
         bool leaveActsAsEnter = false;
         bool leaveMovesOn = false;
+        // A control the box may be left for without moving on (one that shares its place).
+        QWidget* leaveFreelyFor = nullptr;
     };
     void setStep(int index, Step step);
     // Runs the step of box index as Enter does (tests and the window use it).
