@@ -131,6 +131,12 @@ QWidget* Form_spbmdy::buildDefinitionTab()
     m_cmdName->setText(QStringLiteral("…"));
     m_cmdName->setToolTip(QStringLiteral("仓库编码"));
     connect(m_cmdName, &QToolButton::clicked, this, &Form_spbmdy::pickWarehouse);
+    // Showing and hiding these two moves nothing else.
+    for (QWidget* w : {static_cast<QWidget*>(m_cmdName), static_cast<QWidget*>(m_text[15])}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
     m_cmdName->hide();
     auto* warehouse = new QHBoxLayout;
     warehouse->addWidget(m_text[4]);
