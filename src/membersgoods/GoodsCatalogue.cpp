@@ -45,6 +45,15 @@ bool exists(const QString& sql, const QVariantList& values)
     return q.next();
 }
 
+// As exists, with a failed query kept in error (the first one) instead of read as no row.
+bool exists(const QString& sql, const QVariantList& values, QSqlError* error)
+{
+    QSqlQuery q = execSql(sql, values);
+    if (q.lastError().isValid() && error && !error->isValid())
+        *error = q.lastError();
+    return q.next();
+}
+
 bool receivedGoods(const QSqlRecord& row)
 {
     // Stock-in rows name their goods; older rows may carry the code.
@@ -63,19 +72,28 @@ QString catalogueSql(const QString& where)
 }
 
 CodeCheck checkCatalogueCode(const QString& typed, const CodeLevels& levels, qint64 ownRowid,
-                             bool checkDuplicate)
+                             bool checkDuplicate, QSqlError* error)
 {
-    auto parentExists = [](const QString& parent) {
-        return exists(QStringLiteral("SELECT 1 FROM spzd WHERE headcode=? LIMIT 1"), {parent});
+    QSqlError failed;
+    auto parentExists = [&failed](const QString& parent) {
+        return exists(QStringLiteral("SELECT 1 FROM spzd WHERE headcode=? LIMIT 1"), {parent},
+                      &failed);
     };
     std::function<bool(const QString&)> heldByOther;
     if (checkDuplicate)
-        heldByOther = [ownRowid](const QString& code) {
+        heldByOther = [ownRowid, &failed](const QString& code) {
             return exists(
                 QStringLiteral("SELECT 1 FROM spzd WHERE headcode=? AND rowid<>? LIMIT 1"),
-                {code, ownRowid});
+                {code, ownRowid}, &failed);
         };
-    return checkGoodsCode(typed, levels, parentExists, heldByOther);
+    CodeCheck c = checkGoodsCode(typed, levels, parentExists, heldByOther);
+    if (failed.isValid()) {
+        // An unanswered question is no answer: the code is not taken as free.
+        c.message = failed.text();
+        if (error)
+            *error = failed;
+    }
+    return c;
 }
 
 std::optional<QString> warehouseName(const QString& code)
@@ -89,8 +107,11 @@ std::optional<QString> warehouseName(const QString& code)
 
 Outcome checkGoods(const QSqlRecord& record, const QSqlRecord& old, const CodeLevels& levels)
 {
+    QSqlError err;
     const CodeCheck code =
-        checkCatalogueCode(text(record, "headcode"), levels, rowidOf(old), false);
+        checkCatalogueCode(text(record, "headcode"), levels, rowidOf(old), false, &err);
+    if (err.isValid())
+        return Outcome::dbError(err);
     if (!code.ok())
         return Outcome::refused(code.message);
     if (!old.isEmpty() && code.code != text(old, "headcode") && guardOf(old).codeLocked)
@@ -103,17 +124,28 @@ Outcome checkGoods(const QSqlRecord& record, const QSqlRecord& old, const CodeLe
         const char* field;
         const char* caption;
     } amounts[] = {{"spdj", "商品单价"}, {"sp_max", "会员优惠"}, {"sp_mix", "非会员优惠"}};
-    for (const auto& a : amounts)
-        if (!amountOf(text(record, a.field)))
+    for (const auto& a : amounts) {
+        const std::optional<Money> m = amountOf(text(record, a.field));
+        if (!m)
             return Outcome::refused(QString::fromUtf8(a.caption) +
                                     QStringLiteral(" 请输入数字，请重新输入！"));
+        if (m->isNegative())
+            return Outcome::refused(QString::fromUtf8(a.caption) +
+                                    QStringLiteral(" 不能小于零，请重新输入！"));
+    }
+    // A reduction larger than the price would settle the line below zero.
+    const Money price = *amountOf(text(record, "spdj"));
+    for (const auto& a : {amounts[1], amounts[2]})
+        if (*amountOf(text(record, a.field)) > price)
+            return Outcome::refused(QString::fromUtf8(a.caption) +
+                                    QStringLiteral(" 不能大于商品单价，请重新输入！"));
     const QString warehouse = text(record, "bm_sort");
     if (!warehouse.isEmpty() && !warehouseName(warehouse))
         return Outcome::refused(QStringLiteral("仓库编号错误！"));
     if (exists(QStringLiteral("SELECT 1 FROM spzd WHERE headcode=? AND rowid<>? LIMIT 1"),
-               {code.code, rowidOf(old)}))
+               {code.code, rowidOf(old)}, &err))
         return Outcome::refused(kDuplicate);
-    return Outcome::ok();
+    return err.isValid() ? Outcome::dbError(err) : Outcome::ok();
 }
 
 Outcome storeGoods(const QSqlRecord& record, const QSqlRecord& old, const CodeLevels& levels)

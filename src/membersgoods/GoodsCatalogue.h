@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
@@ -20,9 +21,10 @@ namespace velk {
 QString catalogueSql(const QString& where = {});
 
 // sphao_chec against the stored codes. ownRowid is the row being edited (-1: a new row); the
-// duplicate test runs only when checkDuplicate is set (add or edit state).
+// duplicate test runs only when checkDuplicate is set (add or edit state). A query that fails
+// fails the check, its error in error.
 CodeCheck checkCatalogueCode(const QString& typed, const CodeLevels& levels, qint64 ownRowid,
-                             bool checkDuplicate);
+                             bool checkDuplicate, QSqlError* error = nullptr);
 
 // The name of warehouse code in bmzd; empty when there is no such warehouse.
 std::optional<QString> warehouseName(const QString& code);

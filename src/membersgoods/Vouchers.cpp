@@ -87,11 +87,36 @@ QStringList openBillTables()
     return tables;
 }
 
+namespace {
+// The number a box's text begins with, its sign included.
+double signedLeadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('-')))
+        return -leadingNumber(t.mid(1));
+    return leadingNumber(t.startsWith(QLatin1Char('+')) ? t.mid(1) : t);
+}
+} // namespace
+
 std::optional<QString> voucherAmountText(const QString& count, const QString& price)
 {
     if (count.isEmpty() || price.isEmpty())
         return std::nullopt;
-    return Money::fromDouble(leadingNumber(price)).times(leadingNumber(count)).toText();
+    // The product of the figures as typed, unrounded: rounding the price first would lose its
+    // fifth decimal three times over.
+    double product = signedLeadingNumber(count) * signedLeadingNumber(price);
+    if (product == 0)
+        product = 0; // no "-0"
+    // Fifteen significant digits drop the binary noise (3 x 0.1 is 0.3).
+    QString text = QString::number(product, 'g', 15);
+    if (text.contains(QLatin1Char('e'))) {
+        text = QString::number(product, 'f', 15);
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
 }
 
 QString voucherMoneyText(const QVariant& stored)
@@ -165,12 +190,18 @@ Outcome Vouchers::check(const VoucherInput& in)
     const std::optional<Money> count = Money::parse(in.count);
     if (!count)
         return Outcome::refused(VoucherText::badCount);
-    if (!Money::parse(in.price))
+    const std::optional<Money> price = Money::parse(in.price);
+    if (!price)
         return Outcome::refused(VoucherText::badPrice);
-    if (!Money::parse(in.amount))
+    const std::optional<Money> amount = Money::parse(in.amount);
+    if (!amount)
         return Outcome::refused(VoucherText::badAmount);
     if (count->units() <= 0)
         return Outcome::refused(VoucherText::countNotPositive);
+    if (price->isNegative())
+        return Outcome::refused(VoucherText::negativePrice);
+    if (amount->isNegative())
+        return Outcome::refused(VoucherText::negativeAmount);
     return Outcome::ok();
 }
 

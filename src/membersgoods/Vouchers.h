@@ -39,8 +39,9 @@ QStringList goodsNames();
 // The tables with an open bill, in table order.
 QStringList openBillTables();
 
-// The amount box's text for a count and a price: count x price as its plain text ("7.5"), each
-// read as the number its text begins with; nothing when either box is empty.
+// The amount box's text for a count and a price: count x price, unrounded, as its plain text
+// ("7.5"), each read as the number its text begins with, sign included; nothing when either box
+// is empty.
 std::optional<QString> voucherAmountText(const QString& count, const QString& price);
 
 // A money value as the voucher's boxes show it: two decimals, more when it has them.
@@ -109,6 +110,8 @@ inline const QString badCount = QStringLiteral("数量 请输入数字，请重�
 inline const QString badPrice = QStringLiteral("单价 请输入数字，请重新输入，再保存");
 inline const QString badAmount = QStringLiteral("金额 请输入数字，请重新输入，再保存");
 inline const QString countNotPositive = QStringLiteral("数量必须大于零，请重新输入，再保存");
+inline const QString negativePrice = QStringLiteral("单价不能小于零，请重新输入，再保存");
+inline const QString negativeAmount = QStringLiteral("金额不能小于零，请重新输入，再保存");
 inline const QString unknownGoods = QStringLiteral("商品输入错误，请重新输入!");
 inline const QString tableNotOpen = QStringLiteral("所选台号没有开台，请重新选择台号，再保存");
 inline const QString settledTable = QStringLiteral("当前数据已结帐，不能更改台号！");

@@ -270,7 +270,15 @@ private slots:
         QTest::keyClick(e.key, Qt::Key_Return);
         QCOMPARE(msgs.texts(), QStringList{"位号不能为空"});
         QVERIFY(e.key->hasFocus());
-        e.name->setFocus(); // leaving runs the same check once
+        // The refused value has said so once: leaving it lets the operator go.
+        e.name->setFocus();
+        QCOMPARE(msgs.messages.size(), 1);
+        QVERIFY(e.name->hasFocus());
+        // A value changed since is checked again on leaving, and the focus pulled back.
+        e.key->setFocus();
+        e.key->setText("x");
+        e.key->clear();
+        e.name->setFocus();
         QCOMPARE(msgs.messages.size(), 2);
         QVERIFY(e.key->hasFocus());
         // The window going to the back (a message box, another program) is no leave.
@@ -285,6 +293,14 @@ private slots:
         QTest::keyClick(e.name, Qt::Key_Enter);
         QVERIFY(e.key->hasFocus());
         QCOMPARE(thenRuns, 1);
+        // A step that moves on when left: leaving it for any box goes to its next box.
+        e.fields->setStep(0, {{}, 1, {}, true, true});
+        e.window.setFocus();
+        e.key->setFocus();
+        QLineEdit* third = new QLineEdit(&e.window);
+        third->show();
+        third->setFocus();
+        QVERIFY(e.name->hasFocus());
     }
 
     // The voucher window tells the ends by the position reached, not by a step past them.

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -19,6 +21,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace velk;
 using namespace velk::test;
@@ -212,6 +216,31 @@ private slots:
              {"005", "茶", "", "壶", "5", "1", "1..5"},
              "非会员优惠 请输入数字，请重新输入！",
              critical},
+            {"negative price",
+             "save",
+             {"005", "茶", "", "壶", "-50"},
+             "商品单价 不能小于零，请重新输入！",
+             critical},
+            {"negative member reduction",
+             "save",
+             {"005", "茶", "", "壶", "5", "-1"},
+             "会员优惠 不能小于零，请重新输入！",
+             critical},
+            {"negative non-member reduction",
+             "enter6",
+             {"005", "茶", "", "壶", "5", "1", "-0.5"},
+             "非会员优惠 不能小于零，请重新输入！",
+             critical},
+            {"member reduction above the price",
+             "save",
+             {"005", "茶", "", "壶", "5", "10"},
+             "会员优惠 不能大于商品单价，请重新输入！",
+             critical},
+            {"non-member reduction without a price",
+             "enter6",
+             {"005", "茶", "", "壶", "", "", "1"},
+             "非会员优惠 不能大于商品单价，请重新输入！",
+             critical},
             {"unknown warehouse",
              "save",
              {"005", "茶", "", "壶", "5", "", "", "09"},
@@ -256,6 +285,121 @@ private slots:
         QCOMPARE(rows(kAll), before);
         if (how != "save")
             QVERIFY(c.box(how.mid(5).toInt())->hasFocus()); // the operator stays in the box
+    }
+
+    // A refused code shows its message once; the toolbar and the window's close still work and
+    // drop the pending row (the window sits in the frame, as the front desk opens it).
+    void refusedCodeLetsTheOperatorOut_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("cancel") << "Cancel";
+        QTest::newRow("cancel, then quit") << "Quit"; // 退出 is on in browse state only
+        QTest::newRow("title-bar close") << "close";
+    }
+    void refusedCodeLetsTheOperatorOut()
+    {
+        QFETCH(QString, way);
+        TestDb db;
+        MessageRecorder msgs;
+        QMdiArea area;
+        area.resize(1000, 700);
+        auto* w = new Form_spbmdy;
+        QMdiSubWindow* sub = area.addSubWindow(w);
+        sub->show();
+        area.show();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        auto click = [w](const char* key) {
+            auto* bar = w->findChild<QToolBar*>("Toolbar");
+            QWidget* button = bar->widgetForAction(w->findChild<QAction*>(key));
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+        QLineEdit* code = w->findChild<QLineEdit*>("Text1_0");
+        click("Add");
+        QCOMPARE(code->text(), QStringLiteral("1"));
+        QVERIFY(code->hasFocus());
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(msgs.texts(), QStringList{"商品长度应为3"});
+        QVERIFY(code->hasFocus());
+        if (way != "close") {
+            click("Help");
+            QCOMPARE(msgs.messages.size(), 1);
+        }
+        if (way == "close") {
+            QVERIFY(sub->close());
+        } else {
+            if (way == "Quit")
+                click("Cancel");
+            click(qPrintable(way));
+        }
+        QCOMPARE(msgs.messages.size(), 1);
+        QCOMPARE(scalar("SELECT count(*) FROM spzd").toInt(), 0);
+        if (way == "Cancel") {
+            QVERIFY(w->controller()->browsing() && !w->controller()->adding());
+            QCOMPARE(code->text(), QString());
+        } else {
+            QVERIFY(!sub->isVisible());
+        }
+    }
+
+    // The boxes are walked by Enter and by leaving, not by Tab; the warehouse box takes the price
+    // box's place while it has the focus, with its picker.
+    void focusWalk()
+    {
+        TestDb db;
+        db.exec("INSERT INTO bmzd(bmcode,name) VALUES('01','吧台')");
+        MessageRecorder msgs;
+        Catalogue c;
+        QVERIFY(c.w.findChild<QToolBar*>("Toolbar"));
+        for (int i = 0; i < 16; ++i)
+            QVERIFY(!(c.box(i)->focusPolicy() & Qt::TabFocus));
+        for (int i : {7, 8, 13})
+            QVERIFY(c.box(i)->isVisible() && !c.box(i)->isEnabled());
+        auto* cmdName = c.w.findChild<QToolButton*>("CmdName");
+        QVERIFY(!cmdName->isVisible());
+        c.press("Add");
+        c.fill({"001", "可乐", "", "瓶", "5"});
+        c.box(15)->setFocus();
+        c.box(2)->setFocus(); // leaving the price box is Enter there
+        QVERIFY(c.box(5)->hasFocus());
+        c.box(15)->setFocus();
+        c.box(4)->setFocus(); // but not when going to the warehouse box
+        QVERIFY(c.box(4)->hasFocus());
+        QVERIFY(!c.box(15)->isVisible() && cmdName->isVisible());
+        c.box(4)->setText("01");
+        c.box(6)->setFocus();
+        QVERIFY(c.box(6)->hasFocus());
+        QVERIFY(c.box(15)->isVisible() && !cmdName->isVisible());
+        QVERIFY(msgs.messages.isEmpty());
+        c.enter(6);
+        QCOMPARE(rows("SELECT headcode, spdj, bm_sort FROM spzd"), QStringList{"001|5|01"});
+    }
+
+    // A code check that cannot read the catalogue gives up instead of taking the code as free.
+    void codeCheckFailureClosesTheWindow_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("taken code") << "001";
+        QTest::newRow("free code") << "002";
+    }
+    void codeCheckFailureClosesTheWindow()
+    {
+        QFETCH(QString, code);
+        TestDb db;
+        addGoods(db, "001", "可乐");
+        MessageRecorder msgs;
+        Catalogue c;
+        c.press("Add");
+        c.box(0)->setText(code);
+        db.exec("ALTER TABLE spzd RENAME TO spzd_away");
+        // Back while the message is read, so that only the check met the fault.
+        msgs.onMessage = [&db](const RecordedMessage&) {
+            db.exec("ALTER TABLE spzd_away RENAME TO spzd");
+        };
+        c.enter(0);
+        QCOMPARE(msgs.texts(), QStringList{"未知错误,退出。"});
+        QCOMPARE(msgs.messages.first().icon, MsgIcon::Critical);
+        QVERIFY(!c.w.isVisible());
+        QCOMPARE(rows("SELECT headcode, name FROM spzd"), QStringList{"001|可乐"});
     }
 
     // A save the database refuses in the middle: nothing half written, the typed row stays in

@@ -234,6 +234,54 @@ const QList<Refusal>& refusals()
          {},
          "数量必须大于零，请重新输入，再保存",
          Crit},
+        {"negative price, amount dropped its sign",
+         Out,
+         "",
+         "Cola",
+         "3",
+         "-8",
+         "0",
+         "",
+         "",
+         {},
+         "单价不能小于零，请重新输入，再保存",
+         Crit},
+        {"negative price and amount",
+         In,
+         "",
+         "Cola",
+         "3",
+         "-8",
+         "-24",
+         "",
+         "",
+         {},
+         "单价不能小于零，请重新输入，再保存",
+         Crit},
+        {"negative amount",
+         Out,
+         "",
+         "Cola",
+         "2",
+         "8",
+         "-16",
+         "",
+         "",
+         {},
+         "金额不能小于零，请重新输入，再保存",
+         Crit},
+        {"negative amount, stock-in",
+         In,
+         "",
+         "Cola",
+         "1",
+         "5",
+         "-50",
+         "",
+         "",
+         {},
+         "金额不能小于零，请重新输入，再保存",
+         Crit},
         {"goods not in the catalogue",
          Out,
          "",
@@ -402,6 +450,16 @@ private slots:
         QTest::newRow("fractional count") << "1.5"
                                           << "3.3"
                                           << "4.95";
+        // The price as typed, not rounded to four places first (0.3702).
+        QTest::newRow("fifth decimal") << "3"
+                                       << "0.12345"
+                                       << "0.37035";
+        QTest::newRow("sign kept") << "3"
+                                   << "-8"
+                                   << "-24";
+        QTest::newRow("tiny product") << "0.0001"
+                                      << "0.1"
+                                      << "0.00001";
     }
     void amountText()
     {
@@ -410,6 +468,30 @@ private slots:
         QFETCH(QString, amount);
         const std::optional<QString> a = voucherAmountText(n, price);
         QCOMPARE(a.value_or("-"), amount);
+    }
+
+    // The amount the window computes is the product of the boxes as typed; it is stored rounded
+    // to ten-thousandths only at Save.
+    void typedAmountIsStored()
+    {
+        Shop s;
+        Form_spgl w(In);
+        QVERIFY(w.entering());
+        w.Txtzzd(2)->setText("Cola");
+        w.Txtzzd(4)->setText("0.12345");
+        w.Txtzzd(3)->setText("3");
+        QCOMPARE(w.Txtzzd(5)->text(), QStringLiteral("0.37035"));
+        w.toolbar()->action("Save")->trigger();
+        QVERIFY(s.messages.messages.isEmpty());
+        QCOMPARE(sqlRows("SELECT amount FROM ckv_sr"), QStringList{"0.3704"});
+        // A negative price keeps its sign in the amount, and is refused.
+        w.Txtzzd(2)->setText("Cola");
+        w.Txtzzd(3)->setText("3");
+        w.Txtzzd(4)->setText("-8");
+        QCOMPARE(w.Txtzzd(5)->text(), QStringLiteral("-24"));
+        w.toolbar()->action("Save")->trigger();
+        QCOMPARE(s.messages.lastText(), VoucherText::negativePrice);
+        QCOMPARE(count("ckv_sr"), 1);
     }
 
     void goodsLookup_data()

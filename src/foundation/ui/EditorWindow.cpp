@@ -4,6 +4,7 @@
 #include "foundation/Session.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
@@ -290,9 +291,12 @@ void EditorToolbar::setBrowseState(bool browse)
 
 int FieldSet::add(QLineEdit* box, const QString& column)
 {
-    m_fields << Field{box, column, {}};
+    const int index = int(m_fields.size());
+    m_fields << Field{box, column, {}, false};
     box->installEventFilter(this);
-    return int(m_fields.size()) - 1;
+    // A changed value is a new value: leaving checks it again.
+    connect(box, &QLineEdit::textChanged, this, [this, index] { m_fields[index].refused = false; });
+    return index;
 }
 
 QString FieldSet::text(int i) const { return m_fields[i].box->text(); }
@@ -334,19 +338,34 @@ void FieldSet::runStep(int index, bool leaving)
     if (m_inStep)
         return;
     const Step& s = m_fields[index].step;
-    if (leaving && !s.leaveActsAsEnter)
+    // A refused value has shown its message once; leaving it again lets the operator go.
+    if (leaving && (!s.leaveActsAsEnter || m_fields[index].refused))
         return;
     m_inStep = true;
     const bool ok = !s.check || s.check();
+    m_fields[index].refused = !ok;
     if (!ok) {
         m_fields[index].box->setFocus();
     } else {
-        if (s.next >= 0 && !leaving)
+        if (s.next >= 0 &&
+            (!leaving || (s.leaveMovesOn && QApplication::focusWidget() != s.leaveFreelyFor)))
             m_fields[s.next].box->setFocus();
         if (s.then && !leaving)
             s.then();
     }
     m_inStep = false;
+}
+
+bool FieldSet::leavesWithinWindow(QWidget* box) const
+{
+    // The focus widget is already the one the focus goes to.
+    QWidget* to = QApplication::focusWidget();
+    if (!to || to == box)
+        return false;
+    auto* owner = qobject_cast<QWidget*>(parent());
+    if (!owner)
+        owner = box->window();
+    return owner->isAncestorOf(to) && owner->isVisible();
 }
 
 bool FieldSet::eventFilter(QObject* watched, QEvent* event)
@@ -361,9 +380,12 @@ bool FieldSet::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         } else if (event->type() == QEvent::FocusOut && !m_fields[i].box->isReadOnly()) {
-            // The window going to the back (a message box, another program) is no leave.
+            // Only a move to another control of the window is a leave: the window going to the
+            // back (a message box, another program), a click on its toolbar or frame, and its
+            // closing are not, so that cancel, quit and close always get through.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                leavesWithinWindow(m_fields[i].box))
                 runStep(i, true);
         }
         break;

@@ -158,13 +158,18 @@ public:
     void setLocked(int from, int to, bool locked);
 
     // Enter in box index: check (false keeps the focus there), then focus to next (-1: stay),
-    // then then(). With leaveActsAsEnter, leaving the box for another box of the window runs
-    // the check too; the focus stays where the operator put it unless the check fails.
+    // then then(). With leaveActsAsEnter, leaving the box for another control of the window
+    // runs the check too; the focus stays where the operator put it unless the check fails, or
+    // moves on to next with leaveMovesOn. A value the check refused is not checked again on
+    // leaving until it is changed: its message is shown once.
     struct Step {
         std::function<bool()> check;
         int next = -1;
         std::function<void()> then;
         bool leaveActsAsEnter = false;
+        bool leaveMovesOn = false;
+        // A control the box may be left for without moving on (one that shares its place).
+        QWidget* leaveFreelyFor = nullptr;
     };
     void setStep(int index, Step step);
     // Runs the step of box index as Enter does (tests and the window use it).
@@ -178,8 +183,10 @@ private:
         QLineEdit* box;
         QString column;
         Step step;
+        bool refused; // the check refused the value the box holds
     };
     void runStep(int index, bool leaving);
+    bool leavesWithinWindow(QWidget* box) const;
     QList<Field> m_fields;
     bool m_inStep = false;
 };

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -71,6 +72,7 @@ void Form_spbmdy::buildUi()
                                    {QStringLiteral("Calc"), QStringLiteral("计算器")},
                                    {QStringLiteral("Quit"), QStringLiteral("退出")}},
                                   this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
     m_tabs = new QTabWidget(this);
@@ -102,10 +104,12 @@ QWidget* Form_spbmdy::buildDefinitionTab()
                  {8, "spcd"},     {13, "point_h"}, {15, "spdj"}};
     for (const auto& b : bound)
         m_field[b.box] = m_fields->add(m_text[b.box], QString::fromLatin1(b.column));
-    for (int i : {7, 8, 9, 10, 11, 12, 13, 14}) {
-        m_text[i]->setEnabled(false);
-        m_text[i]->hide();
+    for (int i = 0; i < 16; ++i) {
+        m_text[i]->setFocusPolicy(Qt::ClickFocus); // Enter walks the boxes, Tab does not
+        m_text[i]->setEnabled(i <= 6 || i == 15);
     }
+    for (int i : {9, 10, 11, 12, 14})
+        m_text[i]->hide();
     m_text[9]->setToolTip(QStringLiteral("货物可保存时间(天)"));
     m_text[4]->setToolTip(QStringLiteral("仓库编码"));
 
@@ -127,12 +131,24 @@ QWidget* Form_spbmdy::buildDefinitionTab()
     m_cmdName->setText(QStringLiteral("…"));
     m_cmdName->setToolTip(QStringLiteral("仓库编码"));
     connect(m_cmdName, &QToolButton::clicked, this, &Form_spbmdy::pickWarehouse);
+    // Showing and hiding these two moves nothing else.
+    for (QWidget* w : {static_cast<QWidget*>(m_cmdName), static_cast<QWidget*>(m_text[15])}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
+    m_cmdName->hide();
     auto* warehouse = new QHBoxLayout;
     warehouse->addWidget(m_text[4]);
     warehouse->addWidget(m_cmdName);
     boxes->addLayout(warehouse, 4, 2);
+    m_text[4]->installEventFilter(this);
+    // The level beside the code; specification and origin below the reductions, shown unused.
+    boxes->addWidget(m_text[13], 0, 2);
+    boxes->addWidget(m_text[7], 7, 1);
+    boxes->addWidget(m_text[8], 7, 2);
     // Boxes of a readable width; a wide window gives its room to the list.
-    for (int i : {0, 1, 2, 3, 4, 5, 6, 15})
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 13, 15})
         m_text[i]->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 16);
     boxes->setColumnStretch(3, 1);
 
@@ -280,7 +296,9 @@ void Form_spbmdy::setEnterWalk()
              m_field[15],
              {},
              false});
-    step(15, {{}, m_field[5], {}, false});
+    // Leaving the price box moves on as Enter does, unless it is left for the warehouse box
+    // that shares its row.
+    step(15, {{}, m_field[5], {}, true, true, m_text[4]});
     step(5, {{}, m_field[6], {}, true});
     step(6, {{}, -1, [this] { enterLast(); }, false});
     step(4, {[this] {
@@ -300,7 +318,15 @@ bool Form_spbmdy::checkCode()
     const bool adding = m_ctl->adding();
     const qint64 own =
         adding || m_cursor.isEmpty() ? -1 : m_cursor.value(QStringLiteral("rid")).toLongLong();
-    const CodeCheck c = checkCatalogueCode(m_text[0]->text(), m_levels, own, !m_ctl->browsing());
+    QSqlError error;
+    const CodeCheck c =
+        checkCatalogueCode(m_text[0]->text(), m_levels, own, !m_ctl->browsing(), &error);
+    if (error.isValid()) {
+        // The catalogue cannot be read: no code can be told free, the window gives up.
+        Messages::critical(QStringLiteral("未知错误,退出。"));
+        closeOwnWindow(this);
+        return false;
+    }
     if (c.level > 0)
         m_text[13]->setText(QString::number(c.level));
     if (!c.ok()) {
@@ -431,7 +457,24 @@ void Form_spbmdy::pickWarehouse()
     if (execDialog(&dlg) != QDialog::Accepted || !list->currentItem())
         return;
     m_text[4]->setText(list->currentItem()->data(Qt::UserRole).toString());
+    m_text[15]->show();
     m_text[15]->setFocus();
+}
+
+bool Form_spbmdy::eventFilter(QObject* watched, QEvent* event)
+{
+    // The warehouse box takes the price box's place while it has the focus, with its picker.
+    if (watched == m_text[4] && event->type() == QEvent::FocusIn) {
+        m_text[15]->hide();
+        m_cmdName->setVisible(!m_text[4]->isReadOnly());
+    } else if (watched == m_text[4] && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            m_text[15]->show();
+            m_cmdName->hide();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form_spbmdy::closeCatalogueOnce()
