@@ -1,5 +1,7 @@
 #include "app/Form_main.h"
 #include "foundation/Clock.h"
+#include "foundation/Session.h"
+#include "foundation/Shell.h"
 #include "foundation/Startup.h"
 #include "foundation/ui/Desktop.h"
 #include "foundation/ui/MessageBoxes.h"
@@ -7,6 +9,7 @@
 #include "frontdesk/Form_menu.h"
 
 #include <QApplication>
+#include <utility>
 
 int main(int argc, char* argv[])
 {
@@ -19,6 +22,12 @@ int main(int argc, char* argv[])
     if (!velk::startUp(QCoreApplication::applicationDirPath()))
         return 1;
     velk::Form_menu::install();
+    // The whole file is checked once the front desk first shows, while the cashier works.
+    velk::showFrontDeskHook() = [showDesk = velk::showFrontDeskHook(), checked = false]() mutable {
+        showDesk();
+        if (!std::exchange(checked, true))
+            velk::checkFileInBackground(velk::session().dbPath);
+    };
     velk::Form_main::instance()->show();
     velk::frm_syskey::showLogin();
     return app.exec();
