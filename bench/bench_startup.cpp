@@ -40,14 +40,16 @@ namespace {
 
 constexpr int kRounds = 7;
 
-long residentKb()
+// A figure of /proc/self/status in kB: VmRSS, the resident memory, or RssAnon, the part of it
+// that is the process's own (not pages of the libraries and fonts it maps).
+long statusKb(const char* key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(key))
+            return line.mid(int(std::strlen(key))).trimmed().split(' ').value(0).toLong();
     return 0;
 }
 
@@ -55,7 +57,7 @@ long residentKb()
 [[noreturn]] void report()
 {
     QCoreApplication::processEvents();
-    std::printf("ready %ld\n", residentKb());
+    std::printf("ready %ld %ld\n", statusKb("VmRSS:"), statusKb("RssAnon:"));
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -65,10 +67,16 @@ long residentKb()
 int child(int argc, char** argv)
 {
     const QByteArray mode = argv[2];
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
+        for (const char* known :
+             {"propagateSizeHints", "does not support raise", "XDG_RUNTIME_DIR"})
+            if (msg.contains(QLatin1String(known)))
+                return;
+        std::fprintf(stderr, "%s\n", qPrintable(msg));
+    });
     if (mode != "bare")
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromLocal8Bit(argv[3]));
-    bench::headlessWindows();
     pinLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkora"));
@@ -92,6 +100,11 @@ int child(int argc, char** argv)
                     login = l;
         if (!login)
             return 2;
+        // A cashier logs in after the splash has gone (its timer closes it after a second).
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 1300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         login->onOk(); // "system", no password
         if (!Form_menu::instance())
             return 3;
@@ -102,6 +115,7 @@ int child(int argc, char** argv)
 struct Start {
     double ms = 0;
     long rssKb = 0;
+    long anonKb = 0;
 };
 
 // One start of a child, timed from its launch to its report.
@@ -119,8 +133,11 @@ Start runChild(const QStringList& args)
         if (p.canReadLine()) {
             s.ms = timer.nsecsElapsed() / 1e6;
             const QByteArray line = p.readLine().trimmed();
-            if (line.startsWith("ready "))
-                s.rssKb = line.mid(6).toLong();
+            if (line.startsWith("ready ")) {
+                const QList<QByteArray> f = line.split(' ');
+                s.rssKb = f.value(1).toLong();
+                s.anonKb = f.value(2).toLong();
+            }
             break;
         }
     }
@@ -153,15 +170,16 @@ double median(std::vector<double> v)
 Start medianStart(const QStringList& args, const std::function<void()>& before = {})
 {
     std::vector<double> times;
-    long rss = 0;
+    long rss = 0, anon = 0;
     for (int i = 0; i < kRounds; ++i) {
         if (before)
             before();
         const Start s = runChild(args);
         times.push_back(s.ms);
         rss = std::max(rss, s.rssKb);
+        anon = std::max(anon, s.anonKb);
     }
-    return {median(times), rss};
+    return {median(times), rss, anon};
 }
 
 // The settings of the children: the database location, in a folder of their own.
@@ -180,9 +198,9 @@ void pointSettingsAt(const QString& settingsDir, const QString& db)
 
 int main(int argc, char** argv)
 {
+    bench::headlessWindows();
     if (argc > 2 && std::strcmp(argv[1], "--child") == 0)
         return child(argc, argv);
-    bench::headlessWindows();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString settings = dir.filePath(QStringLiteral("settings"));
@@ -191,12 +209,27 @@ int main(int argc, char** argv)
 
     runChild({QStringLiteral("bare")}); // the libraries into the cache
     const Start bare = medianStart({QStringLiteral("bare")});
-    std::printf("start to the window, median of %d rounds; resident memory once shown\n", kRounds);
-    std::printf("%-34s %8.1f ms            %6.1f MB\n", "bare Qt dialog", bare.ms,
-                bare.rssKb / 1024.0);
-
-    auto row = [&](const char* what, const Start& s) {
-        std::printf("%-34s %8.1f ms   ratio %5.2f\n", what, s.ms, bare.ms > 0 ? s.ms / bare.ms : 0);
+    std::printf("start to the window shown, median of %d rounds; resident memory (the process's "
+                "own part in brackets)\n",
+                kRounds);
+    std::printf("%-36s %8.1f ms                 %6.1f MB (%5.1f MB)\n", "bare Qt dialog", bare.ms,
+                bare.rssKb / 1024.0, bare.anonKb / 1024.0);
+    auto startRow = [&](const QString& what, const Start& s) {
+        std::printf("%-36s %8.1f ms   ratio %5.2f\n", qPrintable(what), s.ms,
+                    bare.ms > 0 ? s.ms / bare.ms : 0);
+    };
+    // Memory once the front desk shows, after a login a second after the start.
+    auto memoryRow = [&](const QString& what, const QStringList& args) {
+        Start s;
+        for (int i = 0; i < 3; ++i) {
+            const Start r = runChild(args);
+            s.rssKb = std::max(s.rssKb, r.rssKb);
+            s.anonKb = std::max(s.anonKb, r.anonKb);
+        }
+        std::printf("%-36s memory %6.1f MB (%5.1f MB)   ratio %5.2f (%4.2f)\n", qPrintable(what),
+                    s.rssKb / 1024.0, s.anonKb / 1024.0,
+                    bare.rssKb > 0 ? double(s.rssKb) / bare.rssKb : 0,
+                    bare.anonKb > 0 ? double(s.anonKb) / bare.anonKb : 0);
     };
 
     // The shipped file, as the first start makes it.
@@ -208,11 +241,8 @@ int main(int argc, char** argv)
     }
     pointSettingsAt(settings, shipped);
     runChild(login); // its one-time upgrades
-    row("shipped file", medianStart(login));
-    const Start shippedDesk = medianStart(desk);
-    std::printf("%-34s %8.1f ms            %6.1f MB   ratio %5.2f\n",
-                "shipped file, to the front desk", shippedDesk.ms, shippedDesk.rssKb / 1024.0,
-                bare.rssKb > 0 ? double(shippedDesk.rssKb) / bare.rssKb : 0);
+    startRow(QStringLiteral("shipped file"), medianStart(login));
+    memoryRow(QStringLiteral("shipped file, front desk shown"), desk);
 
     for (const int years : bench::yearCounts(argc, argv)) {
         const QString path = dir.filePath(QStringLiteral("hall%1.db").arg(years));
@@ -221,13 +251,11 @@ int main(int argc, char** argv)
         closeDatabase();
         pointSettingsAt(settings, path);
         runChild(login); // its one-time upgrades, and the file into the cache
-        row(qPrintable(QStringLiteral("%1-year hall").arg(years)), medianStart(login));
+        startRow(QStringLiteral("%1-year hall").arg(years), medianStart(login));
         if (years == 5)
-            row("5-year hall, file not cached", medianStart(login, [&] { dropFromCache(path); }));
-        const Start d = medianStart(desk);
-        std::printf("%-34s %8.1f ms            %6.1f MB   ratio %5.2f\n",
-                    qPrintable(QStringLiteral("%1-year hall, to the front desk").arg(years)), d.ms,
-                    d.rssKb / 1024.0, bare.rssKb > 0 ? double(d.rssKb) / bare.rssKb : 0);
+            startRow(QStringLiteral("5-year hall, file not cached"),
+                     medianStart(login, [&] { dropFromCache(path); }));
+        memoryRow(QStringLiteral("%1-year hall, front desk shown").arg(years), desk);
         QFile::remove(path);
     }
     return 0;
