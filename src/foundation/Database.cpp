@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <QUrl>
+#include <sqlite3.h>
 
 static void initResources() { Q_INIT_RESOURCE(resources); }
 
@@ -412,29 +415,80 @@ bool isVelkDatabase(const QString& path, QString* error)
     return ok;
 }
 
+namespace {
+// The connections of the whole-file checks now running, to be interrupted when the program ends.
+struct RunningChecks {
+    QMutex mutex;
+    QList<sqlite3*> handles;
+    bool stopped = false;
+};
+RunningChecks& runningChecks()
+{
+    static RunningChecks checks;
+    return checks;
+}
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    return h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0
+               ? *static_cast<sqlite3* const*>(h.constData())
+               : nullptr;
+}
+} // namespace
+
 bool checkWholeFile(const QString& path, const QString& connectionName, QString* error)
 {
     const QFileInfo fi(path);
-    bool ok = false;
+    bool ok = true;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(uriFor(fi.absoluteFilePath(), "ro"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
-        // The check reads every page once: a small cache is enough, and leaves the desk's.
         if (!db.open()) {
+            ok = false;
             if (error)
                 *error = unreadableText(fi) + QLatin1Char(' ') + db.lastError().text();
         } else {
-            QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size=-256"));
-            const QString damage = quickCheck(db, fi);
-            ok = damage.isEmpty();
-            if (!ok && error)
-                *error = damage;
+            sqlite3* handle = handleOf(db);
+            bool run = true;
+            {
+                QMutexLocker lock(&runningChecks().mutex);
+                run = !runningChecks().stopped;
+                if (run && handle)
+                    runningChecks().handles << handle;
+            }
+            if (run) {
+                // The check reads every page once: a small cache is enough.
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size=-256"));
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+                    // Interrupted as the program ends: nothing was found.
+                    ok = (q.lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_INTERRUPT;
+                    if (!ok && error)
+                        *error = readFailureText(fi, q.lastError());
+                } else if (!q.next() || q.value(0).toString() != QStringLiteral("ok")) {
+                    ok = false;
+                    if (error)
+                        *error = damagedText(fi);
+                }
+                q.finish();
+            }
+            QMutexLocker lock(&runningChecks().mutex);
+            runningChecks().handles.removeAll(handle);
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
     return ok;
+}
+
+void stopWholeFileChecks()
+{
+    QMutexLocker lock(&runningChecks().mutex);
+    runningChecks().stopped = true;
+    for (sqlite3* h : std::as_const(runningChecks().handles))
+        sqlite3_interrupt(h);
 }
 
 QSqlQuery execSql(const QString& sql, const QVariantList& values)

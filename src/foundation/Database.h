@@ -27,7 +27,10 @@ bool isVelkDatabase(const QString& path, QString* error = nullptr);
 
 // Reads every page of the file at path on a read-only connection of the given name (any
 // thread may run it with a name of its own); false, with the damage in *error, when not whole.
+// A check interrupted by stopWholeFileChecks finds nothing.
 bool checkWholeFile(const QString& path, const QString& connectionName, QString* error);
+// Interrupts the whole-file checks running and refuses new ones (the program is ending).
+void stopWholeFileChecks();
 
 // Runs every statement of an SQL script on db, in one transaction.
 bool runScript(QSqlDatabase db, const QString& script, QString* error);

@@ -123,6 +123,12 @@ QThread* checkFileInBackground(const QString& path)
             Qt::QueuedConnection);
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // A check still running when the program ends is stopped before its connection goes.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, thread,
+                     [thread] {
+                         stopWholeFileChecks();
+                         thread->wait();
+                     });
     thread->start(QThread::LowPriority);
     return thread;
 }
