@@ -1,6 +1,7 @@
 #include "foundation/Upgrades.h"
 
 #include "foundation/Database.h"
+#include "foundation/Passwords.h"
 
 namespace velk {
 
@@ -128,6 +129,23 @@ bool ensureReportIndexes(QSqlError* error)
            runSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ckv_zc_period ON ckv_zc(rc, jzbj, "
                                  "dzbj, wlcode, amount)"),
                   {}, error);
+}
+
+bool upgradeOnce(const QString& name, const std::function<bool()>& upgrade)
+{
+    const QString done = QStringLiteral("SELECT count(*) FROM velk_upgrades WHERE name=?");
+    if (tableExists(QStringLiteral("velk_upgrades")) && scalar(done, {name}).toInt() > 0)
+        return true;
+    if (!upgrade())
+        return false; // tried again at the next start
+    return runSql(QStringLiteral("CREATE TABLE IF NOT EXISTS velk_upgrades (name TEXT PRIMARY KEY, "
+                                 "done TEXT DEFAULT (datetime('now', 'localtime')))")) &&
+           runSql(QStringLiteral("INSERT OR IGNORE INTO velk_upgrades (name) VALUES (?)"), {name});
+}
+
+void runOneTimeUpgrades()
+{
+    upgradeOnce(QStringLiteral("hashed passwords"), [] { return upgradePlainPasswords(); });
 }
 
 } // namespace velk

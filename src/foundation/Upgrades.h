@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 class QSqlError;
 
 namespace velk {
@@ -25,5 +28,12 @@ bool ensureReportIndexes(QSqlError* error = nullptr);
 // triggers that keep them, made and filled from the rows in one transaction when missing; false,
 // with the error and nothing made, when that fails. Part of ensureReportIndexes.
 bool ensureStockSummary(QSqlError* error = nullptr);
+
+// Runs upgrade unless the file records it as done under name, and records it when it succeeds;
+// false when it failed (it runs again next time).
+bool upgradeOnce(const QString& name, const std::function<bool()>& upgrade);
+// The upgrades of an older file that read whole tables (the passwords as typed, hashed), each
+// run once in the life of the file.
+void runOneTimeUpgrades();
 
 } // namespace velk
