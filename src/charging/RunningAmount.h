@@ -13,9 +13,6 @@ class ClsDQje {
 public:
     void setStrkh(const QString& card) { m_strkh = card; }
     void setStrZh(const QString& table) { m_strZh = table; }
-    // Start and end given by the board; the amount never depends on them.
-    void setDateStar(const QDateTime& t) { m_dateStar = t; }
-    void setDateFish(const QDateTime&) {}
 
     // Computes the amounts of the table's open bill up to now. A database error comes back for
     // the window to show (and stays in lastError()); the amounts then keep their values.
@@ -33,7 +30,6 @@ private:
 
     QString m_strkh;
     QString m_strZh;
-    QDateTime m_dateStar;
     QString m_kind;
     double m_intzje = 0;
     double m_intQdje = 0;

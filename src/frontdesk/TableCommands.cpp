@@ -177,7 +177,6 @@ OpenTableResult TableCommands::openTable(const OpenTableRequest& req)
             res.messageIcon = MsgIcon::Information;
             return res;
         }
-        res.cardKind = card.kind;
         if (!lookupRate(true, nowTod, zhao, member, &err) ||
             !lookupRate(false, nowTod, zhao, nonMember, &err))
             return failed(err);
@@ -214,13 +213,15 @@ TableCommands::SettleCommand TableCommands::settle(const SettleRequest& request)
     SettleCommand c;
     QSqlError err;
     // A named bill was open a moment ago; the settlement checks it again inside its transaction.
-    if (request.billId == 0 && !TableInUse(request.table, &err)) {
+    if (!request.table)
+        return c;
+    if (request.billId == 0 && !TableInUse(QString::number(*request.table), &err)) {
         if (err.isValid()) {
             c.discount.error = err;
         }
         return c;
     }
-    c.discount = checkDiscount(request.operatorName, toSingle(vbVal(request.discount)));
+    c.discount = checkDiscount(request.operatorName, toSingle(request.discount));
     if (!c.discount.allowed)
         return c;
     c.ran = true;

@@ -128,8 +128,6 @@ private slots:
         FakeClock clock(dt(qPrintable(now.size() == 8 ? d + now : now)));
 
         ClsDQje je;
-        je.setDateStar(dt("2020-01-01 00:00:00")); // never used
-        je.setDateFish(dt("2020-01-01 00:00:00"));
         je.setStrkh(card);
         je.setStrZh("1");
         showOutcome(je.GETJe());
