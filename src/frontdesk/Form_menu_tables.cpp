@@ -224,7 +224,7 @@ void Form_menu::FlGridClick(int row)
         amount.setStrkh(m_txtkhao->text());
         amount.setStrZh(table);
         showOutcome(amount.GETJe());
-        m_txtmony->setText(vbCStr(amount.intzje()));
+        m_txtmony->setText(vbCStr(amount.intzje().toDouble()));
     } else if (error.isValid()) {
         ShowDbError(error);
     }

@@ -132,9 +132,9 @@ private slots:
         je.setStrZh("1");
         showOutcome(je.GETJe());
         QVERIFY(rec.messages.isEmpty());
-        QTEST(je.intzje(), "total");
-        QTEST(je.intQdje(), "first");
-        QTEST(je.intHdje(), "second");
+        QTEST(je.intzje().toDouble(), "total");
+        QTEST(je.intQdje().toDouble(), "first");
+        QTEST(je.intHdje().toDouble(), "second");
     }
 
     void databaseErrorIsShown()
@@ -147,7 +147,7 @@ private slots:
         ClsDQje je;
         je.setStrZh("1");
         showOutcome(je.GETJe());
-        QCOMPARE(je.intzje(), 0.0);
+        QCOMPARE(je.intzje().toDouble(), 0.0);
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(rec.messages.first().icon, MsgIcon::Critical);
     }
