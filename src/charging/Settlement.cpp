@@ -178,6 +178,9 @@ public:
     bool prepareCharge(ChargeInput& in);
     bool writeSingleRow(const ChargeOutput& charge);
     bool writeSplitRows(const ChargeOutput& charge, const QDateTime& boundary);
+    bool writeFirstSegment(const ChargeSegment& a, const QString& boundaryText, SettledBillRow& r1);
+    bool writeSecondSegment(const ChargeOutput& charge, const QString& boundaryText,
+                            SettledBillRow& r2);
     bool debitStoredValue();
     bool settleGoods();
     bool releaseTable();
@@ -382,16 +385,12 @@ bool Settling::writeSingleRow(const ChargeOutput& charge)
     return true;
 }
 
-bool Settling::writeSplitRows(const ChargeOutput& charge, const QDateTime& boundary)
+// The first segment ends at the boundary on the open row.
+bool Settling::writeFirstSegment(const ChargeSegment& a, const QString& boundaryText,
+                                 SettledBillRow& r1)
 {
     const OpenRow& first = m_open.first();
     const double dj1 = first.dj1.toDouble();
-    const QString boundaryText = toDbDateTime(boundary);
-    const QString rcText = toDbDate(m_req.businessDate);
-    const ChargeSegment& a = charge.first;
-    const ChargeSegment& b = charge.second;
-
-    SettledBillRow r1;
     r1.id = first.id;
     r1.ksrc = first.ksrcText;
     r1.jsrc = boundaryText;
@@ -402,12 +401,17 @@ bool Settling::writeSplitRows(const ChargeOutput& charge, const QDateTime& bound
     r1.je = a.amount;
     r1.je1 = toSingle(dj1 * hoursOf(a));
     r1.fkfs = m_fkfs;
-    if (!run(kUpdateFirstRow, {m_card, m_startRate, r1.sc1, r1.sc, r1.je.toSql(),
-                               first.dj1.isNull() ? QVariant() : QVariant(r1.je1), first.id,
-                               boundaryText, rcText, m_req.operatorName, m_fkfs, first.id}) ||
-        !addToMember(r1.sc, a.amount))
-        return false;
+    return run(kUpdateFirstRow,
+               {m_card, m_startRate, r1.sc1, r1.sc, r1.je.toSql(),
+                first.dj1.isNull() ? QVariant() : QVariant(r1.je1), first.id, boundaryText,
+                toDbDate(m_req.businessDate), m_req.operatorName, m_fkfs, first.id}) &&
+           addToMember(r1.sc, a.amount);
+}
 
+// The second segment, from the boundary to now, at the present rate, on a row of its own.
+bool Settling::writeSecondSegment(const ChargeOutput& charge, const QString& boundaryText,
+                                  SettledBillRow& r2)
+{
     const QTime nowTod(m_req.now.time().hour(), m_req.now.time().minute(),
                        m_req.now.time().second());
     double nonMember = 0;
@@ -415,7 +419,7 @@ bool Settling::writeSplitRows(const ChargeOutput& charge, const QDateTime& bound
     if (!lookupRate(false, nowTod, m_zhao, nonMember, &err))
         return failed(err);
     nonMember = toSingle(nonMember);
-    SettledBillRow r2;
+    const ChargeSegment& b = charge.second;
     r2.ksrc = boundaryText;
     r2.jsrc = m_nowText;
     r2.dj = Money::fromDouble(m_currentRate);
@@ -425,9 +429,20 @@ bool Settling::writeSplitRows(const ChargeOutput& charge, const QDateTime& bound
     r2.je = b.amount;
     r2.je1 = toSingle(nonMember * hoursOf(b));
     r2.fkfs = m_fkfs;
-    QVariantList values{m_card,        m_zhao,    boundaryText,       r2.sc1, r2.sc,
-                        m_currentRate, nonMember, r2.je.toSql(),      r2.je1, first.id,
-                        m_nowText,     rcText,    m_req.operatorName, m_fkfs};
+    QVariantList values{m_card,
+                        m_zhao,
+                        boundaryText,
+                        r2.sc1,
+                        r2.sc,
+                        m_currentRate,
+                        nonMember,
+                        r2.je.toSql(),
+                        r2.je1,
+                        m_open.first().id,
+                        m_nowText,
+                        toDbDate(m_req.businessDate),
+                        m_req.operatorName,
+                        m_fkfs};
     if (m_open.size() > 1) {
         // An abnormal second open row is reused for the second segment.
         r2.id = m_open.at(1).id;
@@ -440,7 +455,15 @@ bool Settling::writeSplitRows(const ChargeOutput& charge, const QDateTime& bound
         r2.id = q.lastInsertId().toLongLong();
         r2.inserted = true;
     }
-    if (!addToMember(r2.sc, charge.total - a.amount))
+    return addToMember(r2.sc, charge.total - charge.first.amount);
+}
+
+bool Settling::writeSplitRows(const ChargeOutput& charge, const QDateTime& boundary)
+{
+    const QString boundaryText = toDbDateTime(boundary);
+    SettledBillRow r1, r2;
+    if (!writeFirstSegment(charge.first, boundaryText, r1) ||
+        !writeSecondSegment(charge, boundaryText, r2))
         return false;
     m_res.rows << r1 << r2;
     return true;
