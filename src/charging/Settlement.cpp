@@ -203,6 +203,7 @@ private:
     SettleResult& m_res;
     int m_zhao = 0;
     QList<OpenRow> m_open;
+    double m_discount = 0; // in tenths: the card's own, or the typed one
     QString m_discountText;
     QString m_nowText;
     QVariant m_card; // Null without one
@@ -256,6 +257,7 @@ bool Settling::findOpenBill()
 
 bool Settling::checkCard()
 {
+    m_discount = m_req.discount;
     m_discountText = m_req.discountText;
     m_card = m_req.card.isEmpty() ? QVariant() : QVariant(m_req.card);
     if (m_req.card.isEmpty() && m_req.password.isEmpty()) {
@@ -272,7 +274,8 @@ bool Settling::checkCard()
         }
         m_res.bill.cardKind = card.kind;
         if (card.discount) {
-            m_discountText = *card.discount;
+            m_discount = *card.discount;
+            m_discountText = vbCStr(*card.discount);
             m_res.cardDiscount = m_discountText;
         }
     }
@@ -321,7 +324,7 @@ bool Settling::prepareCharge(ChargeInput& in)
     in.freeMinutes = params().freeMinutes;
     in.minChargeMode = params().minChargeMode;
     in.precision = params().settlePrecision;
-    in.discount = m_res.cardDiscount ? vbVal(*m_res.cardDiscount) : m_req.discount;
+    in.discount = m_discount;
     if (m_startRate != m_currentRate) {
         CachedQuery q(
             QStringLiteral(

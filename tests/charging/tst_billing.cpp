@@ -6,6 +6,7 @@
 #include "charging/TableChecks.h"
 #include "foundation/Database.h"
 #include "foundation/Parameters.h"
+#include "foundation/VbText.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -282,7 +283,7 @@ private slots:
         const MemberCardCheck c = CheckMemberCard(card, password);
         QTEST(c.accepted, "accepted");
         QTEST(c.kind, "kind");
-        QCOMPARE(c.discount.value_or("-"), discount);
+        QCOMPARE(c.discount ? vbCStr(*c.discount) : QString("-"), discount);
         QVERIFY(!c.error.isValid());
     }
 
