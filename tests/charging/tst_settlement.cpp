@@ -7,6 +7,7 @@
 #include "foundation/VbText.h"
 #include "frontdesk/TableCommands.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -565,6 +566,27 @@ private slots:
         const SettleResult again = settleTable(SettleRequest::current("1", "", "", "0", ""));
         QVERIFY(again.ok());
         QCOMPARE(again.billId, newGuest);
+    }
+
+    // A bill with a card and one without write through the same statement texts, so that each
+    // is prepared once per connection rather than built again for every settlement.
+    void writesUseTheSameStatementsWithOrWithoutCard()
+    {
+        TestDb db;
+        apply({});
+        addCard(db, "优惠卡", 0, 0, "C1");
+        addOpenBill(db, 1, "2026-03-02 10:00:00", "C1");
+        addOpenBill(db, 2, "2026-03-02 10:00:00");
+        FakeClock clock(dt("2026-03-02 11:00:00"));
+        QSet<QString> writes;
+        setStatementObserver([&](const QString& sql) {
+            if (sql.startsWith("UPDATE waimxd"))
+                writes.insert(sql);
+        });
+        QVERIFY(settleTable(SettleRequest::current("1", "C1", "1", "0", "")).ok());
+        QVERIFY(settleTable(SettleRequest::current("2", "", "", "0", "")).ok());
+        setStatementObserver({});
+        QCOMPARE(writes.size(), 1);
     }
 };
 
