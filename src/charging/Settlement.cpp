@@ -43,6 +43,13 @@ QVariant fkfsOf(const QString& kind)
     return {};
 }
 
+// Hours ":" minutes in two digits.
+QString durationText(qint64 minutes)
+{
+    return QString::number(minutes / 60) + QLatin1Char(':') +
+           QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 struct OpenRow {
     qint64 id = 0;
     QDateTime ksrc;
@@ -75,11 +82,7 @@ std::optional<QString> SettleResult::chargeText() const
 QString SettleResult::goodsText() const { return vbCStr(bill.goodsTotal.toDouble()); }
 QString SettleResult::totalText() const { return vbCStr(bill.total.toDouble()); }
 
-QString SettledBill::timeUsedText() const
-{
-    return QString::number(minutes / 60) + QLatin1Char(':') +
-           QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
+QString SettledBill::timeUsedText() const { return durationText(minutes); }
 
 SettleRequest SettleRequest::current(const QString& table, const QString& card,
                                      const QString& password, const QString& discount,
@@ -105,9 +108,7 @@ SettleRequest SettleRequest::current(const QString& table, const QString& card,
 
 QString boardDuration(const QDateTime& start, const QDateTime& end)
 {
-    SettledBill b;
-    b.minutes = GetFzs(start, end);
-    return b.timeUsedText();
+    return durationText(GetFzs(start, end));
 }
 
 ChargeOutput computeCharge(const ChargeInput& in)
