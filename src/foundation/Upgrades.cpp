@@ -1,6 +1,7 @@
 #include "foundation/Upgrades.h"
 
 #include "foundation/Database.h"
+#include "foundation/Money.h"
 #include "foundation/Passwords.h"
 
 namespace velk {
@@ -78,7 +79,8 @@ bool ensureStockSummary(QSqlError* error)
     for (const QString& st : splitStatements(shippedSchema()))
         if (st.contains(QStringLiteral("ckv_ym")) || st.contains(QStringLiteral("ckv_goods")))
             ddl << st;
-    const QString units = QStringLiteral("coalesce(CAST(ROUND(%1 * 10000) AS INTEGER), 0)");
+    const QString units =
+        QStringLiteral("coalesce(%1, 0)").arg(moneyUnitsSql(QStringLiteral("%1")));
     const QString closed = QStringLiteral("coalesce(jzbj <> 0 AND (dzbj = '2' OR dzbj = '3'), 0)");
     const QString rows =
         QStringLiteral("SELECT rc, wlcode, %1 AS sr_sl, %2 AS sr_je, 0 AS zc_sl, 0 AS zc_je, "

@@ -140,8 +140,9 @@ private slots:
             Transaction t;
             QVERIFY(t.ok());
             db.exec("UPDATE user_lb SET yk = yk + 100");
-            QVERIFY(AddIncomeRow(day, "system", 50, 2, "开户", "0012"));
-            QVERIFY(AddIncomeRowWithBalance(day, "system", 100, 0, "加款", "0012", 120));
+            QVERIFY(AddIncomeRow(day, "system", Money::yuan(50), 2, "开户", "0012"));
+            QVERIFY(AddIncomeRowWithBalance(day, "system", Money::yuan(100), 0, "加款", "0012",
+                                            Money::yuan(120)));
             QCOMPARE(count("srmx"), 2); // inside, on the same connection
             t.rollback();
         }
@@ -151,9 +152,10 @@ private slots:
         db.exec("CREATE TRIGGER no_income BEFORE INSERT ON srmx BEGIN SELECT RAISE(ABORT, 'full'); "
                 "END");
         QSqlError error;
-        QVERIFY(!AddIncomeRow(day, "system", 5, 0, "商品现金", "0000", &error));
+        QVERIFY(!AddIncomeRow(day, "system", Money::yuan(5), 0, "商品现金", "0000", &error));
         QVERIFY(error.text().contains("full"));
-        QVERIFY(!AddIncomeRowWithBalance(day, "system", 5, 0, "加款", "1", 5, &error));
+        QVERIFY(!AddIncomeRowWithBalance(day, "system", Money::yuan(5), 0, "加款", "1",
+                                         Money::yuan(5), &error));
     }
 
     void incomeRowsStoreExactValues()
@@ -162,8 +164,10 @@ private slots:
         const QDate day(2026, 3, 7);
         {
             Transaction t;
-            QVERIFY(AddIncomeRow(day, "o'brien", 0.1 + 0.2, 0, "商品现金", "0000"));
-            QVERIFY(AddIncomeRowWithBalance(day, "张三", 12.5, 0, "加款", "0012'", 55.55));
+            QVERIFY(
+                AddIncomeRow(day, "o'brien", Money::fromDouble(0.1 + 0.2), 0, "商品现金", "0000"));
+            QVERIFY(AddIncomeRowWithBalance(day, "张三", Money::fromDouble(12.5), 0, "加款",
+                                            "0012'", Money::fromDouble(55.55)));
             QVERIFY(t.commit());
         }
         QSqlQuery q = execSql("SELECT rc, czyname, je, js, xm, khao, kzje FROM srmx ORDER BY id");

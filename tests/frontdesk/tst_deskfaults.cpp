@@ -111,8 +111,9 @@ void deskStep(QRandomGenerator& rnd)
         Transaction tx;
         if (tx.ok() &&
             runSql(QStringLiteral("UPDATE user_lb SET yk=yk+? WHERE khao=?"), {amount, card}) &&
-            AddIncomeRowWithBalance(session().yyDate, QStringLiteral("system"), amount, 0,
-                                    QStringLiteral("加款"), card, amount))
+            AddIncomeRowWithBalance(session().yyDate, QStringLiteral("system"),
+                                    Money::fromDouble(amount), 0, QStringLiteral("加款"), card,
+                                    Money::fromDouble(amount)))
             tx.commit();
         break;
     }

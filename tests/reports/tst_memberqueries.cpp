@@ -472,6 +472,9 @@ private slots:
 
         QCOMPARE(dictValueText(5, "int"), QString("5.00"));
         QCOMPARE(dictValueText(2.675, "MON"), QString("2.68"));
+        // A stored balance on an exact half prints as the member list prints it: half to even.
+        for (const double balance : {2.665, 2.675, -1.005, 10.125})
+            QCOMPARE(dictValueText(balance, "MON"), Money::fromDouble(balance).toString(2));
         QCOMPARE(dictValueText(0.125, "BFL"), QString("12.50%"));
         QCOMPARE(dictValueText("2026-03-02 09:05:07", "DATETIME"), QString("2026-03-02 09:05"));
         QCOMPARE(dictValueText(42.5, "CHAR"), QString("42.5"));
