@@ -366,12 +366,25 @@ private slots:
         w.OpenFa();
         checkTables(w, {3, 4, 6});
         click(&w, "Command4");
-        QCOMPARE(msgs.messages.last().icon, MsgIcon::Critical);
-        QVERIFY2(msgs.lastText().startsWith(QStringLiteral("标准方案1方案未能分配给台位 4，")),
-                 qPrintable(msgs.lastText()));
-        QVERIFY(msgs.lastText().contains(QStringLiteral("table 4 is locked")));
+        // The failures first, then the tables that took the plan are confirmed.
+        QCOMPARE(msgs.messages.size(), 3); // the question, the failures, the confirmation
+        const RecordedMessage failure = msgs.messages.at(1);
+        QCOMPARE(failure.icon, MsgIcon::Critical);
+        QVERIFY2(failure.text.startsWith(QStringLiteral("标准方案1方案未能分配给台位 4，")),
+                 qPrintable(failure.text));
+        QVERIFY(failure.text.contains(QStringLiteral("table 4 is locked")));
+        QCOMPARE(msgs.messages.last().icon, MsgIcon::Exclamation);
+        QCOMPARE(msgs.lastText(), QStringLiteral("标准方案1方案设定完成！"));
         QCOMPARE(periodsOf(4), QString::fromUtf8(seeded));
         QCOMPARE(count("jfbz", "zhao IN (3,6) AND hybz IN (30,40,50)"), 6);
+
+        // When every table fails nothing is confirmed.
+        msgs.clear();
+        w.findChild<QTabWidget*>("SSTab1")->setCurrentIndex(0); // drops the marks
+        checkTables(w, {4});
+        click(&w, "Command4");
+        QCOMPARE(msgs.messages.last().icon, MsgIcon::Critical);
+        QVERIFY(!msgs.contains(QStringLiteral("标准方案1方案设定完成！")));
     }
 
     void incompletePlanChangesNoTable()

@@ -12,16 +12,20 @@
 #include "foundation/ui/MessageBoxes.h"
 #include "foundation/ui/frmAbout.h"
 #include "foundation/ui/frm_czy_password.h"
+#include "membersgoods/ui/Form_hyzl_add.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 using namespace velk;
@@ -79,9 +83,51 @@ private slots:
     {
         installMessageBoxes();
         QVERIFY2(installQtTranslation(), "the package that ships qtbase_zh_CN.qm is missing");
-        installEnterPressesButtons();
+        setUpDesktop(); // as main() does
     }
     void cleanup() { Form_main::destroyInstance(); }
+
+    // Calendars and date boxes name months and days in Chinese, whatever the system's locale
+    // (ctest runs under C.UTF-8).
+    void calendarsSpeakChinese()
+    {
+        TestDb db;
+        MessageRecorder messages;
+        Form_hyzl_add editor; // the card editor's calendar
+        auto* calendar = editor.findChild<QCalendarWidget*>(QStringLiteral("MonthView1"));
+        QVERIFY(calendar);
+        calendar->setCurrentPage(2026, 3);
+        auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(month);
+        QCOMPARE(month->text(), QStringLiteral("三月"));
+        QCOMPARE(calendar->locale().dayName(1, QLocale::ShortFormat), QStringLiteral("周一"));
+
+        QDateEdit picker;
+        picker.setCalendarPopup(true);
+        QCOMPARE(picker.calendarWidget()->locale().monthName(3), QStringLiteral("三月"));
+        QCOMPARE(picker.locale().standaloneMonthName(12), QStringLiteral("十二月"));
+    }
+
+    // The frame, its sub-windows and the dialogs carry the program's icon, not Qt's logo.
+    void windowsCarryTheProgramIcon()
+    {
+        TestDb db;
+        MessageRecorder messages;
+        const QIcon own = programIcon();
+        QVERIFY(!own.isNull());
+        const QImage ownImage = own.pixmap(32).toImage();
+        QVERIFY(!ownImage.isNull());
+        auto same = [&](const QWidget* w) {
+            return !w->windowIcon().isNull() && w->windowIcon().pixmap(32).toImage() == ownImage;
+        };
+        QVERIFY(same(Form_main::instance()));
+        frmHelp* help = showHelp();
+        QVERIFY(help && same(help) && same(help->parentWidget()));
+        frmAbout about;
+        QVERIFY(same(&about));
+        auto* pw = frm_czy_password::open();
+        QVERIFY(same(pw->window()));
+    }
 
     // A real question of the program shows Qt's standard buttons in Chinese.
     void questionButtonsReadChinese()

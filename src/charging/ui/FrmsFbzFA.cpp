@@ -186,6 +186,9 @@ void FrmsFbzFA::assignPlan()
     Messages::critical(plan + QStringLiteral("方案未能分配给台位 ") +
                        failed.join(QStringLiteral("、")) +
                        QStringLiteral("，这些台位的收费时段保持不变。\n") + r.error);
+    // The tables that took the plan keep it; the cashier is told they did.
+    if (!r.done.isEmpty())
+        Messages::exclamation(plan + QStringLiteral("方案设定完成！"));
 }
 
 void FrmsFbzFA::setEditMode(bool edit)
