@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTime>
 
@@ -27,6 +28,11 @@ PeriodGrid::PeriodGrid(QTableWidget* grid, QList<GridColumn> columns, QString ke
     for (const GridColumn& c : m_columns)
         heads << c.heading;
     m_grid->setHorizontalHeaderLabels(heads);
+    // Every heading shows whole; the last column takes what is left of the grid.
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        m_grid->setColumnWidth(
+            c, qMax(m_grid->columnWidth(c), m_grid->horizontalHeader()->sectionSizeHint(c)));
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     setEditable(false);
@@ -56,6 +62,14 @@ bool PeriodGrid::load(const QString& sql, const QVariantList& values, QString* e
     if (m_grid->rowCount() > 0)
         m_grid->setCurrentCell(0, 0);
     return true;
+}
+
+int PeriodGrid::widthNeeded() const
+{
+    int width = 2 * m_grid->frameWidth() + m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        width += m_grid->columnWidth(c);
+    return width;
 }
 
 void PeriodGrid::setEditable(bool editable)
