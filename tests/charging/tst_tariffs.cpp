@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -319,6 +320,39 @@ private slots:
         click(&w, "cmdsc");
         QCOMPARE(count("jfbzfa"), 3);
         QCOMPARE(count("jfbzfa", "hybz=30"), 0);
+    }
+
+    // On a 1024x768 frame the tariff windows show their buttons and headings whole.
+    void windowsFitTheScreen()
+    {
+        TestDb db;
+        MessageRecorder msgs;
+        Form_main* frame = Form_main::instance();
+        frame->resize(1024, 768);
+        frame->show();
+        FrmsFbz* periods = FrmsFbz::open();
+        FrmsFbzFA* plans = FrmsFbzFA::open();
+        plans->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
+        for (QWidget* w : {static_cast<QWidget*>(periods), static_cast<QWidget*>(plans)}) {
+            w->parentWidget()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(frame));
+            QVERIFY2(w->parentWidget()->frameGeometry().width() <= 1024,
+                     qPrintable(w->objectName()));
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->isVisibleTo(w) && b->window() == w->window())
+                    QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+            QHeaderView* head = grid(w)->horizontalHeader();
+            const QFontMetrics fm(head->font());
+            for (int c = 0; c < grid(w)->columnCount(); ++c) {
+                const QString text = grid(w)->horizontalHeaderItem(c)->text();
+                QVERIFY2(head->sectionSize(c) >= fm.horizontalAdvance(text) + 4, qPrintable(text));
+            }
+            // The last column reaches the grid's right edge.
+            QVERIFY(head->sectionPosition(grid(w)->columnCount() - 1) +
+                        head->sectionSize(grid(w)->columnCount() - 1) >=
+                    grid(w)->viewport()->width() - 1);
+        }
+        Form_main::destroyInstance();
     }
 
     void assignReplacesThePeriodsOfCheckedTables()
