@@ -13,6 +13,7 @@
 #include "foundation/ui/frmAbout.h"
 #include "foundation/ui/frm_czy_password.h"
 #include "membersgoods/ui/Form_hyzl_add.h"
+#include "support/DeskFixture.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -20,11 +21,14 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <functional>
 
@@ -218,6 +222,54 @@ private slots:
         const int needed = QFontMetrics(bold).horizontalAdvance(about.windowTitle()) + 160;
         QVERIFY2(about.width() >= needed,
                  qPrintable(QStringLiteral("%1 < %2").arg(about.width()).arg(needed)));
+    }
+
+    // Every menu, entry and button the manual names in 「」 is one of the front desk's, and an
+    // entry named after its menu (「menu」→「entry」) is in that menu. The manual covers the day.
+    void manualNamesTheMenus()
+    {
+        DeskFixture desk;
+        desk.open();
+        // The text as the cashier reads it: no mnemonic, no "1." before an entry, no spacing.
+        auto plain = [](QString t) {
+            static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)$"));
+            static const QRegularExpression number(QStringLiteral("^&?[0-9A-Z]\\."));
+            t.remove(mnemonic).remove(number).remove(QLatin1Char('&'));
+            return t.simplified().remove(QLatin1Char(' '));
+        };
+        QHash<QString, QSet<QString>> menus; // menu -> its entries
+        QSet<QString> names;
+        for (QAction* m : Form_main::instance()->frameMenuBar()->actions()) {
+            if (!m->menu())
+                continue;
+            names << plain(m->text());
+            for (QAction* e : m->menu()->actions())
+                if (!e->isSeparator()) {
+                    names << plain(e->text());
+                    menus[plain(m->text())] << plain(e->text());
+                }
+        }
+        for (QAction* b : Form_menu::instance()->findChild<QToolBar*>()->actions())
+            names << plain(b->text());
+        QVERIFY(menus.contains(QStringLiteral("基础数据设置")));
+
+        frmHelp* help = showHelp();
+        const QString text = help->browser()->toPlainText();
+        static const QRegularExpression quoted(QStringLiteral("「([^」]+)」"));
+        int count = 0;
+        for (const QRegularExpressionMatch& m : quoted.globalMatch(text)) {
+            QVERIFY2(names.contains(m.captured(1)), qPrintable(m.captured(1)));
+            ++count;
+        }
+        QVERIFY(count > 20);
+        static const QRegularExpression path(QStringLiteral("「([^」]+)」→「([^」]+)」"));
+        for (const QRegularExpressionMatch& m : path.globalMatch(text))
+            QVERIFY2(menus.value(m.captured(1)).contains(m.captured(2)), qPrintable(m.captured(0)));
+        QVERIFY(!text.contains(QStringLiteral("系统设置")));
+        for (const char* topic :
+             {"会员登记", "存款", "商品类别设置", "商品进货", "柜台零售", "当前班次营业报告",
+              "对账", "当日营业报告", "日结", "营业收入统计", "商品盘点", "锁定"})
+            QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
     }
 
     // The help entries open the program's own manual in a window of the program.
