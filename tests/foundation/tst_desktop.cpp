@@ -12,6 +12,8 @@
 #include "foundation/ui/MessageBoxes.h"
 #include "foundation/ui/frmAbout.h"
 #include "foundation/ui/frm_czy_password.h"
+#include "frontdesk/Board.h"
+#include "frontdesk/BoardView.h"
 #include "membersgoods/ui/Form_hyzl_add.h"
 #include "support/DeskFixture.h"
 #include "support/TestSupport.h"
@@ -20,16 +22,19 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <functional>
 
 using namespace velk;
@@ -270,6 +275,51 @@ private slots:
              {"会员登记", "存款", "商品类别设置", "商品进货", "柜台零售", "当前班次营业报告",
               "对账", "当日营业报告", "日结", "营业收入统计", "商品盘点", "锁定"})
             QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
+    }
+
+    // The board's grid and the list beside it share the width: on a 1024 screen both show their
+    // first columns whole side by side, on a 1366 one the grid shows all its columns and fills
+    // its side.
+    void boardAndListShareTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1024") << 1024;
+        QTest::newRow("1366") << 1366;
+    }
+    void boardAndListShareTheWidth()
+    {
+        QFETCH(int, width);
+        TestDb db;
+        Board board;
+        BoardView view(board);
+        view.loadPictures();
+        view.reloadGrid();
+        view.reloadList({1, 2, 3, 4, 5, 6, 7, 8});
+        view.resize(width - 4, 600); // the front desk's side borders
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableView* grid = view.grid();
+        QTreeWidget* list = view.list();
+        auto rightEdge = [](QHeaderView* h, int col) {
+            return h->sectionPosition(col) + h->sectionSize(col);
+        };
+        QHeaderView* listHead = list->header();
+        QVERIFY2(rightEdge(listHead, 2) <= list->viewport()->width(),
+                 qPrintable(QString::number(list->width())));
+        // The grid keeps its first columns (table, start, end, time, rate) in sight.
+        QVERIFY(rightEdge(grid->horizontalHeader(), 4) <= grid->viewport()->width());
+        QHeaderView* gridHead = grid->horizontalHeader();
+        const int last = gridHead->count() - 1;
+        if (width >= 1366) {
+            QCOMPARE(gridHead->offset(), 0);
+            QVERIFY(rightEdge(gridHead, last) >= grid->viewport()->width() - 1);
+            QVERIFY(rightEdge(gridHead, last) <= grid->viewport()->width());
+            const QFontMetrics fm(gridHead->font());
+            for (int c = 0; c <= last; ++c)
+                QVERIFY(
+                    gridHead->sectionSize(c) >=
+                    fm.horizontalAdvance(grid->model()->headerData(c, Qt::Horizontal).toString()));
+        }
     }
 
     // The help entries open the program's own manual in a window of the program.
