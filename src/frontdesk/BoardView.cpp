@@ -111,6 +111,9 @@ public:
         case Qt::ForegroundRole:
             return QColor(Qt::black);
         case Qt::TextAlignmentRole:
+            // The rate and the amount to the right, as numbers sit in every grid.
+            if (index.column() == ColRate || index.column() == ColAmount)
+                return int(Qt::AlignRight | Qt::AlignVCenter);
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         default:
             return {};

@@ -347,6 +347,14 @@ private slots:
                 const QString text = grid(w)->horizontalHeaderItem(c)->text();
                 QVERIFY2(head->sectionSize(c) >= fm.horizontalAdvance(text) + 4, qPrintable(text));
             }
+            // Rates and counts to the right, times to the left.
+            QVERIFY(grid(w)->rowCount() > 0);
+            const int rate = w == periods ? 1 : 0;
+            const int start = rate + 2;
+            QCOMPARE(Qt::Alignment(grid(w)->item(0, rate)->textAlignment()) &
+                         Qt::AlignHorizontal_Mask,
+                     Qt::AlignRight);
+            QVERIFY(!(Qt::Alignment(grid(w)->item(0, start)->textAlignment()) & Qt::AlignRight));
             // The last column reaches the grid's right edge.
             QVERIFY(head->sectionPosition(grid(w)->columnCount() - 1) +
                         head->sectionSize(grid(w)->columnCount() - 1) >=

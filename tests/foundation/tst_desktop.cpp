@@ -303,6 +303,13 @@ private slots:
         auto rightEdge = [](QHeaderView* h, int col) {
             return h->sectionPosition(col) + h->sectionSize(col);
         };
+        auto horizontal = [&](int col) {
+            return Qt::Alignment(grid->model()->index(0, col).data(Qt::TextAlignmentRole).toInt()) &
+                   Qt::AlignHorizontal_Mask;
+        };
+        QCOMPARE(horizontal(ColRate), Qt::AlignRight);
+        QCOMPARE(horizontal(ColAmount), Qt::AlignRight);
+        QCOMPARE(horizontal(ColReminder), Qt::AlignLeft);
         QHeaderView* listHead = list->header();
         QVERIFY2(rightEdge(listHead, 2) <= list->viewport()->width(),
                  qPrintable(QString::number(list->width())));
