@@ -40,10 +40,6 @@ public:
     // The grid's header text of a column.
     static QString header(int col);
 
-    // The widths at which every column of the grid and of the list shows whole.
-    int gridWidthNeeded() const { return m_gridNeed; }
-    int listWidthNeeded() const { return m_listNeed; }
-
 signals:
     void rowClicked(int row);    // grid row, 1 for the first table
     void tableClicked(int zhao); // list entry
@@ -59,7 +55,7 @@ private:
     QTableView* m_grid;
     QTreeWidget* m_list;
     QSplitter* m_split;
-    int m_gridNeed = 0;
+    int m_gridNeed = 0; // widths at which every column shows whole
     int m_listNeed = 0;
     bool m_splitByUser = false; // once the cashier drags the divider, the split is theirs
     QList<QPixmap> m_pictures;  // ImageList1
