@@ -111,6 +111,7 @@ QList<GridColumnCaption> gridCaptions(const QList<DictColumn>& dictionary,
                 out[i].shown = true;
                 out[i].caption = c.name;
                 out[i].widthTwips = c.width * 150;
+                out[i].align = c.align;
             }
     return out;
 }

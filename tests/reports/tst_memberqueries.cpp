@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 using namespace velk;
 using namespace velk::test;
@@ -305,6 +306,48 @@ private slots:
         QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(child<QLineEdit>(&w, "Text4")->text(), QString("sfzh='1'"));
         QCOMPARE(column(w.result(), "khao"), QStringList{"0000000001"});
+    }
+
+    // Amounts and counts sit to the right of their cells, codes and names to the left, dates in
+    // the middle, as the dictionary says; every heading shows whole.
+    void gridAlignsAsTheDictionary()
+    {
+        TestDb db;
+        MessageRecorder messages;
+        member("0000000001", "张三", "优惠卡", 10);
+        cardBill("0000000001", "2026-03-01", 45.5);
+        for (bool summary : {false, true}) {
+            std::unique_ptr<MemberQueryWindow> w;
+            if (summary)
+                w.reset(new FrmHYxfHz);
+            else
+                w.reset(new FrmHYxfFind);
+            w->resize(960, 500);
+            w->show();
+            QVERIFY(w->find());
+            const QSqlRecord rec = w->result()->record();
+            auto align = [&](const char* field) {
+                const QModelIndex i = w->result()->index(0, rec.indexOf(QLatin1String(field)));
+                return Qt::Alignment(i.data(Qt::TextAlignmentRole).toInt()) &
+                       Qt::AlignHorizontal_Mask;
+            };
+            const QStringList right =
+                summary ? QStringList{"yk", "zk", "jelj", "jslj"} : QStringList{"je", "dj"};
+            for (const QString& f : right)
+                QCOMPARE(align(f.toLatin1()), Qt::AlignRight);
+            QCOMPARE(align("khao"), Qt::AlignLeft);
+            QCOMPARE(align("yhm"), Qt::AlignLeft);
+            QCOMPARE(align("xb"), Qt::AlignHCenter);
+
+            QHeaderView* head = w->grid()->horizontalHeader();
+            const QFontMetrics fm(head->font());
+            for (int c = 0; c < rec.count(); ++c) {
+                if (w->grid()->isColumnHidden(c))
+                    continue;
+                const QString text = w->result()->headerData(c, Qt::Horizontal).toString();
+                QVERIFY2(head->sectionSize(c) >= fm.horizontalAdvance(text) + 4, qPrintable(text));
+            }
+        }
     }
 
     // A refused row runs nothing: the rows before it alone would find more than was asked.

@@ -218,7 +218,11 @@ void Form_whdy::fillGrids()
         g->setRowCount(rows.size());
     }
     auto cell = [](const QVariant& v) {
-        return new QTableWidgetItem(v.isNull() ? QString() : v.toString());
+        auto* item = new QTableWidgetItem(v.isNull() ? QString() : v.toString());
+        const int type = v.typeId();
+        if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return item;
     };
     for (int r = 0; r < rows.size(); ++r) {
         const QSqlRecord& rec = rows[r];

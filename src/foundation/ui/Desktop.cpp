@@ -2,12 +2,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTranslator>
+
+static void initDesktopResources() { Q_INIT_RESOURCE(resources); }
 
 namespace velk {
 
@@ -57,6 +60,16 @@ bool installQtTranslation()
     return true;
 }
 
+void installChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }
+
+QIcon programIcon()
+{
+    initDesktopResources();
+    return QIcon(QStringLiteral(":/icon/velk.png"));
+}
+
+void installProgramIcon() { QApplication::setWindowIcon(programIcon()); }
+
 void installEnterPressesButtons()
 {
     static EnterPressesButtons* filter = nullptr;
@@ -69,6 +82,8 @@ void installEnterPressesButtons()
 void setUpDesktop()
 {
     installQtTranslation();
+    installChineseLocale();
+    installProgramIcon();
     installEnterPressesButtons();
 }
 
