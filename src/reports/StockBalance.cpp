@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <optional>
 
 namespace velk {
 
@@ -110,9 +111,15 @@ StockBalance stockBalance(const QDate& start, const QDate& end, bool includeZero
     // The rows serve where there is no summary yet, or for a start after the end.
     const bool summary = start.isValid() && end.isValid() && toDbDate(start) <= toDbDate(end) &&
                          tableExists(QStringLiteral("ckv_day"));
-    QSqlQuery q = summary
-                      ? execSql(QString::fromUtf8(kSummarySql), {toDbDate(end), toDbDate(start)})
-                      : plainQuery(start, end);
+    // Thousands of goods: the summary's statement is prepared once and read forward only.
+    std::optional<CachedQuery> cached;
+    QSqlQuery plain;
+    if (summary)
+        cached.emplace(QString::fromUtf8(kSummarySql),
+                       QVariantList{toDbDate(end), toDbDate(start)});
+    else
+        plain = plainQuery(start, end);
+    QSqlQuery& q = summary ? cached->query() : plain;
     if (q.lastError().isValid()) {
         s.outcome = Outcome::dbError(q.lastError());
         return s;
@@ -121,6 +128,7 @@ StockBalance stockBalance(const QDate& start, const QDate& end, bool includeZero
     // catalogue names it.
     qint64 sum[8] = {};
     QSet<QString> counted;
+    counted.reserve(8192);
     while (q.next()) {
         s.empty = false;
         qint64 v[8];
