@@ -81,10 +81,12 @@ bool ensureStockSummary(QSqlError* error)
         ddl << QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(name);
     ddl << QStringLiteral("DROP TABLE IF EXISTS ckv_ym")
         << QStringLiteral("DROP TABLE IF EXISTS ckv_goods");
-    // The summary's table, indexes and triggers are those of a new file.
+    // The summary's table, indexes and triggers are those of a new file; the indexes are made
+    // after the fill, which is quicker.
+    QStringList after;
     for (const QString& st : splitStatements(shippedSchema()))
         if (st.contains(QStringLiteral("ckv_day")))
-            ddl << st;
+            (st.startsWith(QStringLiteral("CREATE TABLE")) ? ddl : after) << st;
     const QString closed = QStringLiteral("coalesce(jzbj <> 0 AND (dzbj = '2' OR dzbj = '3'), 0)");
     const QString rows =
         QStringLiteral("SELECT rc, wlcode, \"count\" AS sr_q, amount AS sr_a, NULL AS zc_q, "
@@ -107,6 +109,7 @@ bool ensureStockSummary(QSqlError* error)
                perDay +
                QStringLiteral(") WINDOW w AS (PARTITION BY wlcode COLLATE NOCASE ORDER BY rc ROWS "
                               "UNBOUNDED PRECEDING)");
+    ddl << after;
     Transaction t;
     if (!t.ok()) {
         if (error)
