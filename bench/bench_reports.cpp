@@ -249,6 +249,7 @@ bool measureHall(int years, int runs, QMap<QString, QMap<int, double>>& table)
         return runSql(QStringLiteral("UPDATE waimxd SET dzbj=dzbj WHERE id=1")) && t.commit();
     });
     std::printf("one-row commit, for comparison: median %.2f ms\n", commit);
+    table[QStringLiteral("floor: one fsync'd one-row commit")][years] = commit;
     const double worst = std::max({daily, range, shift, shiftClose});
     std::printf("slowest median of the daily reports and the shift close %.2f ms (goal 5 ms)\n",
                 worst);
@@ -289,5 +290,9 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
+    std::printf("%-47s", "floor: one fsync'd one-row commit");
+    for (const int y : years)
+        std::printf(" %9.2f", table[QStringLiteral("floor: one fsync'd one-row commit")][y]);
+    std::printf("\n");
     return met ? 0 : 2;
 }
