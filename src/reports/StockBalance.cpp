@@ -15,33 +15,36 @@ namespace velk {
 
 namespace {
 
-// One statement, no work tables: every figure in whole ten-thousandths, so the sums are exact.
-const char* const kBalanceSql = R"(
-WITH mv(headcode, sq_sl, sq_je, rk_sl, rk_je, ck_sl, ck_je) AS (
-    SELECT wlcode, CAST(ROUND("count" * 10000) AS INTEGER), CAST(ROUND(amount * 10000) AS INTEGER),
-           0, 0, 0, 0 FROM ckv_sr WHERE rc < :start
+// One statement over the rows, no work tables: every figure summed in whole ten-thousandths, so
+// the sums are exact.
+QString plainSql()
+{
+    return QStringLiteral(R"(
+WITH mv(headcode, sq_q, sq_a, rk_q, rk_a, ck_q, ck_a) AS (
+    SELECT wlcode, "count", amount, NULL, NULL, NULL, NULL FROM ckv_sr WHERE rc < :start
   UNION ALL
-    SELECT wlcode, -CAST(ROUND("count" * 10000) AS INTEGER), -CAST(ROUND(amount * 10000) AS INTEGER),
-           0, 0, 0, 0 FROM ckv_zc WHERE rc < :start
+    SELECT wlcode, -"count", -amount, NULL, NULL, NULL, NULL FROM ckv_zc WHERE rc < :start
   UNION ALL
-    SELECT wlcode, 0, 0, CAST(ROUND("count" * 10000) AS INTEGER),
-           CAST(ROUND(amount * 10000) AS INTEGER), 0, 0 FROM ckv_sr WHERE rc BETWEEN :start AND :end
+    SELECT wlcode, NULL, NULL, "count", amount, NULL, NULL FROM ckv_sr
+     WHERE rc BETWEEN :start AND :end
   UNION ALL
-    SELECT wlcode, 0, 0, 0, 0, CAST(ROUND("count" * 10000) AS INTEGER),
-           CAST(ROUND(amount * 10000) AS INTEGER) FROM ckv_zc WHERE rc BETWEEN :start AND :end
+    SELECT wlcode, NULL, NULL, NULL, NULL, "count", amount FROM ckv_zc
+     WHERE rc BETWEEN :start AND :end
 ),
 b AS (
-  SELECT headcode COLLATE NOCASE AS headcode, coalesce(SUM(sq_sl), 0) AS sq_sl,
-         coalesce(SUM(sq_je), 0) AS sq_je, coalesce(SUM(rk_sl), 0) AS rk_sl,
-         coalesce(SUM(rk_je), 0) AS rk_je, coalesce(SUM(ck_sl), 0) AS ck_sl,
-         coalesce(SUM(ck_je), 0) AS ck_je
+  SELECT headcode COLLATE NOCASE AS headcode, %1 AS sq_sl, %2 AS sq_je, %3 AS rk_sl, %4 AS rk_je,
+         %5 AS ck_sl, %6 AS ck_je
     FROM mv GROUP BY headcode COLLATE NOCASE
 )
 SELECT b.headcode, b.sq_sl, b.sq_je, b.rk_sl, b.rk_je, b.ck_sl, b.ck_je, spzd.name, spzd.headcode,
        spzd.spdw
   FROM b LEFT JOIN spzd ON spzd.name = b.headcode
  ORDER BY spzd.headcode, b.headcode
-)";
+)")
+        .arg(moneySumSql(QStringLiteral("sq_q")), moneySumSql(QStringLiteral("sq_a")),
+             moneySumSql(QStringLiteral("rk_q")), moneySumSql(QStringLiteral("rk_a")),
+             moneySumSql(QStringLiteral("ck_q")), moneySumSql(QStringLiteral("ck_a")));
+}
 
 // The balance from the running totals of the daily summaries: for each goods (found by stepping
 // through the summary's index), its totals at its last day before the start and at its last day up
@@ -77,7 +80,7 @@ SELECT b.headcode, b.sq_sl, b.sq_je, b.rk_sl, b.rk_je, b.ck_sl, b.ck_je, spzd.na
 QSqlQuery plainQuery(const QDate& start, const QDate& end)
 {
     QSqlQuery q(dbConn());
-    q.prepare(QString::fromUtf8(kBalanceSql));
+    q.prepare(plainSql());
     q.bindValue(QStringLiteral(":start"), toDbDate(start));
     q.bindValue(QStringLiteral(":end"), toDbDate(end));
     q.exec();
