@@ -572,9 +572,9 @@ private slots:
         QTest::newRow("card") << QStringList{"卡号", "=", "0000000001"} << "waimxd_khao";
         QTest::newRow("days") << QStringList{"结帐日期", ">=", "2026-3-1",
                                              "结帐日期", "<=", "2026-3-2"}
-                              << "waimxd_rc";
-        QTest::newRow("operator") << QStringList{"操作员", "=", "system"} << "waimxd_mark";
-        QTest::newRow("table") << QStringList{"台号", "=", "3"} << "waimxd_zhao";
+                              << "waimxd_period";
+        QTest::newRow("operator") << QStringList{"操作员", "=", "system"} << "waimxd_day";
+        QTest::newRow("table") << QStringList{"台号", "=", "3"} << "waimxd_member";
         QTest::newRow("name") << QStringList{"姓名", "like", "张%"} << "waimxd_khao";
         QTest::newRow("kind") << QStringList{"卡类型", "=", "优惠卡"} << "waimxd_khao";
         QTest::newRow("none") << QStringList{} << "waimxd_khao";
