@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTranslator>
@@ -39,6 +40,19 @@ protected:
     }
 };
 
+class PasswordStars : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
 
 bool installQtTranslation()
@@ -66,10 +80,20 @@ void installEnterPressesButtons()
     qApp->installEventFilter(filter);
 }
 
+void installPasswordStars()
+{
+    if (dynamic_cast<PasswordStars*>(QApplication::style()))
+        return;
+    // Made from the style's name: a proxy would own a style it wraps, and the application owns
+    // its own.
+    QApplication::setStyle(new PasswordStars(QApplication::style()->name()));
+}
+
 void setUpDesktop()
 {
     installQtTranslation();
     installEnterPressesButtons();
+    installPasswordStars();
 }
 
 } // namespace velk
