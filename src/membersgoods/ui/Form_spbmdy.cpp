@@ -9,6 +9,7 @@
 #include "foundation/ui/Dialogs.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowHost.h"
+#include "foundation/ui/WindowKit.h"
 #include "membersgoods/ui/Form_spFind.h"
 #include "printing/BandReport.h"
 
@@ -102,6 +103,7 @@ QWidget* Form_spbmdy::buildDefinitionTab()
                  {8, "spcd"},     {13, "point_h"}, {15, "spdj"}};
     for (const auto& b : bound)
         m_field[b.box] = m_fields->add(m_text[b.box], QString::fromLatin1(b.column));
+    kit::limitToColumns(*m_fields, QStringLiteral("spzd"));
     for (int i : {7, 8, 9, 10, 11, 12, 13, 14}) {
         m_text[i]->setEnabled(false);
         m_text[i]->hide();
