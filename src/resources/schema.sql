@@ -1,16 +1,18 @@
 -- The shipped velk database. Text types hold dates as 'yyyy-MM-dd', date-times as
 -- 'yyyy-MM-dd HH:mm:ss' (local time) and times of day as 'HH:mm:ss'; yes/no is 0 or 1.
+-- The width of a text type, TEXT(50), is what a window lets the operator type for the column;
+-- SQLite itself stores any length.
 
 -- Hall tables and tariffs
 CREATE TABLE zhdy (
     zhao    INTEGER NOT NULL PRIMARY KEY,
-    mc      TEXT,
+    mc      TEXT(50),
     sybj    INTEGER NOT NULL DEFAULT 0,
     fwfl    REAL DEFAULT 0,
     tx      REAL DEFAULT 0,
     zxjffz  INTEGER DEFAULT 0,
     zdxffz  INTEGER DEFAULT 0,
-    ktkh    TEXT COLLATE NOCASE CHECK (ktkh IS NULL OR length(ktkh) <= 20),
+    ktkh    TEXT(20) COLLATE NOCASE CHECK (ktkh IS NULL OR length(ktkh) <= 20),
     point_h TEXT
 );
 CREATE INDEX zhdy_ktkh ON zhdy(ktkh);
@@ -34,8 +36,8 @@ CREATE TABLE jfbzfa (
     kssj  TEXT,
     jssj  TEXT,
     zhao  INTEGER,
-    name  TEXT CHECK (name IS NULL OR length(name) <= 15),
-    lx    TEXT CHECK (lx IS NULL OR length(lx) <= 10)
+    name  TEXT(15) CHECK (name IS NULL OR length(name) <= 15),
+    lx    TEXT(10) CHECK (lx IS NULL OR length(lx) <= 10)
 );
 
 CREATE TABLE ztinfo (ct_dm TEXT, ct_name TEXT);
@@ -44,7 +46,7 @@ CREATE TABLE ztinfo (ct_dm TEXT, ct_name TEXT);
 CREATE TABLE waimxd (
     id      INTEGER PRIMARY KEY AUTOINCREMENT,
     zhao    INTEGER,
-    khao    TEXT COLLATE NOCASE,
+    khao    TEXT(20) COLLATE NOCASE,
     ksrc    TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
     jsrc    TEXT,
     dj      REAL,
@@ -77,19 +79,19 @@ CREATE VIEW waimxdall AS SELECT * FROM waimxd WHERE jsrc IS NOT NULL;
 
 -- Goods and stock
 CREATE TABLE spzd (
-    headcode TEXT COLLATE NOCASE,
-    name     TEXT COLLATE NOCASE,
-    name_eng TEXT,
-    spdw     TEXT,
+    headcode TEXT(20) COLLATE NOCASE,
+    name     TEXT(50) COLLATE NOCASE,
+    name_eng TEXT(50),
+    spdw     TEXT(10),
     spdj     REAL DEFAULT 0,
-    spjm     TEXT COLLATE NOCASE,
-    spgg     TEXT,
-    spcd     TEXT,
+    spjm     TEXT(20) COLLATE NOCASE,
+    spgg     TEXT(20),
+    spcd     TEXT(50),
     sp_mix   REAL DEFAULT 0,
     sp_max   REAL DEFAULT 0,
     point_h  INTEGER,
-    bm_sort  TEXT,
-    bm_name  TEXT,
+    bm_sort  TEXT(20),
+    bm_name  TEXT(50),
     zzbj     INTEGER NOT NULL DEFAULT 0,
     used_tag INTEGER NOT NULL DEFAULT 0,
     bj       INTEGER NOT NULL DEFAULT 0
@@ -101,14 +103,14 @@ CREATE TABLE ckv_sr (
     id      INTEGER PRIMARY KEY AUTOINCREMENT,
     dj_id   INTEGER,
     rc      TEXT,
-    wlcode  TEXT COLLATE NOCASE,
+    wlcode  TEXT(50) COLLATE NOCASE,
     "count" REAL,
     price   REAL,
     amount  REAL,
-    czyname TEXT COLLATE NOCASE,
-    fkfs    TEXT,
-    jsr     TEXT,
-    abs     TEXT
+    czyname TEXT(10) COLLATE NOCASE,
+    fkfs    TEXT(10),
+    jsr     TEXT(10),
+    abs     TEXT(50)
 );
 CREATE INDEX ckv_sr_rc ON ckv_sr(rc);
 CREATE INDEX ckv_sr_wlcode ON ckv_sr(wlcode);
@@ -118,15 +120,15 @@ CREATE TABLE ckv_zc (
     id      INTEGER PRIMARY KEY AUTOINCREMENT,
     dj_id   INTEGER,
     rc      TEXT,
-    wlcode  TEXT COLLATE NOCASE,
+    wlcode  TEXT(50) COLLATE NOCASE,
     "count" REAL,
     price   REAL,
     amount  REAL,
-    czyname TEXT COLLATE NOCASE,
-    fkfs    TEXT,
-    jsr     TEXT,
-    abs     TEXT,
-    zhao    TEXT,
+    czyname TEXT(10) COLLATE NOCASE,
+    fkfs    TEXT(10),
+    jsr     TEXT(10),
+    abs     TEXT(50),
+    zhao    TEXT(10),
     hyid    INTEGER,
     jzbj    INTEGER NOT NULL DEFAULT 0,
     dzbj    TEXT
@@ -149,26 +151,26 @@ CREATE TABLE bmzd (
 
 -- Members and income
 CREATE TABLE user_lb (
-    khao  TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
-    yhm   TEXT,
+    khao  TEXT(20) NOT NULL PRIMARY KEY COLLATE NOCASE,
+    yhm   TEXT(50),
     mm    TEXT,
-    xb    TEXT,
+    xb    TEXT(10),
     csrc  TEXT,
-    sfzh  TEXT,
-    klx   TEXT,
-    zt    TEXT,
+    sfzh  TEXT(20),
+    klx   TEXT(20),
+    zt    TEXT(10),
     zk    REAL DEFAULT 0,
     yk    REAL DEFAULT 0,
     js    REAL DEFAULT 0,
     jslj  REAL DEFAULT 0,
     jelj  REAL DEFAULT 0,
     yxrc  TEXT,
-    djsj  TEXT,
-    jbr   TEXT,
-    zz    TEXT,
-    bz    TEXT,
+    djsj  TEXT(20),
+    jbr   TEXT(10),
+    zz    TEXT(50),
+    bz    TEXT(50),
     hybj  INTEGER NOT NULL DEFAULT 0,
-    ct_dm TEXT,
+    ct_dm TEXT(10),
     khrc  TEXT DEFAULT (date('now', 'localtime'))
 );
 
@@ -181,7 +183,7 @@ CREATE TABLE srmx (
     je      REAL,
     js      INTEGER,
     xm      TEXT,
-    khao    TEXT,
+    khao    TEXT(20),
     kzje    REAL DEFAULT 0
 );
 CREATE INDEX srmx_rc ON srmx(rc);
@@ -189,7 +191,7 @@ CREATE INDEX srmx_khao ON srmx(khao);
 
 -- Operators, session, parameters
 CREATE TABLE czyzd (
-    czy_name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+    czy_name TEXT(10) NOT NULL PRIMARY KEY COLLATE NOCASE,
     czy_pass TEXT,
     sys_tag  INTEGER NOT NULL DEFAULT 0,
     zk       REAL,
@@ -219,7 +221,7 @@ CREATE TABLE stcs (
     id          INTEGER PRIMARY KEY AUTOINCREMENT,
     lx          TEXT,
     sm          TEXT,
-    valuenr     TEXT,
+    valuenr     TEXT(50),
     tooltiptext TEXT
 );
 

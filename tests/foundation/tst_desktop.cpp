@@ -5,6 +5,7 @@
 #include "foundation/Database.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/Desktop.h"
+#include "foundation/ui/Form_kl.h"
 #include "foundation/ui/FrmClearData.h"
 #include "foundation/ui/Frm_czy_setup.h"
 #include "foundation/ui/Frm_czyrz.h"
@@ -26,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -353,6 +355,48 @@ private slots:
         Form_whdy* tables = Form_whdy::open();
         tables->runKey(QStringLiteral("Help"));
         QVERIFY(Form_main::instance()->findSubWindow(QStringLiteral("frmHelp")));
+    }
+
+    // Every password box shows a star for each typed character, not the style's own dot: the
+    // login, the prompt, the password change, the card editor and the front desk.
+    void passwordBoxesShowStars_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("login") << "frm_syskey" << QStringList{"text"};
+        QTest::newRow("prompt") << "Form_kl" << QStringList{"Text1"};
+        QTest::newRow("password change")
+            << "frm_czy_password" << QStringList{"txtOld", "txtNew", "txtConfirm"};
+        QTest::newRow("card editor") << "Form_hyzl_add" << QStringList{"Txtzzd_2", "Txtzzd_3"};
+        QTest::newRow("front desk") << "Form_menu" << QStringList{"Txtpassword"};
+    }
+    void passwordBoxesShowStars()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, boxes);
+        installPasswordStars();
+        DeskFixture desk;
+        std::unique_ptr<QWidget> own;
+        QWidget* w = nullptr;
+        if (window == "frm_syskey")
+            own.reset(w = new frm_syskey);
+        else if (window == "Form_kl")
+            own.reset(w = new Form_kl);
+        else if (window == "frm_czy_password")
+            own.reset(w = new frm_czy_password);
+        else if (window == "Form_hyzl_add")
+            own.reset(w = new Form_hyzl_add);
+        else
+            w = desk.open();
+        QCOMPARE(w->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter), int('*'));
+        for (const QString& name : boxes) {
+            auto* box = w->findChild<QLineEdit*>(name);
+            QVERIFY2(box, qPrintable(name));
+            QCOMPARE(box->echoMode(), QLineEdit::Password);
+            box->clear();
+            QTest::keyClicks(box, "ab1");
+            QCOMPARE(box->displayText(), QStringLiteral("***"));
+        }
     }
 };
 

@@ -152,6 +152,7 @@ void Form_whdy::buildUi()
         grid->addWidget(m_text[i], i, 1);
         m_fields->add(m_text[i], QString::fromLatin1(boxes[i].column));
     }
+    kit::limitToColumns(*m_fields, QStringLiteral("zhdy"));
     QLineEdit* pointH = kit::lineEdit(page, QStringLiteral("Text1_13")); // not bound
     pointH->hide();
     const char* helps[] = {

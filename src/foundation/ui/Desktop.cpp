@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTranslator>
@@ -39,6 +40,19 @@ protected:
         // would do nothing at all.
         button->click();
         return true;
+    }
+};
+
+class PasswordStars : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
@@ -79,12 +93,22 @@ void installEnterPressesButtons()
     qApp->installEventFilter(filter);
 }
 
+void installPasswordStars()
+{
+    if (dynamic_cast<PasswordStars*>(QApplication::style()))
+        return;
+    // Made from the style's name: a proxy would own a style it wraps, and the application owns
+    // its own.
+    QApplication::setStyle(new PasswordStars(QApplication::style()->name()));
+}
+
 void setUpDesktop()
 {
     installQtTranslation();
     installChineseLocale();
     installProgramIcon();
     installEnterPressesButtons();
+    installPasswordStars();
 }
 
 } // namespace velk
