@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -20,6 +21,26 @@ QPointer<Frm_active>& theSplash()
     static QPointer<Frm_active> s;
     return s;
 }
+
+// The title in bold, struck twice a pixel apart in the regular face: a bold face of its own
+// would be a second large file of Chinese glyphs read for this one line.
+class BoldTitle : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return QLabel::sizeHint() + QSize(1, 0); }
+    QSize minimumSizeHint() const override { return QLabel::minimumSizeHint() + QSize(1, 0); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(foregroundRole()));
+        const QRect r = contentsRect().adjusted(0, 0, -1, 0);
+        p.drawText(r, int(alignment()), text());
+        p.drawText(r.translated(1, 0), int(alignment()), text());
+    }
+};
 } // namespace
 
 Frm_active::Frm_active(QWidget* parent)
@@ -27,7 +48,13 @@ Frm_active::Frm_active(QWidget* parent)
 {
     setObjectName(QStringLiteral("Frm_active"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(QStringLiteral("#Frm_active { background: #1f3b5a; } QLabel { color: white; }"));
+    // A palette, not a style sheet: the labels inherit it, and no style sheet is parsed before
+    // the login window shows.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(0x1f, 0x3b, 0x5a));
+    colours.setColor(QPalette::WindowText, Qt::white);
+    setPalette(colours);
+    setAutoFillBackground(true);
 
     ClsAppname app;
     app.GetAppInfo();
@@ -46,12 +73,11 @@ Frm_active::Frm_active(QWidget* parent)
     }
     layout->addWidget(m_image, 1);
 
-    m_title = new QLabel(app.strAppname, this);
+    m_title = new BoldTitle(app.strAppname, this);
     m_title->setObjectName(QStringLiteral("Labbt"));
     m_title->setAlignment(Qt::AlignCenter);
     QFont big = m_title->font();
     big.setPointSize(big.pointSize() + 10);
-    big.setBold(true);
     m_title->setFont(big);
     layout->addWidget(m_title);
 
