@@ -76,6 +76,14 @@ public:
         if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             return;
         sqlite3_busy_timeout(m_db, 5000);
+        // The log's bound as the program's connection has it: a commit that passes it pays the
+        // checkpoint here as well.
+        const QByteArray bound =
+            QStringLiteral("PRAGMA wal_autocheckpoint=%1; PRAGMA journal_size_limit=%2;")
+                .arg(scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toLongLong())
+                .arg(scalar(QStringLiteral("PRAGMA journal_size_limit")).toLongLong())
+                .toLatin1();
+        sqlite3_exec(m_db, bound.constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(m_db,
                      "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; CREATE TABLE IF NOT "
                      "EXISTS bench_floor_c(a INTEGER, b TEXT, c REAL)",
