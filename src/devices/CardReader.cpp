@@ -9,6 +9,7 @@
 #include <QSerialPort>
 #include <QSqlQuery>
 #include <optional>
+#include <utility>
 
 namespace velk {
 
@@ -20,13 +21,18 @@ const QString kPortKey = QStringLiteral("读卡器串口号设置");
 const QString kSettingsKey = QStringLiteral("读卡器传输速率");
 const QString kBufferKey = QStringLiteral("读卡器输入缓冲区大小");
 
+QStringDecoder cardTextDecoder()
+{
+    QStringDecoder d("GBK");
+    return d.isValid() ? std::move(d) : QStringDecoder(QStringDecoder::System);
+}
+
 } // namespace
 
-CardReader::CardReader(QObject* parent)
-    : QObject(parent), m_port(new QSerialPort(this)), m_decoder("GBK")
+// The decoder is made when the port opens: making it loads the converter's tables, which a desk
+// without a reader never needs.
+CardReader::CardReader(QObject* parent) : QObject(parent), m_port(new QSerialPort(this))
 {
-    if (!m_decoder.isValid())
-        m_decoder = QStringDecoder(QStringDecoder::System);
     connect(m_port, &QSerialPort::readyRead, this, &CardReader::onReadyRead);
     connect(m_port, &QSerialPort::errorOccurred, this, &CardReader::onError);
 }
@@ -73,7 +79,7 @@ void CardReader::open()
     m_port->setPortName(serialDevicePath(*portNumber));
     applySerialLineSettings(*m_port, *line);
     m_port->setReadBufferSize(*bufferSize);
-    m_decoder.resetState();
+    m_decoder = cardTextDecoder();
     if (!m_port->open(QIODevice::ReadOnly))
         m_port->clearError();
 }
@@ -83,6 +89,8 @@ void CardReader::onReadyRead()
     QByteArray bytes = m_port->readAll();
     // A NUL would sit unseen in the card box.
     bytes.replace('\0', QByteArray());
+    if (!m_decoder.isValid())
+        m_decoder = cardTextDecoder();
     const QString text = m_decoder.decode(bytes);
     if (!text.isEmpty())
         emit textReceived(text);
