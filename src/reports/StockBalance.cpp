@@ -49,27 +49,32 @@ SELECT b.headcode, b.sq_sl, b.sq_je, b.rk_sl, b.rk_je, b.ck_sl, b.ck_je, spzd.na
 // The balance from the running totals of the daily summaries: for each goods (found by stepping
 // through the summary's index), its totals at its last day before the start and at its last day up
 // to the end. Two index lookups per goods, whatever the range and the history's length. A goods is
-// listed exactly when it has a row up to the end.
+// listed exactly when it has a row up to the end. The lookups of a goods are made in the step
+// that finds the next one, so that the index is swept once: two sweeps read each page twice once
+// the index outgrows the page cache.
 const char* const kSummarySql = R"(
-WITH RECURSIVE g(w, more) AS (
-    SELECT NULL, 0 WHERE EXISTS (SELECT 1 FROM ckv_day WHERE wlcode IS NULL)
+WITH RECURSIVE g(w, more, goods, has, e, s) AS (
+    SELECT NULL, 0, NULL, 1,
+           (SELECT rowid FROM ckv_day WHERE wlcode IS NULL AND rc <= ? ORDER BY rc DESC LIMIT 1),
+           (SELECT rowid FROM ckv_day WHERE wlcode IS NULL AND rc < ? ORDER BY rc DESC LIMIT 1)
+     WHERE EXISTS (SELECT 1 FROM ckv_day WHERE wlcode IS NULL)
   UNION ALL
-    SELECT (SELECT min(wlcode) FROM ckv_day), 1
+    SELECT (SELECT min(wlcode) FROM ckv_day), 1, NULL, 0, NULL, NULL
   UNION ALL
-    SELECT (SELECT min(wlcode) FROM ckv_day WHERE wlcode > g.w), 1 FROM g
-     WHERE g.more AND g.w IS NOT NULL
+    SELECT (SELECT min(wlcode) FROM ckv_day WHERE wlcode > g.w), 1, g.w, 1,
+           (SELECT rowid FROM ckv_day WHERE wlcode IS g.w AND rc <= ? ORDER BY rc DESC LIMIT 1),
+           (SELECT rowid FROM ckv_day WHERE wlcode IS g.w AND rc < ? ORDER BY rc DESC LIMIT 1)
+      FROM g WHERE g.more AND g.w IS NOT NULL
 ),
 b AS (
-  SELECT g.w AS headcode, coalesce(s.t_sr_sl - s.t_zc_sl, 0) AS sq_sl,
+  SELECT g.goods AS headcode, coalesce(s.t_sr_sl - s.t_zc_sl, 0) AS sq_sl,
          coalesce(s.t_sr_je - s.t_zc_je, 0) AS sq_je,
          e.t_sr_sl - coalesce(s.t_sr_sl, 0) AS rk_sl, e.t_sr_je - coalesce(s.t_sr_je, 0) AS rk_je,
          e.t_zc_sl - coalesce(s.t_zc_sl, 0) AS ck_sl, e.t_zc_je - coalesce(s.t_zc_je, 0) AS ck_je
     FROM g
-    JOIN ckv_day e ON e.rowid = (SELECT rowid FROM ckv_day WHERE wlcode IS g.w AND rc <= ?
-                                  ORDER BY rc DESC LIMIT 1)
-    LEFT JOIN ckv_day s ON s.rowid = (SELECT rowid FROM ckv_day WHERE wlcode IS g.w
-                                       AND rc < ? ORDER BY rc DESC LIMIT 1)
-   WHERE (g.w IS NOT NULL OR NOT g.more) AND e.t_n > 0
+    JOIN ckv_day e ON e.rowid = g.e
+    LEFT JOIN ckv_day s ON s.rowid = g.s
+   WHERE g.has AND e.t_n > 0
 )
 SELECT b.headcode, b.sq_sl, b.sq_je, b.rk_sl, b.rk_je, b.ck_sl, b.ck_je, spzd.name, spzd.headcode,
        spzd.spdw
@@ -118,8 +123,9 @@ StockBalance stockBalance(const QDate& start, const QDate& end, bool includeZero
     std::optional<CachedQuery> cached;
     QSqlQuery plain;
     if (summary)
-        cached.emplace(QString::fromUtf8(kSummarySql),
-                       QVariantList{toDbDate(end), toDbDate(start)});
+        cached.emplace(
+            QString::fromUtf8(kSummarySql),
+            QVariantList{toDbDate(end), toDbDate(start), toDbDate(end), toDbDate(start)});
     else
         plain = plainQuery(start, end);
     QSqlQuery& q = summary ? cached->query() : plain;
