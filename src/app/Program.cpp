@@ -10,19 +10,12 @@
 #include "frontdesk/Form_menu.h"
 
 #include <QCoreApplication>
-#include <QFontDatabase>
-#include <QScopeGuard>
-#include <thread>
 #include <utility>
 
 namespace velk {
 
 bool startToLogin()
 {
-    // The system's list of fonts, the slowest step before the first window, is read while the
-    // database opens; the first text measured waits for it if it is not ready.
-    std::thread fonts([] { QFontDatabase::families(); });
-    const auto joinFonts = qScopeGuard([&fonts] { fonts.join(); });
     setUpDesktop();
     installMessageBoxes();
     Form_main::registerHost();
