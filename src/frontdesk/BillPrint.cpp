@@ -6,6 +6,7 @@
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/VbText.h"
+#include "printing/ui/BandRenderer.h"
 
 #include <QPrinter>
 

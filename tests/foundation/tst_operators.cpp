@@ -8,7 +8,7 @@
 #include "foundation/ui/Frm_czy_add.h"
 #include "foundation/ui/Frm_czy_setup.h"
 #include "foundation/ui/frm_czy_password.h"
-#include "support/TestSupport.h"
+#include "support/WindowSupport.h"
 
 #include <QAction>
 #include <QApplication>

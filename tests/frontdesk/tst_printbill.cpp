@@ -1,9 +1,9 @@
 #include "devices/DeviceMap.h"
 #include "foundation/Parameters.h"
 #include "frontdesk/BillPrint.h"
-#include "printing/BandReport.h"
+#include "printing/ui/BandRenderer.h"
 #include "support/PdfText.h"
-#include "support/TestSupport.h"
+#include "support/WindowSupport.h"
 
 #include <QDialog>
 #include <QFile>

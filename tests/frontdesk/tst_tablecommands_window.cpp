@@ -8,10 +8,11 @@
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "frontdesk/Form_menu.h"
-#include "printing/BandReport.h"
+#include "printing/ui/BandRenderer.h"
 #include "support/PdfText.h"
 #include "support/PtyPair.h"
 #include "support/TicketWire.h"
+#include "support/WindowSupport.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -14,7 +14,7 @@
 #include "membersgoods/ui/Form_hyzl.h"
 #include "membersgoods/ui/Form_hyzl_add.h"
 #include "membersgoods/ui/Form_hyzl_addmoney.h"
-#include "support/TestSupport.h"
+#include "support/WindowSupport.h"
 
 #include <QAction>
 #include <QCheckBox>

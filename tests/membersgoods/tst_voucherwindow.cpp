@@ -7,7 +7,7 @@
 #include "membersgoods/ui/Form_datecz.h"
 #include "membersgoods/ui/Form_dmcz1.h"
 #include "membersgoods/ui/Form_spgl.h"
-#include "printing/BandReport.h"
+#include "printing/ui/BandRenderer.h"
 #include "support/DeskFixture.h"
 #include "support/PdfText.h"
 #include "support/TicketWire.h"

@@ -2,7 +2,7 @@
 // the bill's, with the print button in sight on a 1024x768 screen.
 #include "app/Form_main.h"
 #include "printing/BandReport.h"
-#include "printing/ReportPreview.h"
+#include "printing/ui/ReportPreview.h"
 #include "support/DeskFixture.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "foundation/ui/Frm_active.h"
 #include "foundation/ui/frm_syskey.h"
 #include "frontdesk/Form_menu.h"
-#include "support/TestSupport.h"
+#include "support/WindowSupport.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowHost.h"
 #include "membersgoods/ui/Form_spFind.h"
-#include "printing/BandReport.h"
+#include "printing/ui/BandRenderer.h"
 
 #include <QAction>
 #include <QCloseEvent>

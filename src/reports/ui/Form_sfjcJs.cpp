@@ -6,7 +6,7 @@
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowHost.h"
-#include "printing/ReportPreview.h"
+#include "printing/ui/ReportPreview.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -8,9 +8,9 @@
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowHost.h"
-#include "printing/ReportGrid.h"
-#include "printing/ReportPreview.h"
 #include "printing/ReportTableModel.h"
+#include "printing/ui/ReportGrid.h"
+#include "printing/ui/ReportPreview.h"
 
 #include <QAction>
 #include <QComboBox>
