@@ -1,14 +1,18 @@
 #pragma once
 // The floors a bench sets its figure beside, measured in the same run on the same file: one
-// fsync'd commit of a few rows, and statements run through Qt SQL with nothing around them.
+// fsync'd commit of a few rows, through Qt SQL and through the SQLite C API (Qt SQL adds its own
+// time, so its floor alone flatters a ratio), and statements run through Qt SQL with nothing
+// around them.
 
 #include "foundation/Database.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <sqlite3.h>
 #include <vector>
 
 namespace velk::bench {
@@ -59,6 +63,53 @@ public:
 
 private:
     QSqlQuery m_ins;
+    int m_n = 0;
+};
+
+// The same commit on the same file through a connection of the SQLite C API, in WAL mode with
+// synchronous=FULL as the program's own.
+class CApiCommitFloor {
+public:
+    CApiCommitFloor()
+    {
+        const QByteArray path = QFile::encodeName(dbConn().databaseName());
+        if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return;
+        sqlite3_busy_timeout(m_db, 5000);
+        sqlite3_exec(m_db,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; CREATE TABLE IF NOT "
+                     "EXISTS bench_floor_c(a INTEGER, b TEXT, c REAL)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(m_db, "INSERT INTO bench_floor_c VALUES(?, ?, ?)", -1, &m_ins, nullptr);
+    }
+    ~CApiCommitFloor()
+    {
+        sqlite3_finalize(m_ins);
+        sqlite3_close(m_db);
+    }
+    CApiCommitFloor(const CApiCommitFloor&) = delete;
+    CApiCommitFloor& operator=(const CApiCommitFloor&) = delete;
+    double once()
+    {
+        if (!m_ins)
+            return 0;
+        QElapsedTimer timer;
+        timer.start();
+        sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            sqlite3_bind_int(m_ins, 1, ++m_n);
+            sqlite3_bind_text(m_ins, 2, "2026-12-01 09:00:00", -1, SQLITE_STATIC);
+            sqlite3_bind_double(m_ins, 3, 30.5);
+            sqlite3_step(m_ins);
+            sqlite3_reset(m_ins);
+        }
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        return timer.nsecsElapsed() / 1e6;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_ins = nullptr;
     int m_n = 0;
 };
 

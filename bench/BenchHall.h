@@ -159,14 +159,20 @@ inline bool buildHall(int years = 5)
     return ok && t.commit();
 }
 
+// The generator's own version, part of a kept hall's name beside the schema it was built from:
+// change it with buildHall so that no hall of an older kind is reused.
+constexpr int kHallVersion = 2;
+
 // A hall of the given years as a file at path, opened as dbConn; extra adds a bench's own rows.
 // The first build of each year count (and extra's name) is kept in the temporary folder, named by
-// the schema it was built from, and copied from then on: twenty years take a minute to generate.
+// the schema and the generator it was built from, and copied from then on: twenty years take a
+// minute to generate.
 inline bool openHall(int years, const QString& path, const char* extraName = "",
                      const std::function<bool()>& extra = {})
 {
     const QByteArray key =
-        QCryptographicHash::hash((shippedSchema() + shippedSeed()).toUtf8() + extraName,
+        QCryptographicHash::hash((shippedSchema() + shippedSeed()).toUtf8() + extraName +
+                                     QByteArray::number(kHallVersion),
                                  QCryptographicHash::Sha1)
             .toHex()
             .left(12);

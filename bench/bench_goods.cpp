@@ -76,7 +76,6 @@ int main(int argc, char* argv[])
     Messages::setSink(&sink);
     if (!build())
         return 1;
-    runSql(QStringLiteral("ANALYZE"));
     std::printf("catalogue: %d goods, %d stock-in rows\n",
                 scalar(QStringLiteral("SELECT count(*) FROM spzd")).toInt(),
                 scalar(QStringLiteral("SELECT count(*) FROM ckv_sr")).toInt());

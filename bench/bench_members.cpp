@@ -63,7 +63,6 @@ int main(int argc, char* argv[])
             !t.commit())
             return 1;
     }
-    runSql(QStringLiteral("ANALYZE"));
     std::printf("%d cards made in %.1f s\n",
                 scalar(QStringLiteral("SELECT count(*) FROM user_lb")).toInt(),
                 build.elapsed() / 1000.0);

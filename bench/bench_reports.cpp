@@ -1,12 +1,14 @@
-// The end-of-day reports on the generated hall, without ANALYZE (the program never runs it, so a
-// real file has no statistics): the daily report of one business date, the shift statement of
-// one operator, the shift close and the day close, on top of a business day of two operators.
-// Prints each statement's plan and the median of each.
+// The end-of-day reports on full halls of 1, 5 and 20 years (stock receipts and sales in every
+// year), without ANALYZE (the program never runs it, so a real file has no statistics): the daily
+// report of one business date, the shift statement of one operator, the analyses of a year, the
+// stock balance over several ranges, the shift close and the day close, on top of a business day
+// of two operators. Prints each statement's plan and the median of each, then the figures with
+// goals side by side for every hall.
 //
-//   bench_reports [years] [runs] [folder]
+//   bench_reports [runs] [years...]
 //
-// years 5 (default) is the generated hall; more years add older history the same way, before
-// it. Runs per measure default to 51.
+// Runs per measure default to 51.
+#include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
@@ -19,6 +21,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -28,35 +31,6 @@
 using namespace velk;
 
 namespace {
-
-// Older history before the generated five years, at the same pace, already closed.
-bool addOlderYears(int years)
-{
-    if (years <= 0)
-        return true;
-    Transaction t;
-    const int bills = 90000 * years, goods = 260000 * years;
-    const QString start = QStringLiteral("2021-12-01");
-    const bool ok =
-        runSql(
-            QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                "INSERT INTO waimxd (zhao, khao, ksrc, jsrc, dj, dj1, sc, sc1, je, rc, czyname, "
-                "dzbj, fkfs) "
-                "SELECT i % 48 + 1, NULL, datetime(?, '-' || (i * 350) || ' seconds'), "
-                "datetime(?, '-' || (i * 350 - 3600) || ' seconds'), 20, 30, 60, '1:00', 30, "
-                "date(?, '-' || (i * 350 / 86400 + 1) || ' days'), 'system', '3', '现金' FROM n"),
-            {bills, start, start, start}) &&
-        runSql(QStringLiteral(
-                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                   "INSERT INTO ckv_zc (dj_id, rc, wlcode, count, price, amount, czyname, fkfs, "
-                   "zhao, jzbj, dzbj) "
-                   "SELECT i / 3, date(?, '-' || (i * 121 / 86400 + 1) || ' days'), "
-                   "CASE i % 3 WHEN 0 THEN '可乐' WHEN 1 THEN '矿泉水' ELSE '香烟' END, 1, 5, 5, "
-                   "'system', '刷卡', CAST(i % 48 + 1 AS TEXT), 1, '3' FROM n"),
-               {goods, start});
-    return ok && t.commit();
-}
 
 // A business day of two operators on 2026-12-01, not yet closed: 250 bills, 700 goods rows.
 bool addBusinessDay()
@@ -105,30 +79,28 @@ double median(int runs, const std::function<bool()>& work, const std::function<v
     return ms[ms.size() / 2];
 }
 
-} // namespace
+// The figures with goals, in the order printed at the end.
+struct Row {
+    const char* what;
+    double goal; // ms
+};
+const Row kRows[] = {{"stock balance, 30 days mid-month to mid-month", 50},
+                     {"stock balance, five years in the middle", 150},
+                     {"stock balance, a calendar month", 50},
+                     {"the year's goods analysis per date", 50},
+                     {"day close", 5}};
 
-int main(int argc, char** argv)
+// The measures on the open hall; the figures with goals go into table under their row.
+bool measureHall(int years, int runs, QMap<QString, QMap<int, double>>& table)
 {
-    QCoreApplication app(argc, argv);
-    const int years = argc > 1 ? std::max(5, atoi(argv[1])) : 5;
-    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 51;
-    QTemporaryDir tmp;
-    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : tmp.path();
-    const QString path = folder + QStringLiteral("/bench-reports.db");
-    if (!bench::startFresh(path))
-        return 1;
-
-    QElapsedTimer fill;
-    fill.start();
-    if (!bench::buildHall() || !addOlderYears(years - 5) || !addBusinessDay()) {
-        std::fprintf(stderr, "fill failed: %s\n", qPrintable(dbConn().lastError().text()));
-        return 1;
-    }
     const qlonglong lastBill = scalar("SELECT max(id) FROM waimxd").toLongLong() - 250;
     const qlonglong lastGoods = scalar("SELECT max(id) FROM ckv_zc").toLongLong() - 700;
-    std::printf("hall: %d years, %lld bills, %lld goods rows in %.1f s; statistics: %s\n", years,
-                scalar("SELECT count(*) FROM waimxd").toLongLong(),
-                scalar("SELECT count(*) FROM ckv_zc").toLongLong(), fill.elapsed() / 1000.0,
+    std::printf("\nhall: %d years, %lld bills, %lld goods rows, %lld stock rows from %s; "
+                "statistics: %s\n",
+                years, scalar("SELECT count(*) FROM waimxd").toLongLong(),
+                scalar("SELECT count(*) FROM ckv_zc").toLongLong(),
+                scalar("SELECT count(*) FROM ckv_sr").toLongLong(),
+                qPrintable(scalar("SELECT min(rc) FROM ckv_sr").toString()),
                 tableExists(QStringLiteral("sqlite_stat1")) ? "yes" : "none");
 
     const QVariantList opDay{QStringLiteral("system"), QStringLiteral("2026-12-01")};
@@ -192,18 +164,7 @@ int main(int argc, char** argv)
     std::printf("shift statement, one operator (%d lines): median %.2f ms\n", lines, shift);
 
     // The analyses of a year (the shift-closed marks counted, as with reportUseMark on).
-    const QDate y0(2025, 1, 1), y1(2025, 12, 31);
-    plan("year fees",
-         "SELECT rc, " + moneySumSql("je") +
-             " FROM waimxd WHERE (dzbj='2' OR "
-             "dzbj='3') AND rc>=? AND rc<=? GROUP BY rc ORDER BY rc",
-         {QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31")});
-    plan("year goods",
-         "SELECT wlcode, " + moneySumSql("amount") +
-             " FROM ckv_zc WHERE jzbj<>0 "
-             "AND (dzbj='2' OR dzbj='3') AND rc>=? AND rc<=? GROUP BY wlcode ORDER BY "
-             "wlcode",
-         {QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31")});
+    const QDate y0(2025, 12, 1), y1(2026, 11, 30);
     const struct {
         const char* what;
         AnalysisKind kind;
@@ -213,31 +174,47 @@ int main(int argc, char** argv)
                     {"goods per date", AnalysisKind::Goods, AnalysisGrouping::ByDate},
                     {"goods per goods", AnalysisKind::Goods, AnalysisGrouping::ByKey}};
     for (const auto& a : analyses) {
+        QString sql;
+        setStatementObserver([&](const QString& s) { sql = s; });
+        revenueAnalysis(a.kind, a.grouping, y0, y1, true);
+        setStatementObserver({});
+        plan(a.what, sql, {toDbDate(y0), toDbDate(y1)});
         const double ms = median(std::min(runs, 11), [&] {
             return revenueAnalysis(a.kind, a.grouping, y0, y1, true).ok();
         });
         std::printf("analysis of a year, %s: median %.2f ms\n", a.what, ms);
+        if (a.kind == AnalysisKind::Goods && a.grouping == AnalysisGrouping::ByDate)
+            table[kRows[3].what][years] = ms;
     }
 
-    // The stock balance for a month, a year and all history.
+    // The stock balance over ranges of every kind: cut mid-month, five years in the middle of
+    // the history (mid-month to mid-month), a calendar month, a year and all history.
+    const QDate middle = QDate(2026 - years / 2 - 2, 3, 17);
     const struct {
         const char* what;
         QDate start, end;
-    } balances[] = {{"a month", QDate(2026, 11, 1), QDate(2026, 11, 30)},
-                    {"a year", QDate(2025, 12, 1), QDate(2026, 11, 30)},
-                    {"all history", QDate(1990, 1, 1), QDate(2026, 12, 1)}};
+        int row;
+    } balances[] = {{"30 days mid-month", QDate(2026, 10, 16), QDate(2026, 11, 14), 0},
+                    {"five years, middle", middle, middle.addYears(5).addDays(-1), 1},
+                    {"a month", QDate(2026, 11, 1), QDate(2026, 11, 30), 2},
+                    {"a year", QDate(2025, 12, 1), QDate(2026, 11, 30), -1},
+                    {"all history", QDate(1990, 1, 1), QDate(2026, 12, 1), -1}};
     for (const auto& b : balances) {
         QString sql;
         setStatementObserver([&](const QString& s) { sql = s; });
         stockBalance(b.start, b.end, true);
         setStatementObserver({});
-        QVariantList values;
-        for (int i = sql.count(QLatin1Char('?')); i > 0; --i)
-            values << QStringLiteral("2026-01");
-        plan(b.what, sql, values);
-        const double ms =
-            median(std::min(runs, 11), [&] { return stockBalance(b.start, b.end, true).ok(); });
-        std::printf("stock balance, %s: median %.2f ms\n", b.what, ms);
+        plan(b.what, sql, {toDbDate(b.end), toDbDate(b.start)});
+        int rows = 0;
+        const double ms = median(std::min(runs, 11), [&] {
+            const StockBalance s = stockBalance(b.start, b.end, true);
+            rows = s.table.rows.size();
+            return s.ok();
+        });
+        std::printf("stock balance, %s %s..%s (%d lines): median %.2f ms\n", b.what,
+                    qPrintable(toDbDate(b.start)), qPrintable(toDbDate(b.end)), rows, ms);
+        if (b.row >= 0)
+            table[kRows[b.row].what][years] = ms;
     }
 
     // Each close on the day's rows, which are put back to their mark before every run.
@@ -263,6 +240,7 @@ int main(int argc, char** argv)
                        {lastBill, lastGoods})
                     .toLongLong(),
                 dayClose);
+    table[kRows[4].what][years] = dayClose;
     const double idle = median(runs, [] { return closeDay().kind != Outcome::Kind::DbError; });
     std::printf("day close with nothing to mark: median %.2f ms\n", idle);
     // What any commit costs on this disk with synchronous=FULL, for comparison with the closes.
@@ -271,8 +249,50 @@ int main(int argc, char** argv)
         return runSql(QStringLiteral("UPDATE waimxd SET dzbj=dzbj WHERE id=1")) && t.commit();
     });
     std::printf("one-row commit, for comparison: median %.2f ms\n", commit);
-    closeDatabase();
-    const double worst = std::max({daily, range, shift, shiftClose, dayClose});
-    std::printf("slowest median %.2f ms (goal 5 ms)\n", worst);
-    return worst < 5.0 ? 0 : 2;
+    table[QStringLiteral("floor: one fsync'd one-row commit")][years] = commit;
+    const double worst = std::max({daily, range, shift, shiftClose});
+    std::printf("slowest median of the daily reports and the shift close %.2f ms (goal 5 ms)\n",
+                worst);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 51;
+    const std::vector<int> years = bench::yearCounts(argc, argv, 2);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("bench-reports.db"));
+    QMap<QString, QMap<int, double>> table;
+    for (const int y : years) {
+        if (!bench::openHall(y, path, "reports, a business day", addBusinessDay))
+            return 1;
+        LoadSystemParameters();
+        session().czyName = QStringLiteral("system");
+        session().yyDate = QDate(2026, 12, 1);
+        measureHall(y, runs, table);
+        closeDatabase();
+    }
+
+    std::printf("\n%-48s", "median ms (goal)");
+    for (const int y : years)
+        std::printf(" %8dy", y);
+    std::printf("\n");
+    bool met = true;
+    for (const Row& r : kRows) {
+        std::printf("%-40s (%4.0f)", r.what, r.goal);
+        for (const int y : years) {
+            const double ms = table[r.what][y];
+            met = met && ms < r.goal;
+            std::printf(" %9.2f", ms);
+        }
+        std::printf("\n");
+    }
+    std::printf("%-47s", "floor: one fsync'd one-row commit");
+    for (const int y : years)
+        std::printf(" %9.2f", table[QStringLiteral("floor: one fsync'd one-row commit")][y]);
+    std::printf("\n");
+    return met ? 0 : 2;
 }

@@ -1,8 +1,8 @@
 // Opening and settling one table on halls of 1, 5 and 20 years, on the file with
 // synchronous=FULL, as the front desk does it: the open command, a goods line sold to the table
 // (not timed), then the settle command with its checks. Beside them, their floor measured in the
-// same run: one commit of three rows, which pays the same one fsync. Prints the medians and the
-// ratios.
+// same run: one commit of three rows, which pays the same one fsync, through Qt SQL and through
+// the SQLite C API. Prints the medians and the ratios to each floor.
 //
 //   bench_settle [pairs] [years...]
 //
@@ -81,8 +81,9 @@ int main(int argc, char** argv)
 
     // Guests with a card are timed apart: their password goes through the key derivation once,
     // at the open.
-    std::printf("%5s %9s %9s %9s %9s %10s %10s %12s %12s\n", "years", "bills", "floor ms",
-                "open ms", "settle ms", "open/fl.", "settle/fl.", "card open/fl", "card sett/fl");
+    std::printf("%5s %9s %8s %8s %9s %9s %8s %8s %8s %8s %9s %9s\n", "years", "bills", "Qt fl.",
+                "C fl.", "open ms", "settle ms", "open/Qt", "sett/Qt", "open/C", "sett/C",
+                "card op/C", "card st/C");
     for (const int years : bench::yearCounts(argc, argv, 2)) {
         if (!bench::openHall(years, path, "settle, hashed cards", addMembersAndGoods))
             return 1;
@@ -94,13 +95,15 @@ int main(int argc, char** argv)
         const long long bills = scalar("SELECT count(*) FROM waimxd").toLongLong();
         const QStringList free = freeTables();
 
-        std::vector<double> opens, settles, cardOpens, cardSettles, floors;
+        std::vector<double> opens, settles, cardOpens, cardSettles, floors, cFloors;
         {
             bench::CommitFloor floor;
+            bench::CApiCommitFloor cFloor;
             QDateTime now(QDate(2026, 12, 1), QTime(9, 0));
             for (int i = 0; i < pairs + 10; ++i) {
                 const bool timed = i >= 10; // the first few warm the file and the statements
                 const double floorMs = floor.once();
+                const double cFloorMs = cFloor.once();
                 const QString table = free.at(i % free.size());
                 const QString card =
                     i % 2 ? QStringLiteral("%1").arg(i % 3000, 10, 10, QLatin1Char('0'))
@@ -134,6 +137,7 @@ int main(int argc, char** argv)
                 }
                 if (timed) {
                     floors.push_back(floorMs);
+                    cFloors.push_back(cFloorMs);
                     (card.isEmpty() ? opens : cardOpens).push_back(openMs);
                     (card.isEmpty() ? settles : cardSettles).push_back(settleMs);
                 }
@@ -141,14 +145,15 @@ int main(int argc, char** argv)
             }
         }
         const double open = bench::medianOf(opens), settle = bench::medianOf(settles),
-                     floor = bench::medianOf(floors);
-        std::printf("%5d %9lld %9.3f %9.3f %9.3f %10.2f %10.2f %12.2f %12.2f\n", years, bills,
-                    floor, open, settle, open / floor, settle / floor,
-                    bench::medianOf(cardOpens) / floor, bench::medianOf(cardSettles) / floor);
+                     floor = bench::medianOf(floors), cFloor = bench::medianOf(cFloors);
+        std::printf("%5d %9lld %8.3f %8.3f %9.3f %9.3f %8.2f %8.2f %8.2f %8.2f %9.2f %9.2f\n",
+                    years, bills, floor, cFloor, open, settle, open / floor, settle / floor,
+                    open / cFloor, settle / cFloor, bench::medianOf(cardOpens) / cFloor,
+                    bench::medianOf(cardSettles) / cFloor);
         std::fflush(stdout);
         closeDatabase();
     }
-    std::printf("floor: one commit of three rows through Qt SQL (goal: open and settle each at "
-                "most 2.5 times it)\n");
+    std::printf("floors: one fsync'd WAL commit of three rows through Qt SQL and through the "
+                "SQLite C API (goal: open and settle each at most 2.5 times the C floor)\n");
     return 0;
 }

@@ -72,7 +72,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fill failed: %s\n", qPrintable(dbConn().lastError().text()));
         return 1;
     }
-    runSql(QStringLiteral("ANALYZE"));
     std::printf("hall: %lld bills, %lld sales rows, %lld stock rows in %.1f s; synchronous=%s "
                 "(2 is FULL)\n",
                 scalar("SELECT count(*) FROM waimxd").toLongLong(),

@@ -74,10 +74,15 @@ void applyMinuteRules(qint64& h, qint64& m, const TableRules& rules, qint64 free
     }
 }
 
+double chargeRounding(double value, int precision)
+{
+    return toSingle(roundHalfEven(value, precision));
+}
+
 double spanAmount(qint64 h, qint64 m, double rate, int precision)
 {
     const double hours = static_cast<double>(m) / 60.0 + static_cast<double>(h);
-    return toSingle(roundHalfEven(hours * rate, precision));
+    return chargeRounding(hours * rate, precision);
 }
 
 bool rulesOnFirstSpan(int mode) { return mode >= 0 && mode < 2; }

@@ -31,7 +31,12 @@ void splitHours(qint64 minutes, qint64& h, qint64& m);
 // or are rounded to the unit.
 void applyMinuteRules(qint64& h, qint64& m, const TableRules& rules, qint64 freeMinutes);
 
-// (m / 60 + h) x rate, rounded half to even at the precision, as a single.
+// The charge rules' rounding, which the stored bills rely on: half to even at the precision of
+// the decimal figure the value stands for (21 x 10/60 reads 3.5 and goes to 4, never 3), held
+// as a single.
+double chargeRounding(double value, int precision);
+
+// (m / 60 + h) x rate with the charge rules' rounding.
 double spanAmount(qint64 h, qint64 m, double rate, int precision);
 
 // Which spans of a bill that crosses a tariff period get the minute rules, by the

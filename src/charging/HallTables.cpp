@@ -25,7 +25,7 @@ QString proposeTableNumber(const QString& shown, bool listEmpty,
     if (!taken)
         return proposal;
     const std::optional<int> number = wholeNumber(proposal);
-    if (number && *number >= 0 && !taken(*number))
+    if (number && *number > 0 && !taken(*number))
         return proposal;
     // A proposal the save would refuse as taken helps nobody.
     int next = std::max(0, wholeNumber(shown).value_or(0));
@@ -62,6 +62,8 @@ QString checkHallTable(const QSqlRecord& row, const QSqlRecord& old)
     const int zhao = *number;
     if (zhao < 0)
         return QStringLiteral("位号不能是负数，请重新输入！");
+    if (zhao == 0)
+        return QStringLiteral("位号不能为0，请重新输入！");
     // Text in a number box is refused, never stored as 0 or as its leading digits.
     const QString deposit = text(row, "fwfl").trimmed();
     if (!deposit.isEmpty()) {

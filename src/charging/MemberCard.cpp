@@ -31,7 +31,7 @@ MemberCardCheck CheckMemberCard(const QString& card, const QString& password)
     r.kind = q.value(1).toString();
     const QVariant zk = q.value(2);
     if (!zk.isNull() && zk.toDouble() > 0)
-        r.discount = vbCStr(zk.toDouble());
+        r.discount = zk.toDouble();
     return r;
 }
 

@@ -8,10 +8,9 @@ namespace velk {
 // Outcome of checking a member card and its password.
 struct MemberCardCheck {
     bool accepted = false;
-    QString kind; // klx of an accepted card (the settlement's cardKind)
-    std::optional<QString>
-        discount;    // the card's own discount as text, when above 0: it goes to Txtzk
-    QSqlError error; // set when the lookup itself failed (the card is then refused)
+    QString kind;                   // klx of an accepted card (the settlement's cardKind)
+    std::optional<double> discount; // the card's own discount in tenths, when above 0
+    QSqlError error;                // set when the lookup itself failed (the card is then refused)
 };
 
 // A card is accepted when it exists and either has no password or its password equals the

@@ -32,32 +32,30 @@ QString ClsDQje::getKlx(bool& ok)
     return m_kind;
 }
 
-bool ClsDQje::compute()
+bool ClsDQje::openBillStart(int zhao, QDateTime& ksrc, bool& found)
 {
-    const QDateTime now = Clock::now();
-    const std::optional<int> table = wholeNumber(m_strZh);
-    if (!table)
-        return true; // no such table: no open bill
-    const int zhao = *table;
-
-    QSqlQuery q = execSql(
+    CachedQuery q(
         QStringLiteral("SELECT ksrc FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id LIMIT 1"),
         {zhao});
     if (q.lastError().isValid()) {
         m_error = q.lastError();
         return false;
     }
-    if (!q.next())
+    found = q.next();
+    if (!found)
         return true;
-    const QDateTime ksrc = fromDbDateTime(q.value(0).toString());
+    ksrc = fromDbDateTime(q.value(0).toString());
     if (!ksrc.isValid()) {
         m_error = QSqlError(QString(), QStringLiteral("Type mismatch"), QSqlError::UnknownError,
                             QStringLiteral("13"));
         return false;
     }
+    return true;
+}
 
-    // Rates as the periods give them, fractions kept.
-    double r1 = 0, r2 = 0;
+// The rates at the start and now by the card's kind, fractions kept; 0 for a kind without one.
+bool ClsDQje::rates(int zhao, const QDateTime& ksrc, const QDateTime& now, double& r1, double& r2)
+{
     int rateKind = 0; // 0 none, 1 member, 2 non-member
     if (m_strkh.isEmpty()) {
         m_kind = QStringLiteral("现金");
@@ -72,51 +70,85 @@ bool ClsDQje::compute()
         else if (kind == QStringLiteral("现金卡"))
             rateKind = 2;
     }
-    if (rateKind != 0) {
-        const bool member = rateKind == 1;
-        if (!lookupRate(member, timeOfDay(ksrc), zhao, r1, &m_error) ||
-            !lookupRate(member, timeOfDay(now), zhao, r2, &m_error))
-            return false;
-        r1 = toSingle(r1);
-        r2 = toSingle(r2);
-    }
+    if (rateKind == 0)
+        return true;
+    const bool member = rateKind == 1;
+    if (!lookupRate(member, timeOfDay(ksrc), zhao, r1, &m_error) ||
+        !lookupRate(member, timeOfDay(now), zhao, r2, &m_error))
+        return false;
+    r1 = toSingle(r1);
+    r2 = toSingle(r2);
+    return true;
+}
 
+namespace {
+double spanCharge(qint64 minutes, double rate, const TableRules& rules, bool withRules)
+{
+    qint64 h = 0, m = 0;
+    splitHours(minutes, h, m);
+    if (withRules)
+        applyMinuteRules(h, m, rules, params().freeMinutes);
+    return spanAmount(h, m, rate, params().settlePrecision);
+}
+} // namespace
+
+// The two spans of a stay that crosses into the period holding the present moment; split is
+// false when no period holds it.
+bool ClsDQje::splitAmounts(int zhao, const QDateTime& ksrc, const QDateTime& now, double r1,
+                           double r2, const TableRules& rules, bool& split)
+{
+    const QString now8 = toDbTime(timeOfDay(now));
+    CachedQuery b(
+        QStringLiteral(
+            "SELECT kssj FROM jfbz WHERE kssj<? AND jssj>? AND zhao=? ORDER BY id LIMIT 1"),
+        {now8, now8, zhao});
+    if (b.lastError().isValid()) {
+        m_error = b.lastError();
+        return false;
+    }
+    const QTime k = b.next() ? fromDbTime(b.value(0).toString()) : QTime();
+    split = k.isValid();
+    if (!split)
+        return true;
+    const QDateTime boundary(now.date(), k);
+    const int mode = params().minChargeMode;
+    const double first = spanCharge(GetFzs(ksrc, boundary), r1, rules, rulesOnFirstSpan(mode));
+    const double second = spanCharge(GetFzs(boundary, now), r2, rules, rulesOnSecondSpan(mode));
+    const double total = chargeRounding(second + first, params().settlePrecision);
+    m_intzje = Money::fromDouble(total);
+    m_intHdje = Money::fromDouble(second);
+    m_intQdje = Money::fromDouble(toSingle(total - second));
+    return true;
+}
+
+bool ClsDQje::compute()
+{
+    const QDateTime now = Clock::now();
+    const std::optional<int> table = wholeNumber(m_strZh);
+    if (!table)
+        return true; // no such table: no open bill
+    const int zhao = *table;
+    QDateTime ksrc;
+    bool found = false;
+    if (!openBillStart(zhao, ksrc, found))
+        return false;
+    if (!found)
+        return true;
+    double r1 = 0, r2 = 0;
+    if (!rates(zhao, ksrc, now, r1, r2))
+        return false;
     TableRules rules;
     if (!loadTableRules(zhao, rules, &m_error))
         return false;
-    const qint64 freeMinutes = params().freeMinutes;
-    const int precision = params().settlePrecision;
-    auto amount = [&](qint64 n, double rate, bool withRules) {
-        qint64 h = 0, m = 0;
-        splitHours(n, h, m);
-        if (withRules)
-            applyMinuteRules(h, m, rules, freeMinutes);
-        return spanAmount(h, m, rate, precision);
-    };
-
     if (r1 != r2) {
-        const QString now8 = toDbTime(timeOfDay(now));
-        QSqlQuery b = execSql(
-            QStringLiteral(
-                "SELECT kssj FROM jfbz WHERE kssj<? AND jssj>? AND zhao=? ORDER BY id LIMIT 1"),
-            {now8, now8, zhao});
-        if (b.lastError().isValid()) {
-            m_error = b.lastError();
+        bool split = false;
+        if (!splitAmounts(zhao, ksrc, now, r1, r2, rules, split))
             return false;
-        }
-        const QTime k = b.next() ? fromDbTime(b.value(0).toString()) : QTime();
-        if (k.isValid()) {
-            const QDateTime boundary(now.date(), k);
-            const int mode = params().minChargeMode;
-            m_intQdje = amount(GetFzs(ksrc, boundary), r1, rulesOnFirstSpan(mode));
-            m_intHdje = amount(GetFzs(boundary, now), r2, rulesOnSecondSpan(mode));
-            m_intzje = toSingle(roundHalfEven(m_intHdje + m_intQdje, precision));
-            m_intQdje = toSingle(m_intzje - m_intHdje);
+        if (split)
             return true;
-        }
         // No period holds the present moment: the whole stay at the start rate.
     }
-    m_intzje = amount(GetFzs(ksrc, now), r1, true);
+    m_intzje = Money::fromDouble(spanCharge(GetFzs(ksrc, now), r1, rules, true));
     return true;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "charging/BillingRules.h"
+#include "foundation/Money.h"
 #include "foundation/Outcome.h"
 
 #include <QDateTime>
@@ -13,31 +15,31 @@ class ClsDQje {
 public:
     void setStrkh(const QString& card) { m_strkh = card; }
     void setStrZh(const QString& table) { m_strZh = table; }
-    // Start and end given by the board; the amount never depends on them.
-    void setDateStar(const QDateTime& t) { m_dateStar = t; }
-    void setDateFish(const QDateTime&) {}
 
     // Computes the amounts of the table's open bill up to now. A database error comes back for
     // the window to show (and stays in lastError()); the amounts then keep their values.
     Outcome GETJe();
 
-    double intzje() const { return m_intzje; }
-    double intQdje() const { return m_intQdje; }
-    double intHdje() const { return m_intHdje; }
+    Money intzje() const { return m_intzje; }
+    Money intQdje() const { return m_intQdje; }
+    Money intHdje() const { return m_intHdje; }
     QString cardKind() const { return m_kind; }
     QSqlError lastError() const { return m_error; }
 
 private:
     bool compute();
+    bool openBillStart(int zhao, QDateTime& ksrc, bool& found);
+    bool rates(int zhao, const QDateTime& ksrc, const QDateTime& now, double& r1, double& r2);
+    bool splitAmounts(int zhao, const QDateTime& ksrc, const QDateTime& now, double r1, double r2,
+                      const TableRules& rules, bool& split);
     QString getKlx(bool& ok);
 
     QString m_strkh;
     QString m_strZh;
-    QDateTime m_dateStar;
     QString m_kind;
-    double m_intzje = 0;
-    double m_intQdje = 0;
-    double m_intHdje = 0;
+    Money m_intzje;
+    Money m_intQdje;
+    Money m_intHdje;
     QSqlError m_error;
 };
 

@@ -43,19 +43,11 @@ QVariant fkfsOf(const QString& kind)
     return {};
 }
 
-// Runs an UPDATE of waimxd row id with the given assignments.
-bool updateRow(qint64 id, const QList<QPair<QString, QVariant>>& fields, QSqlError& error)
+// Hours ":" minutes in two digits.
+QString durationText(qint64 minutes)
 {
-    QStringList sets;
-    QVariantList values;
-    for (const auto& f : fields) {
-        sets << f.first + QStringLiteral("=?");
-        values << f.second;
-    }
-    values << id;
-    return runSql(
-        QStringLiteral("UPDATE waimxd SET %1 WHERE id=?").arg(sets.join(QLatin1Char(','))), values,
-        &error);
+    return QString::number(minutes / 60) + QLatin1Char(':') +
+           QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 struct OpenRow {
@@ -82,40 +74,41 @@ Outcome SettleResult::outcome() const
 
 std::optional<QString> SettleResult::chargeText() const
 {
-    if (!charge)
+    if (!bill.tableAmount)
         return std::nullopt;
-    return vbCStr(charge->toDouble());
+    return vbCStr(bill.tableAmount->toDouble());
 }
 
-QString SettleResult::goodsText() const { return vbCStr(goodsTotal.toDouble()); }
-QString SettleResult::totalText() const { return vbCStr(grandTotal.toDouble()); }
+QString SettleResult::goodsText() const { return vbCStr(bill.goodsTotal.toDouble()); }
+QString SettleResult::totalText() const { return vbCStr(bill.total.toDouble()); }
+
+QString SettledBill::timeUsedText() const { return durationText(minutes); }
 
 SettleRequest SettleRequest::current(const QString& table, const QString& card,
                                      const QString& password, const QString& discount,
                                      const QString& deposit)
 {
     SettleRequest r;
-    r.table = table;
+    r.table = wholeNumber(table);
     r.card = card;
     r.password = password;
-    r.discount = discount;
-    r.deposit = deposit;
+    r.discount = vbVal(discount);
+    r.discountText = discount;
+    r.deposit = Money::fromDouble(vbVal(deposit));
     r.operatorName = session().czyName;
     r.businessDate = session().yyDate;
     r.now = Clock::now();
-    if (const std::optional<int> zhao = wholeNumber(table))
+    if (r.table)
         r.billId =
             scalar(QStringLiteral("SELECT min(id) FROM waimxd WHERE jsrc IS NULL AND zhao=?"),
-                   {*zhao})
+                   {*r.table})
                 .toLongLong();
     return r;
 }
 
 QString boardDuration(const QDateTime& start, const QDateTime& end)
 {
-    const qint64 n = GetFzs(start, end);
-    return QString::number(n / 60) + QLatin1Char(':') +
-           QStringLiteral("%1").arg(n % 60, 2, 10, QLatin1Char('0'));
+    return durationText(GetFzs(start, end));
 }
 
 ChargeOutput computeCharge(const ChargeInput& in)
@@ -130,9 +123,10 @@ ChargeOutput computeCharge(const ChargeInput& in)
         ChargeSegment& s = out.first;
         splitHours(GetFzs(in.start, in.end), s.h, s.m);
         applyMinuteRules(s.h, s.m, rules, in.freeMinutes);
-        s.amount = spanAmount(s.h, s.m, in.startRate, in.precision);
+        double amount = spanAmount(s.h, s.m, in.startRate, in.precision);
         if (discounted)
-            s.amount = toSingle(roundHalfEven(in.discount / 10.0 * s.amount, in.precision));
+            amount = chargeRounding(in.discount / 10.0 * amount, in.precision);
+        s.amount = Money::fromDouble(amount);
         out.total = s.amount;
         return out;
     }
@@ -140,379 +134,461 @@ ChargeOutput computeCharge(const ChargeInput& in)
     splitHours(GetFzs(in.start, *in.boundary), a.h, a.m);
     if (rulesOnFirstSpan(in.minChargeMode))
         applyMinuteRules(a.h, a.m, rules, in.freeMinutes);
-    a.amount = spanAmount(a.h, a.m, in.startRate, in.precision);
+    double first = spanAmount(a.h, a.m, in.startRate, in.precision);
     if (discounted)
-        a.amount = toSingle(in.discount / 10.0 * a.amount);
+        first = toSingle(in.discount / 10.0 * first);
 
     ChargeSegment& b = out.second;
     splitHours(GetFzs(*in.boundary, in.end), b.h, b.m);
     if (rulesOnSecondSpan(in.minChargeMode))
         applyMinuteRules(b.h, b.m, rules, in.freeMinutes);
-    b.amount = spanAmount(b.h, b.m, in.currentRate, in.precision);
+    double second = spanAmount(b.h, b.m, in.currentRate, in.precision);
     if (discounted)
-        b.amount = toSingle(roundHalfEven(in.discount / 10.0 * b.amount, in.precision));
+        second = chargeRounding(in.discount / 10.0 * second, in.precision);
 
     // A split bill is always whole money units; the second row takes the difference.
-    out.total = toSingle(roundHalfEven(a.amount + b.amount, 0));
-    b.amount = toSingle(out.total - a.amount);
+    const double total = chargeRounding(first + second, 0);
+    a.amount = Money::fromDouble(first);
+    b.amount = Money::fromDouble(toSingle(total - first));
+    out.total = Money::fromDouble(total);
     return out;
 }
 
-SettleResult settleTable(const SettleRequest& req)
-{
-    using Status = SettleResult::Status;
-    SettleResult res;
-    res.card = req.card;
+namespace {
 
-    const std::optional<int> table = wholeNumber(req.table);
-    if (!table) {
-        res.status = Status::NotATable;
-        return res;
-    }
-    const int zhao = *table;
-    res.table = zhao;
-    const QString zhaoText = QString::number(zhao);
+// The statements of the settlement's writes: fixed texts, prepared once per connection. A Null
+// card or payment kind keeps what the row holds.
+const QString kUpdateFirstRow = QStringLiteral(
+    "UPDATE waimxd SET khao=coalesce(?,khao), dj=?, sc1=?, sc=?, je=?, je1=?, djid=?, jsrc=?, "
+    "rc=?, czyname=?, dzbj='1', fkfs=coalesce(?,fkfs) WHERE id=?");
+const QString kUpdateSecondRow = QStringLiteral(
+    "UPDATE waimxd SET khao=coalesce(?,khao), zhao=?, ksrc=?, sc1=?, sc=?, dj=?, dj1=?, je=?, "
+    "je1=?, djid=?, jsrc=?, rc=?, dzbj='1', czyname=?, fkfs=coalesce(?,fkfs) WHERE id=?");
+const QString kInsertSecondRow =
+    QStringLiteral("INSERT INTO waimxd(khao,zhao,ksrc,sc1,sc,dj,dj1,je,je1,djid,jsrc,rc,dzbj,"
+                   "czyname,fkfs) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,'1',?,?)");
 
-    auto failed = [&res](const QSqlError& e) {
-        res.status = Status::DbError;
-        res.error = e;
-        return res;
-    };
+// One settlement inside its transaction, step by step. Each step returns false when the
+// settlement stops; res then says why.
+class Settling {
+public:
+    Settling(const SettleRequest& req, SettleResult& res) : m_req(req), m_res(res) {}
 
-    Transaction tx;
-    if (!tx.ok())
-        return failed(tx.lastError());
+    bool findOpenBill();
+    bool checkCard();
+    bool prepareCharge(ChargeInput& in);
+    bool writeSingleRow(const ChargeOutput& charge);
+    bool writeSplitRows(const ChargeOutput& charge, const QDateTime& boundary);
+    bool writeFirstSegment(const ChargeSegment& a, const QString& boundaryText, SettledBillRow& r1);
+    bool writeSecondSegment(const ChargeOutput& charge, const QString& boundaryText,
+                            SettledBillRow& r2);
+    bool debitStoredValue();
+    bool settleGoods();
+    bool releaseTable();
+    void finish();
 
-    // Open bill rows of the table.
-    QList<OpenRow> open;
+    bool failed(const QSqlError& e)
     {
-        CachedQuery q(
-            QStringLiteral(
-                "SELECT id, ksrc, dj1 FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id"),
-            {zhao});
-        if (q.lastError().isValid())
-            return failed(q.lastError());
-        while (q.next()) {
-            OpenRow r;
-            r.id = q.value(0).toLongLong();
-            r.ksrcText = q.value(1).toString();
-            r.ksrc = fromDbDateTime(r.ksrcText);
-            r.dj1 = q.value(2);
-            open << r;
-        }
+        m_res.status = SettleResult::Status::DbError;
+        m_res.error = e;
+        return false;
     }
-    if (req.billId != 0) {
+
+private:
+    bool rateAt(const QTime& t, double& rate);
+    bool run(const QString& sql, const QVariantList& values);
+    bool addToMember(double hours, Money amount);
+    QVariantList rowValues(const SettledBillRow& row) const;
+
+    const SettleRequest& m_req;
+    SettleResult& m_res;
+    int m_zhao = 0;
+    QList<OpenRow> m_open;
+    double m_discount = 0; // in tenths: the card's own, or the typed one
+    QString m_discountText;
+    QString m_nowText;
+    QVariant m_card; // Null without one
+    QVariant m_fkfs;
+    double m_startRate = 0;
+    double m_currentRate = 0;
+};
+
+bool Settling::run(const QString& sql, const QVariantList& values)
+{
+    CachedQuery q(sql, values);
+    return !q.lastError().isValid() || failed(q.lastError());
+}
+
+bool Settling::findOpenBill()
+{
+    m_zhao = *m_req.table;
+    CachedQuery q(QStringLiteral(
+                      "SELECT id, ksrc, dj1 FROM waimxd WHERE jsrc IS NULL AND zhao=? ORDER BY id"),
+                  {m_zhao});
+    if (q.lastError().isValid())
+        return failed(q.lastError());
+    while (q.next()) {
+        OpenRow r;
+        r.id = q.value(0).toLongLong();
+        r.ksrcText = q.value(1).toString();
+        r.ksrc = fromDbDateTime(r.ksrcText);
+        r.dj1 = q.value(2);
+        m_open << r;
+    }
+    if (m_req.billId != 0) {
         // Still open on this table, inside the transaction: another desk may have settled or
         // moved it since the cashier pressed the key.
         qsizetype named = -1;
-        for (qsizetype i = 0; i < open.size(); ++i)
-            if (open.at(i).id == req.billId)
+        for (qsizetype i = 0; i < m_open.size(); ++i)
+            if (m_open.at(i).id == m_req.billId)
                 named = i;
         if (named < 0)
-            open.clear();
+            m_open.clear();
         else
-            open.move(named, 0);
+            m_open.move(named, 0);
     }
-    if (open.isEmpty()) {
-        res.status = Status::NoOpenBill;
-        return res;
+    if (m_open.isEmpty()) {
+        m_res.status = SettleResult::Status::NoOpenBill;
+        return false;
     }
-    const OpenRow& first = open.first();
-    if (!first.ksrc.isValid())
+    if (!m_open.first().ksrc.isValid())
         return failed(typeMismatch());
+    return true;
+}
 
-    // Card and its kind.
-    QString discountText = req.discount;
-    if (req.card.isEmpty() && req.password.isEmpty()) {
-        res.cardKind = kCash;
+bool Settling::checkCard()
+{
+    m_discount = m_req.discount;
+    m_discountText = m_req.discountText;
+    m_card = m_req.card.isEmpty() ? QVariant() : QVariant(m_req.card);
+    if (m_req.card.isEmpty() && m_req.password.isEmpty()) {
+        m_res.bill.cardKind = kCash;
     } else {
-        const MemberCardCheck card = CheckMemberCard(req.card, req.password);
+        const MemberCardCheck card = CheckMemberCard(m_req.card, m_req.password);
         if (card.error.isValid())
             return failed(card.error);
         if (!card.accepted) {
-            res.status = Status::CardRefused;
-            res.message = QStringLiteral("会员卡错误或密码错误,请重新输入!");
-            res.messageIcon = MsgIcon::Information;
-            return res;
+            m_res.status = SettleResult::Status::CardRefused;
+            m_res.message = QStringLiteral("会员卡错误或密码错误,请重新输入!");
+            m_res.messageIcon = MsgIcon::Information;
+            return false;
         }
-        res.cardKind = card.kind;
+        m_res.bill.cardKind = card.kind;
         if (card.discount) {
-            discountText = *card.discount;
-            res.cardDiscount = discountText;
+            m_discount = *card.discount;
+            m_discountText = vbCStr(*card.discount);
+            m_res.cardDiscount = m_discountText;
         }
     }
-    const bool noCard = req.card.isEmpty() && req.password.isEmpty();
+    m_fkfs = fkfsOf(m_res.bill.cardKind);
+    return true;
+}
 
-    // Rate at a time of day by card kind, in whole units.
-    auto rateAt = [&](const QTime& t, double& rate, QSqlError& err) {
-        rate = 0;
-        double r = 0;
-        if (noCard || res.cardKind == kCashCard) {
-            if (!lookupRate(false, t, zhao, r, &err))
-                return false;
-        } else if (res.cardKind == kDiscountCard || res.cardKind == kCashDiscountCard) {
-            if (!lookupRate(true, t, zhao, r, &err))
-                return false;
-        }
-        rate = wholeRate(r);
-        return true;
-    };
+// The rate at a time of day by card kind, in whole units.
+bool Settling::rateAt(const QTime& t, double& rate)
+{
+    const QString& kind = m_res.bill.cardKind;
+    const bool noCard = m_req.card.isEmpty() && m_req.password.isEmpty();
+    QSqlError err;
+    double r = 0;
+    if (noCard || kind == kCashCard) {
+        if (!lookupRate(false, t, m_zhao, r, &err))
+            return failed(err);
+    } else if (kind == kDiscountCard || kind == kCashDiscountCard) {
+        if (!lookupRate(true, t, m_zhao, r, &err))
+            return failed(err);
+    }
+    rate = wholeRate(r);
+    return true;
+}
+
+bool Settling::prepareCharge(ChargeInput& in)
+{
+    const OpenRow& first = m_open.first();
     const QTime startTod(first.ksrc.time().hour(), first.ksrc.time().minute(),
                          first.ksrc.time().second());
-    const QTime nowTod(req.now.time().hour(), req.now.time().minute(), req.now.time().second());
-    QSqlError err;
-    double startRate = 0, currentRate = 0;
-    if (!rateAt(startTod, startRate, err) || !rateAt(nowTod, currentRate, err))
-        return failed(err);
-
+    const QTime nowTod(m_req.now.time().hour(), m_req.now.time().minute(),
+                       m_req.now.time().second());
+    if (!rateAt(startTod, m_startRate) || !rateAt(nowTod, m_currentRate))
+        return false;
     TableRules rules;
-    if (!loadTableRules(zhao, rules, &err))
+    QSqlError err;
+    if (!loadTableRules(m_zhao, rules, &err))
         return failed(err);
 
-    ChargeInput in;
     in.start = first.ksrc;
-    in.end = req.now;
-    in.startRate = startRate;
-    in.currentRate = currentRate;
+    in.end = m_req.now;
+    in.startRate = m_startRate;
+    in.currentRate = m_currentRate;
     in.zdxffz = rules.zdxffz;
     in.zxjffz = rules.zxjffz;
     in.freeMinutes = params().freeMinutes;
     in.minChargeMode = params().minChargeMode;
     in.precision = params().settlePrecision;
-    in.discount = vbVal(discountText);
-    if (startRate != currentRate) {
+    in.discount = m_discount;
+    if (m_startRate != m_currentRate) {
         CachedQuery q(
             QStringLiteral(
                 "SELECT kssj FROM jfbz WHERE kssj<? AND jssj>? AND zhao=? ORDER BY id LIMIT 1"),
-            {toDbTime(nowTod), toDbTime(nowTod), zhao});
+            {toDbTime(nowTod), toDbTime(nowTod), m_zhao});
         if (q.lastError().isValid())
             return failed(q.lastError());
         if (q.next()) {
             const QTime k = fromDbTime(q.value(0).toString());
             if (!k.isValid())
                 return failed(typeMismatch());
-            in.boundary = QDateTime(req.now.date(), k);
+            in.boundary = QDateTime(m_req.now.date(), k);
         }
     }
-    const ChargeOutput charge = computeCharge(in);
-    res.charge = Money::fromDouble(charge.total);
+    m_nowText = toDbDateTime(m_req.now);
+    return true;
+}
 
-    const QString nowText = toDbDateTime(req.now);
-    const QString rcText = toDbDate(req.businessDate);
-    const QVariant fkfs = fkfsOf(res.cardKind);
-    auto rowFields = [&](QList<QPair<QString, QVariant>> f) {
-        if (!req.card.isEmpty())
-            f.prepend({QStringLiteral("khao"), req.card});
-        if (!fkfs.isNull())
-            f.append({QStringLiteral("fkfs"), fkfs});
-        return f;
-    };
-    auto addToMember = [&](double hours, double amount) {
-        return runSql(QStringLiteral("UPDATE user_lb SET jslj=jslj+?, jelj=jelj+? WHERE khao=?"),
-                      {hours, amount, req.card}, &err);
-    };
+bool Settling::addToMember(double hours, Money amount)
+{
+    return run(QStringLiteral("UPDATE user_lb SET jslj=jslj+?, jelj=jelj+? WHERE khao=?"),
+               {hours, amount.toDouble(), m_req.card});
+}
 
+QString hoursAndMinutes(const ChargeSegment& s)
+{
+    return vbStr(static_cast<double>(s.h)) + QLatin1Char(':') + vbStr(static_cast<double>(s.m));
+}
+
+double hoursOf(const ChargeSegment& s)
+{
+    return static_cast<double>(s.h) + static_cast<double>(s.m) / 60.0;
+}
+
+bool Settling::writeSingleRow(const ChargeOutput& charge)
+{
+    const OpenRow& first = m_open.first();
+    // Rounding a missing non-member rate fails; the split rows just carry the Null.
+    if (first.dj1.isNull())
+        return failed(nullError());
     const double dj1 = first.dj1.toDouble();
+    const ChargeSegment& s = charge.first;
+    const double hours = hoursOf(s);
+    SettledBillRow row;
+    row.id = first.id;
+    row.ksrc = first.ksrcText;
+    row.jsrc = m_nowText;
+    row.dj = Money::fromDouble(m_startRate);
+    row.dj1 = Money::fromDouble(dj1);
+    row.sc1 = hoursAndMinutes(s);
+    row.sc = toSingle(roundHalfEven(hours, 4));
+    row.je = s.amount;
+    row.je1 = roundHalfEven(dj1 * hours, 0);
+    row.fkfs = m_fkfs;
+    if (!run(kUpdateFirstRow,
+             {m_card, m_startRate, row.sc1, row.sc, row.je.toSql(), row.je1, first.id, m_nowText,
+              toDbDate(m_req.businessDate), m_req.operatorName, m_fkfs, first.id}) ||
+        !addToMember(row.sc, s.amount))
+        return false;
+    m_res.rows << row;
+    return true;
+}
 
-    if (!charge.split) {
-        // Rounding a missing non-member rate fails; the split rows below just carry the Null.
-        if (first.dj1.isNull())
-            return failed(nullError());
-        const ChargeSegment& s = charge.first;
-        const double hours = static_cast<double>(s.h) + static_cast<double>(s.m) / 60.0;
-        SettledBillRow row;
-        row.id = first.id;
-        row.ksrc = first.ksrcText;
-        row.jsrc = nowText;
-        row.dj = startRate;
-        row.dj1 = dj1;
-        row.sc1 =
-            vbStr(static_cast<double>(s.h)) + QLatin1Char(':') + vbStr(static_cast<double>(s.m));
-        row.sc = toSingle(roundHalfEven(hours, 4));
-        row.je = s.amount;
-        row.je1 = roundHalfEven(dj1 * hours, 0);
-        row.fkfs = fkfs;
-        if (!updateRow(first.id,
-                       rowFields({{QStringLiteral("dj"), row.dj},
-                                  {QStringLiteral("sc1"), row.sc1},
-                                  {QStringLiteral("sc"), row.sc},
-                                  {QStringLiteral("je"), row.je},
-                                  {QStringLiteral("je1"), row.je1},
-                                  {QStringLiteral("djid"), first.id},
-                                  {QStringLiteral("jsrc"), nowText},
-                                  {QStringLiteral("rc"), rcText},
-                                  {QStringLiteral("czyname"), req.operatorName},
-                                  {QStringLiteral("dzbj"), QStringLiteral("1")}}),
-                       err))
-            return failed(err);
-        if (!addToMember(row.sc, s.amount))
-            return failed(err);
-        res.rows << row;
+// The first segment ends at the boundary on the open row.
+bool Settling::writeFirstSegment(const ChargeSegment& a, const QString& boundaryText,
+                                 SettledBillRow& r1)
+{
+    const OpenRow& first = m_open.first();
+    const double dj1 = first.dj1.toDouble();
+    r1.id = first.id;
+    r1.ksrc = first.ksrcText;
+    r1.jsrc = boundaryText;
+    r1.dj = Money::fromDouble(m_startRate);
+    r1.dj1 = Money::fromDouble(dj1);
+    r1.sc = toSingle(hoursOf(a));
+    r1.sc1 = hoursAndMinutes(a);
+    r1.je = a.amount;
+    r1.je1 = toSingle(dj1 * hoursOf(a));
+    r1.fkfs = m_fkfs;
+    return run(kUpdateFirstRow,
+               {m_card, m_startRate, r1.sc1, r1.sc, r1.je.toSql(),
+                first.dj1.isNull() ? QVariant() : QVariant(r1.je1), first.id, boundaryText,
+                toDbDate(m_req.businessDate), m_req.operatorName, m_fkfs, first.id}) &&
+           addToMember(r1.sc, a.amount);
+}
+
+// The second segment, from the boundary to now, at the present rate, on a row of its own.
+bool Settling::writeSecondSegment(const ChargeOutput& charge, const QString& boundaryText,
+                                  SettledBillRow& r2)
+{
+    const QTime nowTod(m_req.now.time().hour(), m_req.now.time().minute(),
+                       m_req.now.time().second());
+    double nonMember = 0;
+    QSqlError err;
+    if (!lookupRate(false, nowTod, m_zhao, nonMember, &err))
+        return failed(err);
+    nonMember = toSingle(nonMember);
+    const ChargeSegment& b = charge.second;
+    r2.ksrc = boundaryText;
+    r2.jsrc = m_nowText;
+    r2.dj = Money::fromDouble(m_currentRate);
+    r2.dj1 = Money::fromDouble(nonMember);
+    r2.sc = toSingle(hoursOf(b));
+    r2.sc1 = hoursAndMinutes(b);
+    r2.je = b.amount;
+    r2.je1 = toSingle(nonMember * hoursOf(b));
+    r2.fkfs = m_fkfs;
+    QVariantList values{m_card,
+                        m_zhao,
+                        boundaryText,
+                        r2.sc1,
+                        r2.sc,
+                        m_currentRate,
+                        nonMember,
+                        r2.je.toSql(),
+                        r2.je1,
+                        m_open.first().id,
+                        m_nowText,
+                        toDbDate(m_req.businessDate),
+                        m_req.operatorName,
+                        m_fkfs};
+    if (m_open.size() > 1) {
+        // An abnormal second open row is reused for the second segment.
+        r2.id = m_open.at(1).id;
+        if (!run(kUpdateSecondRow, values << r2.id))
+            return false;
     } else {
-        const ChargeSegment& a = charge.first;
-        const ChargeSegment& b = charge.second;
-        const QString boundaryText = toDbDateTime(*in.boundary);
-        const double hours1 = static_cast<double>(a.h) + static_cast<double>(a.m) / 60.0;
-        const double hours2 = static_cast<double>(b.h) + static_cast<double>(b.m) / 60.0;
-
-        SettledBillRow r1;
-        r1.id = first.id;
-        r1.ksrc = first.ksrcText;
-        r1.jsrc = boundaryText;
-        r1.dj = startRate;
-        r1.dj1 = dj1;
-        r1.sc = toSingle(hours1);
-        r1.sc1 =
-            vbStr(static_cast<double>(a.h)) + QLatin1Char(':') + vbStr(static_cast<double>(a.m));
-        r1.je = a.amount;
-        r1.je1 = toSingle(dj1 * hours1);
-        r1.fkfs = fkfs;
-        if (!updateRow(first.id,
-                       rowFields({{QStringLiteral("dj"), r1.dj},
-                                  {QStringLiteral("sc"), r1.sc},
-                                  {QStringLiteral("sc1"), r1.sc1},
-                                  {QStringLiteral("je"), r1.je},
-                                  {QStringLiteral("je1"),
-                                   first.dj1.isNull() ? QVariant() : QVariant(r1.je1)},
-                                  {QStringLiteral("jsrc"), boundaryText},
-                                  {QStringLiteral("rc"), rcText},
-                                  {QStringLiteral("czyname"), req.operatorName},
-                                  {QStringLiteral("djid"), first.id},
-                                  {QStringLiteral("dzbj"), QStringLiteral("1")}}),
-                       err))
-            return failed(err);
-        if (!addToMember(r1.sc, a.amount))
-            return failed(err);
-
-        double nonMember = 0;
-        if (!lookupRate(false, nowTod, zhao, nonMember, &err))
-            return failed(err);
-        nonMember = toSingle(nonMember);
-        SettledBillRow r2;
-        r2.ksrc = boundaryText;
-        r2.jsrc = nowText;
-        r2.dj = currentRate;
-        r2.dj1 = nonMember;
-        r2.sc = toSingle(hours2);
-        r2.sc1 =
-            vbStr(static_cast<double>(b.h)) + QLatin1Char(':') + vbStr(static_cast<double>(b.m));
-        r2.je = b.amount;
-        r2.je1 = toSingle(nonMember * hours2);
-        r2.fkfs = fkfs;
-        const auto fields2 = rowFields({{QStringLiteral("zhao"), zhao},
-                                        {QStringLiteral("ksrc"), boundaryText},
-                                        {QStringLiteral("sc1"), r2.sc1},
-                                        {QStringLiteral("sc"), r2.sc},
-                                        {QStringLiteral("dj"), r2.dj},
-                                        {QStringLiteral("dj1"), r2.dj1},
-                                        {QStringLiteral("je"), r2.je},
-                                        {QStringLiteral("je1"), r2.je1},
-                                        {QStringLiteral("djid"), first.id},
-                                        {QStringLiteral("jsrc"), nowText},
-                                        {QStringLiteral("rc"), rcText},
-                                        {QStringLiteral("dzbj"), QStringLiteral("1")},
-                                        {QStringLiteral("czyname"), req.operatorName}});
-        if (open.size() > 1) {
-            // An abnormal second open row is reused for the second segment.
-            r2.id = open.at(1).id;
-            if (!updateRow(r2.id, fields2, err))
-                return failed(err);
-        } else {
-            QStringList names, marks;
-            QVariantList values;
-            for (const auto& f : fields2) {
-                names << f.first;
-                marks << QStringLiteral("?");
-                values << f.second;
-            }
-            CachedQuery q(QStringLiteral("INSERT INTO waimxd(%1) VALUES(%2)")
-                              .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                          values);
-            if (q.lastError().isValid())
-                return failed(q.lastError());
-            r2.id = q.lastInsertId().toLongLong();
-            r2.inserted = true;
-        }
-        if (!addToMember(r2.sc, charge.total - a.amount))
-            return failed(err);
-        res.rows << r1 << r2;
-    }
-
-    // Stored value: only the time charge is paid from the card.
-    const QString kind = res.cardKind.trimmed();
-    if (kind == kCashCard || kind == kCashDiscountCard) {
-        CachedQuery q(QStringLiteral("SELECT yk FROM user_lb WHERE khao=?"), {req.card});
+        CachedQuery q(kInsertSecondRow, values);
         if (q.lastError().isValid())
             return failed(q.lastError());
-        const Money yk = q.next() ? Money::fromVariant(q.value(0)) : Money();
-        const Money due = *res.charge;
-        if (yk < due) {
-            res.status = Status::BalanceShort;
-            res.message = QStringLiteral("金额不足，请先存款！");
-            res.messageIcon = MsgIcon::Exclamation;
-            return res;
-        }
-        res.storedValue = true;
-        res.balanceAfter = yk - due;
-        if (!runSql(QStringLiteral("UPDATE user_lb SET yk=? WHERE khao=?"),
-                    {res.balanceAfter.toSql(), req.card}, &err))
-            return failed(err);
+        r2.id = q.lastInsertId().toLongLong();
+        r2.inserted = true;
     }
+    return addToMember(r2.sc, charge.total - charge.first.amount);
+}
 
-    // Goods of the table, each lowered once by the member or non-member reduction.
-    Money goodsTotal;
+bool Settling::writeSplitRows(const ChargeOutput& charge, const QDateTime& boundary)
+{
+    const QString boundaryText = toDbDateTime(boundary);
+    SettledBillRow r1, r2;
+    if (!writeFirstSegment(charge.first, boundaryText, r1) ||
+        !writeSecondSegment(charge, boundaryText, r2))
+        return false;
+    m_res.rows << r1 << r2;
+    return true;
+}
+
+// Stored value: only the time charge is paid from the card.
+bool Settling::debitStoredValue()
+{
+    const QString kind = m_res.bill.cardKind.trimmed();
+    if (kind != kCashCard && kind != kCashDiscountCard)
+        return true;
+    Money yk;
     {
-        CachedQuery q(QStringLiteral("SELECT id, wlcode, \"count\", price, amount FROM ckv_zc "
-                                     "WHERE jzbj=0 AND zhao=? ORDER BY id"),
-                      {zhaoText});
+        CachedQuery q(QStringLiteral("SELECT yk FROM user_lb WHERE khao=?"), {m_req.card});
         if (q.lastError().isValid())
             return failed(q.lastError());
-        while (q.next()) {
-            SettledGoodsLine g;
-            g.id = q.value(0).toLongLong();
-            g.name = q.value(1).toString();
-            g.count = q.value(2).toDouble();
-            g.price = q.value(3).toDouble();
-            Money amount = Money::fromVariant(q.value(4));
+        yk = q.next() ? Money::fromVariant(q.value(0)) : Money();
+    }
+    const Money due = *m_res.bill.tableAmount;
+    if (yk < due) {
+        m_res.status = SettleResult::Status::BalanceShort;
+        m_res.message = QStringLiteral("金额不足，请先存款！");
+        m_res.messageIcon = MsgIcon::Exclamation;
+        return false;
+    }
+    m_res.bill.balance = yk - due;
+    return run(QStringLiteral("UPDATE user_lb SET yk=? WHERE khao=?"),
+               {m_res.bill.balance->toSql(), m_req.card});
+}
+
+// Goods of the table, each lowered once by the member or non-member reduction.
+bool Settling::settleGoods()
+{
+    CachedQuery q(QStringLiteral("SELECT id, wlcode, \"count\", price, amount FROM ckv_zc "
+                                 "WHERE jzbj=0 AND zhao=? ORDER BY id"),
+                  {QString::number(m_zhao)});
+    if (q.lastError().isValid())
+        return failed(q.lastError());
+    while (q.next()) {
+        SettledGoodsLine g;
+        g.id = q.value(0).toLongLong();
+        g.name = q.value(1).toString();
+        g.count = q.value(2).toDouble();
+        g.price = Money::fromVariant(q.value(3));
+        Money amount = Money::fromVariant(q.value(4));
+        {
             CachedQuery c(QStringLiteral("SELECT sp_max, sp_mix FROM spzd WHERE name=? LIMIT 1"),
                           {g.name});
             if (c.lastError().isValid())
                 return failed(c.lastError());
             if (c.next())
-                amount -= Money::fromVariant(req.card.isEmpty() ? c.value(1) : c.value(0));
-            g.amount = amount;
-            goodsTotal += amount;
-            if (!runSql(QStringLiteral(
-                            "UPDATE ckv_zc SET amount=?, jzbj=1, czyname=?, dzbj='1' WHERE id=?"),
-                        {amount.toSql(), req.operatorName, g.id}, &err))
-                return failed(err);
-            res.goods << g;
+                amount -= Money::fromVariant(m_req.card.isEmpty() ? c.value(1) : c.value(0));
         }
+        g.amount = amount;
+        m_res.bill.goodsTotal += amount;
+        if (!run(QStringLiteral(
+                     "UPDATE ckv_zc SET amount=?, jzbj=1, czyname=?, dzbj='1' WHERE id=?"),
+                 {amount.toSql(), m_req.operatorName, g.id}))
+            return false;
+        m_res.bill.goods << g;
     }
+    return true;
+}
 
-    // The deposit the table recorded, before the release clears it; the typed one without.
+// The deposit the table recorded, before the release clears it; the typed one without.
+bool Settling::releaseTable()
+{
     {
-        CachedQuery q(QStringLiteral("SELECT fwfl FROM zhdy WHERE zhao=?"), {zhao});
+        CachedQuery q(QStringLiteral("SELECT fwfl FROM zhdy WHERE zhao=?"), {m_zhao});
         if (q.lastError().isValid())
             return failed(q.lastError());
-        res.deposit = q.next() && !q.value(0).isNull() ? Money::fromVariant(q.value(0))
-                                                       : Money::fromDouble(vbVal(req.deposit));
+        m_res.bill.deposit =
+            q.next() && !q.value(0).isNull() ? Money::fromVariant(q.value(0)) : m_req.deposit;
     }
-    if (!runSql(QStringLiteral("UPDATE zhdy SET sybj=0, fwfl=0, tx=0 WHERE zhao=?"), {zhao}, &err))
-        return failed(err);
-    if (!tx.commit())
-        return failed(tx.lastError());
+    return run(QStringLiteral("UPDATE zhdy SET sybj=0, fwfl=0, tx=0 WHERE zhao=?"), {m_zhao});
+}
 
-    res.status = Status::Settled;
-    res.billId = first.id;
-    res.goodsTotal = goodsTotal;
-    res.grandTotal = goodsTotal + *res.charge;
-    res.startText = first.ksrcText;
-    res.boardEnd = nowText;
-    res.boardUsed = boardDuration(first.ksrc, req.now);
-    res.boardCharge = *res.chargeText();
-    res.lampOff = params().lampControl;
-    res.discount = discountText;
+void Settling::finish()
+{
+    const OpenRow& first = m_open.first();
+    SettledBill& bill = m_res.bill;
+    m_res.status = SettleResult::Status::Settled;
+    m_res.billId = first.id;
+    bill.total = bill.goodsTotal + *bill.tableAmount;
+    bill.startText = first.ksrcText;
+    bill.endText = m_nowText;
+    bill.minutes = GetFzs(first.ksrc, m_req.now);
+    bill.rate = Money::fromDouble(m_startRate);
+    bill.discount = m_discountText;
+    m_res.lampOff = params().lampControl;
+}
+
+} // namespace
+
+SettleResult settleTable(const SettleRequest& req)
+{
+    SettleResult res;
+    res.bill.card = req.card;
+    if (!req.table)
+        return res; // NotATable
+    res.bill.table = *req.table;
+
+    Transaction tx;
+    Settling s(req, res);
+    if (!tx.ok()) {
+        s.failed(tx.lastError());
+        return res;
+    }
+    ChargeInput in;
+    if (!s.findOpenBill() || !s.checkCard() || !s.prepareCharge(in))
+        return res;
+    const ChargeOutput charge = computeCharge(in);
+    res.bill.tableAmount = charge.total;
+    if (!(charge.split ? s.writeSplitRows(charge, *in.boundary) : s.writeSingleRow(charge)) ||
+        !s.debitStoredValue() || !s.settleGoods() || !s.releaseTable())
+        return res;
+    if (!tx.commit()) {
+        s.failed(tx.lastError());
+        return res;
+    }
+    s.finish();
     return res;
 }
 

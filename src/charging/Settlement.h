@@ -13,21 +13,22 @@
 
 namespace velk {
 
-// What the front desk hands to the settlement: the texts of its boxes, the operator, the
-// business date and the moment of settling.
+// What the front desk hands to the settlement: its boxes read once into typed values, the
+// operator, the business date and the moment of settling.
 struct SettleRequest {
-    QString table;        // DataCombo1
-    QString card;         // Txtkhao; empty when no card
-    QString password;     // Txtpassword
-    QString discount;     // Txtzk, in tenths (8 = 80 % charged)
-    QString deposit;      // Txtyj; the bill's deposit when the table has none recorded
-    QString operatorName; // czyName
-    QDate businessDate;   // yyDate
-    QDateTime now;        // the clock, read once
-    qint64 billId = 0;    // the open bill the desk settles; 0: the table's first open bill
+    std::optional<int> table; // DataCombo1; empty when the box holds no table number
+    QString card;             // Txtkhao; empty when no card
+    QString password;         // Txtpassword
+    double discount = 0;      // Txtzk, in tenths (8 = 80 % charged)
+    QString discountText;     // Txtzk as typed: the bill shows it so
+    Money deposit;            // Txtyj; the bill's deposit when the table has none recorded
+    QString operatorName;     // czyName
+    QDate businessDate;       // yyDate
+    QDateTime now;            // the clock, read once
+    qint64 billId = 0;        // the open bill the desk settles; 0: the table's first open bill
 
-    // A request with the operator, business date and now taken from the session and the clock,
-    // naming the table's open bill of this moment.
+    // A request read from the texts of the front desk's boxes, with the operator, business date
+    // and now taken from the session and the clock, naming the table's open bill of this moment.
     static SettleRequest current(const QString& table, const QString& card, const QString& password,
                                  const QString& discount, const QString& deposit);
 };
@@ -37,11 +38,13 @@ struct SettledGoodsLine {
     qint64 id = 0;
     QString name; // wlcode
     double count = 0;
-    double price = 0;
+    Money price;
     Money amount;
 };
 
-// One bill row as written by the settlement.
+// One bill row as written by the settlement. je1, the non-member figure beside the charge, is
+// a single-precision product of rate and hours as the stored bills hold it (more than four
+// decimals), so it stays a figure rather than an amount.
 struct SettledBillRow {
     qint64 id = 0;
     bool inserted = false; // the second segment's new row
@@ -49,15 +52,38 @@ struct SettledBillRow {
     QString jsrc;
     double sc = 0;
     QString sc1;
-    double dj = 0;
-    double dj1 = 0;
-    double je = 0;
+    Money dj;
+    Money dj1;
+    Money je;
     double je1 = 0;
     QVariant fkfs; // Null when the card kind has no payment kind
 };
 
-// What a settlement did: its amounts, the board cells of the table, the goods lines and bill
-// rows it wrote, and what the front desk does next. The front desk's boxes are its own affair.
+// The bill of a settled table, as the board, the boxes and every printed layout show it.
+struct SettledBill {
+    int table = 0;
+    QString card;      // "" without one
+    QString startText; // as stored, "yyyy-MM-dd HH:mm:ss"
+    QString endText;   // the moment of settling, same form
+    qint64 minutes = 0;
+    Money rate; // the rate the bill started with, whole units
+    // The time charge, once computed (a refused stored-value debit has one too).
+    std::optional<Money> tableAmount;
+    QList<SettledGoodsLine> goods; // for printing
+    Money goodsTotal;              // the table's goods after their reductions
+    QString discount;              // the discount the bill shows
+    Money total;                   // charge and goods
+    Money deposit;                 // the settled table's deposit
+    QString cardKind;              // "现金" without a card
+    // A stored-value card's balance after the debit; empty when no card was debited.
+    std::optional<Money> balance;
+
+    // The time used as the board shows it: hours ":" minutes in two digits.
+    QString timeUsedText() const;
+};
+
+// What a settlement did: its bill, the bill rows it wrote, and what the front desk does next.
+// The front desk's boxes are its own affair.
 struct SettleResult {
     enum class Status {
         Settled,
@@ -77,35 +103,20 @@ struct SettleResult {
     // The refusal or error to show; ok for the other states.
     Outcome outcome() const;
 
-    int table = 0; // the settled table
-    QString card;  // its card, "" without one
-    // The time charge, once computed (a refused stored-value debit has one too).
-    std::optional<Money> charge;
-    Money goodsTotal; // the table's goods after their reductions
-    Money grandTotal; // charge and goods
+    SettledBill bill;
     // The card's own discount when the card has one: it replaces the typed one.
     std::optional<QString> cardDiscount;
-    QString discount; // the discount the bill shows
-    Money deposit;    // the settled table's deposit
-
-    QString cardKind;         // "现金" without a card
-    bool storedValue = false; // a stored-value card was debited
-    Money balanceAfter;       // its yk after the debit
-
-    // Board row of the table (FlGrid): column 1 start, 2 end, 3 time used, 5 charge.
-    QString startText;
-    QString boardEnd;
-    QString boardUsed;
-    QString boardCharge;
-
-    QList<SettledGoodsLine> goods; // for printing
-    QList<SettledBillRow> rows;    // bill rows written
-    bool lampOff = false;          // send the lamp-off command for the table
+    QList<SettledBillRow> rows; // bill rows written
+    bool lampOff = false;       // send the lamp-off command for the table
 
     // The text forms of the amounts, as the boxes, the board and the bill show them.
     std::optional<QString> chargeText() const;
     QString goodsText() const;
     QString totalText() const;
+    // Board row of the table (FlGrid): column 2 end, 3 time used, 5 charge.
+    QString boardEnd() const { return bill.endText; }
+    QString boardUsed() const { return bill.timeUsedText(); }
+    QString boardCharge() const { return chargeText().value_or(QString()); }
 };
 
 // Settles the open bill of the request's table in one transaction: charge, bill rows, member
@@ -135,13 +146,13 @@ struct ChargeInput {
 struct ChargeSegment {
     qint64 h = 0;
     qint64 m = 0;
-    double amount = 0;
+    Money amount;
 };
 struct ChargeOutput {
     bool split = false;
     ChargeSegment first; // the whole bill when not split
     ChargeSegment second;
-    double total = 0;
+    Money total;
 };
 ChargeOutput computeCharge(const ChargeInput& in);
 

@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <QUrl>
+#include <sqlite3.h>
 
 static void initResources() { Q_INIT_RESOURCE(resources); }
 
@@ -17,6 +20,10 @@ QString dbConnectionName() { return QStringLiteral("dbConn"); }
 QSqlDatabase dbConn() { return QSqlDatabase::database(dbConnectionName(), false); }
 
 namespace {
+
+// Under this the write-ahead log stays while no reader holds it back: half of it is folded into
+// the file whenever it is passed, the rest is room for the commit that passes it.
+constexpr qint64 kLogBoundBytes = 512 * 1024;
 
 QString readResource(const QString& name)
 {
@@ -33,6 +40,10 @@ void applyPragmas(QSqlDatabase db)
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     q.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
+    // The log is folded into the file whenever it passes its bound and cut back to it when it
+    // starts over, so a full disk needs only that little room freed for the desk to go on.
+    q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(kLogBoundBytes / 4096 / 2));
+    q.exec(QStringLiteral("PRAGMA journal_size_limit=%1").arg(kLogBoundBytes / 2));
 }
 
 bool hasVelkTables(QSqlDatabase db)
@@ -89,8 +100,35 @@ QString unreadableText(const QFileInfo& file)
     return foreignText(file.filePath());
 }
 
-// Opens the file of fi on db and checks it is a whole velk database; the cause in *error.
-bool checkDatabaseFile(QSqlDatabase& db, const QFileInfo& fi, QString* error)
+// A statement that failed reading the file: the cause, as the cashier reads it.
+QString readFailureText(const QFileInfo& fi, const QSqlError& e)
+{
+    const int code = e.nativeErrorCode().toInt() & 0xff;
+    if (code == 26) // SQLITE_NOTADB
+        return unreadableText(fi);
+    if (code == 11) // SQLITE_CORRUPT
+        return damagedText(fi);
+    return QStringLiteral("无法读取数据库：%1 %2").arg(fi.filePath(), e.text());
+}
+
+// SQLite's check of every page of the file, or of one table and its indexes; empty when whole.
+QString quickCheck(QSqlDatabase& db, const QFileInfo& fi, const QString& table = {})
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QString sql = table.isEmpty() ? QStringLiteral("PRAGMA quick_check")
+                                        : QStringLiteral("PRAGMA quick_check(%1)").arg(table);
+    if (!q.exec(sql))
+        return readFailureText(fi, q.lastError());
+    if (!q.next() || q.value(0).toString() != QStringLiteral("ok"))
+        return damagedText(fi);
+    return {};
+}
+
+// Opens the file of fi on db and checks it is a velk database; the cause in *error. The whole
+// file is read only when asked: at start-up the header, the schema and the small tables the
+// desk reads first are checked, which costs the same on a file of any age.
+bool checkDatabaseFile(QSqlDatabase& db, const QFileInfo& fi, bool wholeFile, QString* error)
 {
     auto fail = [&](const QString& text) {
         if (error)
@@ -99,21 +137,22 @@ bool checkDatabaseFile(QSqlDatabase& db, const QFileInfo& fi, QString* error)
     };
     if (!db.open())
         return fail(unreadableText(fi) + QLatin1Char(' ') + db.lastError().text());
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
-        const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
-        if (code == 26) // SQLITE_NOTADB
-            return fail(unreadableText(fi));
-        if (code == 11) // SQLITE_CORRUPT
-            return fail(damagedText(fi));
-        return fail(
-            QStringLiteral("无法读取数据库：%1 %2").arg(fi.filePath(), q.lastError().text()));
+    if (wholeFile) {
+        if (const QString damage = quickCheck(db, fi); !damage.isEmpty())
+            return fail(damage);
+    } else {
+        // Reading the schema checks the header: a file that is no database, or one cut
+        // shorter than its header says, fails here.
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next())
+            return fail(readFailureText(fi, q.lastError()));
     }
-    if (!q.next() || q.value(0).toString() != QStringLiteral("ok"))
-        return fail(damagedText(fi));
-    q.finish();
     if (!hasVelkTables(db))
         return fail(foreignText(fi.filePath()));
+    if (!wholeFile)
+        for (const char* t : {"stcs", "czyzd", "zhdy"})
+            if (const QString damage = quickCheck(db, fi, QLatin1String(t)); !damage.isEmpty())
+                return fail(damage);
     return true;
 }
 
@@ -297,7 +336,7 @@ bool openDatabase(const QString& path, QString* error)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), dbConnectionName());
         db.setDatabaseName(uriFor(fi.absoluteFilePath(), "rw"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-        if (!checkDatabaseFile(db, QFileInfo(path), error)) {
+        if (!checkDatabaseFile(db, QFileInfo(path), false, error)) {
             db.close();
         } else {
             applyPragmas(db);
@@ -369,11 +408,87 @@ bool isVelkDatabase(const QString& path, QString* error)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(uriFor(fi.absoluteFilePath(), "ro"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
-        ok = checkDatabaseFile(db, QFileInfo(path), error);
+        ok = checkDatabaseFile(db, QFileInfo(path), true, error);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+namespace {
+// The connections of the whole-file checks now running, to be interrupted when the program ends.
+struct RunningChecks {
+    QMutex mutex;
+    QList<sqlite3*> handles;
+    bool stopped = false;
+};
+RunningChecks& runningChecks()
+{
+    static RunningChecks checks;
+    return checks;
+}
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    return h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0
+               ? *static_cast<sqlite3* const*>(h.constData())
+               : nullptr;
+}
+} // namespace
+
+bool checkWholeFile(const QString& path, const QString& connectionName, QString* error)
+{
+    const QFileInfo fi(path);
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(uriFor(fi.absoluteFilePath(), "ro"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            ok = false;
+            if (error)
+                *error = unreadableText(fi) + QLatin1Char(' ') + db.lastError().text();
+        } else {
+            sqlite3* handle = handleOf(db);
+            bool run = true;
+            {
+                QMutexLocker lock(&runningChecks().mutex);
+                run = !runningChecks().stopped;
+                if (run && handle)
+                    runningChecks().handles << handle;
+            }
+            if (run) {
+                // The check reads every page once: a small cache is enough.
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size=-256"));
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+                    // Interrupted as the program ends: nothing was found.
+                    ok = (q.lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_INTERRUPT;
+                    if (!ok && error)
+                        *error = readFailureText(fi, q.lastError());
+                } else if (!q.next() || q.value(0).toString() != QStringLiteral("ok")) {
+                    ok = false;
+                    if (error)
+                        *error = damagedText(fi);
+                }
+                q.finish();
+            }
+            QMutexLocker lock(&runningChecks().mutex);
+            runningChecks().handles.removeAll(handle);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return ok;
+}
+
+void stopWholeFileChecks()
+{
+    QMutexLocker lock(&runningChecks().mutex);
+    runningChecks().stopped = true;
+    for (sqlite3* h : std::as_const(runningChecks().handles))
+        sqlite3_interrupt(h);
 }
 
 QSqlQuery execSql(const QString& sql, const QVariantList& values)
@@ -444,6 +559,8 @@ bool checkpointAfterFullDisk()
     return q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && q.next() &&
            q.value(0).toInt() == 0;
 }
+
+qint64 logBoundBytes() { return kLogBoundBytes; }
 
 Transaction::Transaction()
 {

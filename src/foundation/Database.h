@@ -22,8 +22,15 @@ void closeDatabase();
 // Creates a new database file at path from the shipped schema and seed (owner-only access).
 bool createDatabase(const QString& path, QString* error);
 
-// True when the file opens as an SQLite database holding velk's tables.
+// True when the file opens as a whole SQLite database holding velk's tables; reads every page.
 bool isVelkDatabase(const QString& path, QString* error = nullptr);
+
+// Reads every page of the file at path on a read-only connection of the given name (any
+// thread may run it with a name of its own); false, with the damage in *error, when not whole.
+// A check interrupted by stopWholeFileChecks finds nothing.
+bool checkWholeFile(const QString& path, const QString& connectionName, QString* error);
+// Interrupts the whole-file checks running and refuses new ones (the program is ending).
+void stopWholeFileChecks();
 
 // Runs every statement of an SQL script on db, in one transaction.
 bool runScript(QSqlDatabase db, const QString& script, QString* error);
@@ -78,6 +85,9 @@ bool isBusyError(const QSqlError& error);
 bool isDiskFullError(const QSqlError& error);
 // Checkpoints and truncates the write-ahead log; true when it all went into the file.
 bool checkpointAfterFullDisk();
+// The size the write-ahead log keeps under while no reader holds it back: what a full disk
+// needs freed for the desk to commit again.
+qint64 logBoundBytes();
 
 // A write transaction on dbConn, begun IMMEDIATE: rolls back unless committed.
 class Transaction {

@@ -10,9 +10,6 @@
 namespace velk {
 
 namespace {
-// An income figure is whole ten-thousandths.
-QVariant currency(double v) { return Money::fromDouble(v).toSql(); }
-
 bool insertRow(const QString& sql, const QVariantList& values, QSqlError* error)
 {
     QSqlQuery q = execSql(sql, values);
@@ -25,20 +22,20 @@ bool insertRow(const QString& sql, const QVariantList& values, QSqlError* error)
 }
 } // namespace
 
-bool AddIncomeRow(const QDate& rc, const QString& czyname, double je, qint64 js, const QString& xm,
+bool AddIncomeRow(const QDate& rc, const QString& czyname, Money je, qint64 js, const QString& xm,
                   const QString& khao, QSqlError* error)
 {
     return insertRow(QStringLiteral("INSERT INTO srmx (rc, czyname, je, js, xm, khao) "
                                     "VALUES (?, ?, ?, ?, ?, ?)"),
-                     {toDbDate(rc), czyname, currency(je), js, xm, khao}, error);
+                     {toDbDate(rc), czyname, je.toSql(), js, xm, khao}, error);
 }
 
-bool AddIncomeRowWithBalance(const QDate& rc, const QString& czyname, double je, qint64 js,
-                             const QString& xm, const QString& khao, double kzje, QSqlError* error)
+bool AddIncomeRowWithBalance(const QDate& rc, const QString& czyname, Money je, qint64 js,
+                             const QString& xm, const QString& khao, Money kzje, QSqlError* error)
 {
     return insertRow(QStringLiteral("INSERT INTO srmx (rc, czyname, je, js, xm, khao, kzje) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {toDbDate(rc), czyname, currency(je), js, xm, khao, currency(kzje)}, error);
+                     {toDbDate(rc), czyname, je.toSql(), js, xm, khao, kzje.toSql()}, error);
 }
 
 } // namespace velk

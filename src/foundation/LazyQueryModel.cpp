@@ -15,6 +15,23 @@ bool LazyQueryModel::setBoundQuery(const QString& sql, const QVariantList& value
     return reload(error);
 }
 
+void LazyQueryModel::setColumnAlignment(int column, Qt::Alignment alignment)
+{
+    m_alignment.insert(column, alignment);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
+}
+
+QVariant LazyQueryModel::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::TextAlignmentRole && index.isValid()) {
+        const auto a = m_alignment.constFind(index.column());
+        if (a != m_alignment.constEnd())
+            return QVariant::fromValue(*a | Qt::AlignVCenter);
+    }
+    return QSqlQueryModel::data(index, role);
+}
+
 bool LazyQueryModel::reload(QSqlError* error)
 {
     QSqlQuery q(dbConn());

@@ -11,6 +11,7 @@
 // rowCount() is the rows read so far; fetchAll() reads to the end (printing the whole list).
 // The statement stays open until its last row is read: after the list's rows change, reload().
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQueryModel>
 #include <QStringList>
@@ -31,7 +32,12 @@ public:
     bool reload(QSqlError* error = nullptr);
     void fetchAll();
 
+    // How a column's values sit in their cells (numbers to the right); left when not set.
+    void setColumnAlignment(int column, Qt::Alignment alignment);
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
 private:
+    QHash<int, Qt::Alignment> m_alignment;
     QString m_sql;
     QVariantList m_values;
     QStringList m_captions;

@@ -12,7 +12,9 @@
 #include <QGuiApplication>
 #include <QSettings>
 #include <QSqlQuery>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace velk {
 
@@ -24,57 +26,92 @@ QString backupTargetName(const QString& folder, const QDateTime& when)
            QString::number(when.time().hour()) + QStringLiteral(".bak");
 }
 
+namespace {
+
+std::function<bool(BackupStep)>& backupStopHook()
+{
+    static std::function<bool(BackupStep)> hook;
+    return hook;
+}
+
+// True when a test has the backup stop at this step, as a killed program would.
+bool stopsAt(BackupStep step) { return backupStopHook() && backupStopHook()(step); }
+
+bool syncPath(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The side files that killed backups left. One whose backup stands under its name goes; one
+// without is put in its place when it is a whole copy, and goes when it is a part of one.
+void settleSideFiles(const QDir& folder)
+{
+    const QString suffix = QStringLiteral(".part");
+    for (const QString& name :
+         folder.entryList({QStringLiteral("*.bak.part")}, QDir::Files | QDir::Hidden)) {
+        const QString side = folder.filePath(name);
+        const QString backup = side.chopped(suffix.size());
+        if (QFileInfo::exists(backup) || !isVelkDatabase(side) || !syncPath(side, O_RDONLY) ||
+            ::rename(QFile::encodeName(side).constData(), QFile::encodeName(backup).constData()) !=
+                0)
+            QFile::remove(side);
+    }
+}
+
+} // namespace
+
+void setBackupStopHook(std::function<bool(BackupStep)> hook) { backupStopHook() = std::move(hook); }
+
 bool backupDatabaseTo(const QString& target, QString* error)
 {
-    // Written under a side name first, so that a failed run leaves the older backup whole.
-    const QString part = target + QStringLiteral(".part");
-    // A backup killed part-way left its side file: a whole copy of the database.
-    const QDir folder = QFileInfo(target).absoluteDir();
-    for (const QString& stale :
-         folder.entryList({QStringLiteral("*.bak.part")}, QDir::Files | QDir::Hidden))
-        QFile::remove(folder.filePath(stale));
-    if (QFileInfo::exists(part) && !QFile::remove(part)) {
+    auto fail = [error](const QString& text) {
         if (error)
-            *error = QStringLiteral("无法删除文件 %1").arg(part);
+            *error = text;
         return false;
-    }
+    };
+    // Written under a side name, synced, and renamed over the older backup in one step: at
+    // every moment a whole backup stands under the name once there has been one.
+    const QString part = target + QStringLiteral(".part");
+    const QDir folder = QFileInfo(target).absoluteDir();
+    settleSideFiles(folder);
+    if (QFileInfo::exists(part) && !QFile::remove(part))
+        return fail(QStringLiteral("无法删除文件 %1").arg(part));
     {
         // Made owner-only before a byte is copied into it; the copy accepts an empty file.
         QFile f(part);
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                    QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            if (error)
-                *error = f.errorString();
-            return false;
-        }
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return fail(f.errorString());
     }
     QSqlQuery q(dbConn());
-    if (!q.prepare(QStringLiteral("VACUUM INTO ?"))) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
+    if (!q.prepare(QStringLiteral("VACUUM INTO ?")))
+        return fail(q.lastError().text());
     q.addBindValue(part);
     if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
+        const QString text = q.lastError().text();
         QFile::remove(part);
-        return false;
+        return fail(text);
     }
     q.finish();
-    if (QFileInfo::exists(target) && !QFile::remove(target)) {
-        if (error)
-            *error = QStringLiteral("无法覆盖文件 %1").arg(target);
+    if (stopsAt(BackupStep::Sync))
+        return fail(QStringLiteral("stopped before the sync"));
+    if (!syncPath(part, O_RDONLY)) {
         QFile::remove(part);
-        return false;
+        return fail(QStringLiteral("无法写入文件 %1").arg(part));
     }
-    if (!QFile::rename(part, target)) {
-        if (error)
-            *error = QStringLiteral("无法写入文件 %1").arg(target);
+    if (stopsAt(BackupStep::Rename))
+        return fail(QStringLiteral("stopped before the rename"));
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(part);
-        return false;
+        return fail(QStringLiteral("无法写入文件 %1").arg(target));
     }
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The rename itself lasts once the folder is synced.
+    syncPath(folder.absolutePath(), O_RDONLY | O_DIRECTORY);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QString>
+#include <functional>
 
 namespace velk {
 
@@ -14,8 +15,15 @@ namespace velk {
 QString backupTargetName(const QString& folder, const QDateTime& when);
 
 // Writes a consistent copy of dbConn to target through SQLite's own backup (VACUUM INTO),
-// replacing an older file of that name only once the new copy is complete.
+// replacing an older file of that name only by renaming the finished, synced copy over it.
 bool backupDatabaseTo(const QString& target, QString* error);
+
+// The moments a killed backup is tested at: its copy written but not synced, and synced but not
+// yet renamed into place.
+enum class BackupStep { Sync, Rename };
+// Tests only: the backup stops where the hook answers true, leaving its files as a killed
+// program would; nullptr for none.
+void setBackupStopHook(std::function<bool(BackupStep)> hook);
 
 // Backs the database up to the file named from the session's folder and the clock. The outcome
 // tells the operator where it went (a notice), or why it failed (refused); both are shown.

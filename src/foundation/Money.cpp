@@ -195,9 +195,14 @@ QString Money::toText() const
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
+QString moneyUnitsSql(const QString& column)
+{
+    return QStringLiteral("CAST(ROUND(%1 * 10000) AS INTEGER)").arg(column);
+}
+
 QString moneySumSql(const QString& column)
 {
-    return QStringLiteral("COALESCE(SUM(CAST(ROUND(%1 * 10000) AS INTEGER)), 0)").arg(column);
+    return QStringLiteral("COALESCE(SUM(%1), 0)").arg(moneyUnitsSql(column));
 }
 
 Money moneyFromSum(const QVariant& sum) { return Money::fromUnits(sum.toLongLong()); }

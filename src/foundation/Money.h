@@ -71,6 +71,9 @@ private:
     qint64 m_units = 0;
 };
 
+// The SQL of a money column as whole ten-thousandths (an integer), exact. column comes from code,
+// never from typed text.
+QString moneyUnitsSql(const QString& column);
 // The SQL of an exact sum of a money column: whole ten-thousandths added as integers, read back
 // with Money::fromUnits. column comes from code, never from typed text.
 QString moneySumSql(const QString& column);

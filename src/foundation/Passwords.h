@@ -20,7 +20,9 @@ QString hashOperatorPassword(const QString& typed);
 // A Null or blank stored password takes an empty entry.
 bool operatorPasswordMatches(const QString& typed, const QVariant& stored);
 
-// Member cards: trimmed of blanks (tabs count); case counts.
+// Member cards: trimmed of blanks (tabs count); case counts. A card password box takes at most
+// kCardPasswordMaxLength characters (the column holds the hash, not the password).
+constexpr int kCardPasswordMaxLength = 20;
 QString cardPasswordText(const QString& typed);
 QString hashCardPasswordText(const QString& typed);
 

@@ -4,13 +4,14 @@
 #include "foundation/Database.h"
 #include "foundation/Messages.h"
 #include "foundation/Parameters.h"
-#include "foundation/Passwords.h"
 #include "foundation/Session.h"
+#include "foundation/Upgrades.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QThread>
 
 namespace velk {
 
@@ -102,11 +103,34 @@ bool startUp(const QString& programDir)
         Messages::critical(error);
         return false;
     }
-    // An older file's passwords as typed: hashed now. When that fails they still log in as they
+    // An older file's passwords as typed: hashed once. When that fails they still log in as they
     // did, and the next start tries again.
-    upgradePlainPasswords();
+    runOneTimeUpgrades();
     LoadSystemParameters();
     return true;
+}
+
+QThread* checkFileInBackground(const QString& path)
+{
+    // On a connection and a thread of its own, so that reading every page of an old hall's
+    // file costs the cashier no wait; what it finds is shown on the window thread.
+    QThread* thread = QThread::create([path] {
+        QString damage;
+        if (checkWholeFile(path, QStringLiteral("velk-file-check"), &damage))
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [damage] { Messages::critical(damage); },
+            Qt::QueuedConnection);
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // A check still running when the program ends is stopped before its connection goes.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, thread,
+                     [thread] {
+                         stopWholeFileChecks();
+                         thread->wait();
+                     });
+    thread->start(QThread::LowPriority);
+    return thread;
 }
 
 void endProgram() { endHandler()(); }

@@ -3,6 +3,7 @@
 
 class QObject;
 class QSettings;
+class QThread;
 
 namespace velk {
 
@@ -36,6 +37,11 @@ bool CheckDateFormat();
 // Runs the start-up up to the login: date format, location, connection (the default file is
 // made when missing), parameters. On a failure the message has been shown and false returned.
 bool startUp(const QString& programDir);
+
+// Reads every page of the database file at path on a thread of its own and shows the damage
+// it finds, if any; returns at once with the thread, which deletes itself when done. The
+// start-up checks only what the desk needs first.
+QThread* checkFileInBackground(const QString& path);
 
 // Ends the program (replaceable, so that tests can see it).
 void endProgram();

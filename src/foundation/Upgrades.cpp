@@ -1,6 +1,8 @@
 #include "foundation/Upgrades.h"
 
 #include "foundation/Database.h"
+#include "foundation/Money.h"
+#include "foundation/Passwords.h"
 
 namespace velk {
 
@@ -70,32 +72,45 @@ void ensureTariffPlanTable()
 
 bool ensureStockSummary(QSqlError* error)
 {
-    if (tableExists(QStringLiteral("ckv_ym")))
+    if (tableExists(QStringLiteral("ckv_day")))
         return true;
-    // The summary's tables, index and triggers are those of a new file.
+    // The monthly summaries of older files give way to the daily ones.
     QStringList ddl;
+    for (const char* name :
+         {"ckv_sr_ym_insert", "ckv_sr_ym_update", "ckv_sr_ym_delete", "ckv_zc_ym_insert",
+          "ckv_zc_ym_update", "ckv_zc_ym_delete", "ckv_zc_ym_close"})
+        ddl << QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(name);
+    ddl << QStringLiteral("DROP TABLE IF EXISTS ckv_ym")
+        << QStringLiteral("DROP TABLE IF EXISTS ckv_goods");
+    // The summary's table, indexes and triggers are those of a new file; the indexes are made
+    // after the fill, which is quicker.
+    QStringList after;
     for (const QString& st : splitStatements(shippedSchema()))
-        if (st.contains(QStringLiteral("ckv_ym")) || st.contains(QStringLiteral("ckv_goods")))
-            ddl << st;
-    const QString units = QStringLiteral("coalesce(CAST(ROUND(%1 * 10000) AS INTEGER), 0)");
+        if (st.contains(QStringLiteral("ckv_day")))
+            (st.startsWith(QStringLiteral("CREATE TABLE")) ? ddl : after) << st;
     const QString closed = QStringLiteral("coalesce(jzbj <> 0 AND (dzbj = '2' OR dzbj = '3'), 0)");
     const QString rows =
-        QStringLiteral("SELECT rc, wlcode, %1 AS sr_sl, %2 AS sr_je, 0 AS zc_sl, 0 AS zc_je, "
-                       "0 AS jz_je, 0 AS jz_n, 0 AS jz_c FROM ckv_sr UNION ALL "
-                       "SELECT rc, wlcode, 0, 0, %1, %2, CASE WHEN %3 THEN %2 ELSE 0 END, "
-                       "CASE WHEN %3 AND amount IS NOT NULL THEN 1 ELSE 0 END, "
-                       "CASE WHEN %3 THEN 1 ELSE 0 END FROM ckv_zc")
-            .arg(units.arg(QStringLiteral("\"count\"")), units.arg(QStringLiteral("amount")),
-                 closed);
-    ddl << QStringLiteral("INSERT INTO ckv_ym (ym, wlcode, n, sr_sl, sr_je, zc_sl, zc_je, jz_je, "
-                          "jz_n, jz_c) SELECT substr(rc, 1, 7), wlcode, count(*), sum(sr_sl), "
-                          "sum(sr_je), sum(zc_sl), sum(zc_je), sum(jz_je), sum(jz_n), sum(jz_c) "
-                          "FROM (") +
-               rows + QStringLiteral(") GROUP BY substr(rc, 1, 7), wlcode COLLATE NOCASE");
+        QStringLiteral("SELECT rc, wlcode, \"count\" AS sr_q, amount AS sr_a, NULL AS zc_q, "
+                       "NULL AS zc_a, NULL AS jz_a, 0 AS jz FROM ckv_sr UNION ALL "
+                       "SELECT rc, wlcode, NULL, NULL, \"count\", amount, "
+                       "CASE WHEN %1 THEN amount END, %1 FROM ckv_zc")
+            .arg(closed);
+    const QString perDay =
+        QStringLiteral("SELECT rc, wlcode, count(*) AS n, %1 AS sr_sl, %2 AS sr_je, %3 AS zc_sl, "
+                       "%4 AS zc_je, %5 AS jz_je, count(jz_a) AS jz_n, sum(jz) AS jz_c FROM (")
+            .arg(moneySumSql(QStringLiteral("sr_q")), moneySumSql(QStringLiteral("sr_a")),
+                 moneySumSql(QStringLiteral("zc_q")), moneySumSql(QStringLiteral("zc_a")),
+                 moneySumSql(QStringLiteral("jz_a"))) +
+        rows + QStringLiteral(") WHERE rc IS NOT NULL GROUP BY rc, wlcode COLLATE NOCASE");
     ddl << QStringLiteral(
-               "INSERT INTO ckv_goods (wlcode, n, sr_sl, sr_je, zc_sl, zc_je) SELECT "
-               "wlcode, count(*), sum(sr_sl), sum(sr_je), sum(zc_sl), sum(zc_je) FROM (") +
-               rows + QStringLiteral(") WHERE rc IS NOT NULL GROUP BY wlcode COLLATE NOCASE");
+               "INSERT INTO ckv_day (rc, wlcode, n, sr_sl, sr_je, zc_sl, zc_je, jz_je, jz_n, jz_c, "
+               "t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je) SELECT rc, wlcode, n, sr_sl, sr_je, "
+               "zc_sl, zc_je, jz_je, jz_n, jz_c, sum(n) OVER w, sum(sr_sl) OVER w, sum(sr_je) "
+               "OVER w, sum(zc_sl) OVER w, sum(zc_je) OVER w FROM (") +
+               perDay +
+               QStringLiteral(") WINDOW w AS (PARTITION BY wlcode COLLATE NOCASE ORDER BY rc ROWS "
+                              "UNBOUNDED PRECEDING)");
+    ddl << after;
     Transaction t;
     if (!t.ok()) {
         if (error)
@@ -104,7 +119,7 @@ bool ensureStockSummary(QSqlError* error)
     }
     for (const QString& st : ddl)
         if (!runSql(st, {}, error))
-            return false; // the transaction rolls back: nothing of the summary stays
+            return false; // the transaction rolls back: the file keeps what it had
     if (!t.commit()) {
         if (error)
             *error = t.lastError();
@@ -115,19 +130,44 @@ bool ensureStockSummary(QSqlError* error)
 
 bool ensureReportIndexes(QSqlError* error)
 {
-    return ensureStockSummary(error) &&
-           runSql(QStringLiteral("CREATE INDEX IF NOT EXISTS waimxd_unclosed ON waimxd(dzbj, "
-                                 "czyname) WHERE dzbj='1' OR dzbj='2'"),
-                  {}, error) &&
-           runSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ckv_zc_unclosed ON ckv_zc(dzbj, "
-                                 "czyname) WHERE dzbj='1' OR dzbj='2'"),
-                  {}, error) &&
-           runSql(QStringLiteral("CREATE INDEX IF NOT EXISTS waimxd_period ON waimxd(rc, dzbj, "
-                                 "zhao, je)"),
-                  {}, error) &&
-           runSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ckv_zc_period ON ckv_zc(rc, jzbj, "
-                                 "dzbj, wlcode, amount)"),
-                  {}, error);
+    if (!ensureStockSummary(error))
+        return false;
+    // Indexes no statement needs any more cost every settlement and close a write each.
+    const char* const statements[] = {
+        "CREATE INDEX IF NOT EXISTS waimxd_unclosed ON waimxd(dzbj, czyname) WHERE dzbj='1' OR "
+        "dzbj='2'",
+        "CREATE INDEX IF NOT EXISTS ckv_zc_unclosed ON ckv_zc(dzbj, czyname) WHERE dzbj='1' OR "
+        "dzbj='2'",
+        "CREATE INDEX IF NOT EXISTS waimxd_period ON waimxd(rc, dzbj, zhao, je)",
+        "CREATE INDEX IF NOT EXISTS ckv_zc_rc ON ckv_zc(rc)",
+        "CREATE INDEX IF NOT EXISTS waimxd_day ON waimxd(czyname, rc)",
+        "CREATE INDEX IF NOT EXISTS waimxd_member ON waimxd(zhao) WHERE khao IS NOT NULL",
+        "DROP INDEX IF EXISTS waimxd_rc",
+        "DROP INDEX IF EXISTS waimxd_zhao",
+        "DROP INDEX IF EXISTS waimxd_mark",
+        "DROP INDEX IF EXISTS ckv_zc_mark",
+        "DROP INDEX IF EXISTS ckv_zc_period"};
+    for (const char* st : statements)
+        if (!runSql(QString::fromLatin1(st), {}, error))
+            return false;
+    return true;
+}
+
+bool upgradeOnce(const QString& name, const std::function<bool()>& upgrade)
+{
+    const QString done = QStringLiteral("SELECT count(*) FROM velk_upgrades WHERE name=?");
+    if (tableExists(QStringLiteral("velk_upgrades")) && scalar(done, {name}).toInt() > 0)
+        return true;
+    if (!upgrade())
+        return false; // tried again at the next start
+    return runSql(QStringLiteral("CREATE TABLE IF NOT EXISTS velk_upgrades (name TEXT PRIMARY KEY, "
+                                 "done TEXT DEFAULT (datetime('now', 'localtime')))")) &&
+           runSql(QStringLiteral("INSERT OR IGNORE INTO velk_upgrades (name) VALUES (?)"), {name});
+}
+
+void runOneTimeUpgrades()
+{
+    upgradeOnce(QStringLiteral("hashed passwords"), [] { return upgradePlainPasswords(); });
 }
 
 } // namespace velk

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 class QSqlError;
 
 namespace velk {
@@ -21,9 +24,17 @@ void ensureTariffPlanTable();
 // close and the day close read, and the period sums of the analyses; false, with the error, when
 // one cannot be made.
 bool ensureReportIndexes(QSqlError* error = nullptr);
-// The per-goods summaries of the voucher rows (per month and over all dated rows) with the
-// triggers that keep them, made and filled from the rows in one transaction when missing; false,
-// with the error and nothing made, when that fails. Part of ensureReportIndexes.
+// The per-goods daily summaries of the voucher rows with their running totals and the triggers
+// that keep them, made and filled from the rows in one transaction when missing (in place of the
+// monthly summaries of older files); false, with the error and the file as it was, when that
+// fails. Part of ensureReportIndexes.
 bool ensureStockSummary(QSqlError* error = nullptr);
+
+// Runs upgrade unless the file records it as done under name, and records it when it succeeds;
+// false when it failed (it runs again next time).
+bool upgradeOnce(const QString& name, const std::function<bool()>& upgrade);
+// The upgrades of an older file that read whole tables (the passwords as typed, hashed), each
+// run once in the life of the file.
+void runOneTimeUpgrades();
 
 } // namespace velk

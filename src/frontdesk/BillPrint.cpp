@@ -14,16 +14,15 @@ namespace velk {
 
 namespace {
 
-// A figure of the bill's texts as an amount.
-Money amountOf(const QString& text) { return Money::fromDouble(vbVal(text)); }
-
 // "开始时间 09日14:05:00": the day of the month, "日", the time of day.
 QString dayAndTime(const QString& dateTimeText)
 {
     return dateTimeText.mid(8, 2) + QStringLiteral("日") + dateTimeText.mid(11);
 }
 
-bool depositGiven(const BillData& bill) { return vbVal(bill.deposit) != 0; }
+bool depositGiven(const BillData& bill) { return !bill.deposit.isZero(); }
+
+QString amountText(Money amount) { return vbCStr(amount.toDouble()); }
 
 Outcome printFailure(const QString& why)
 {
@@ -45,29 +44,35 @@ BillData BillData::fromSession()
 BillData BillData::fromSettlement(const SettleResult& r)
 {
     BillData b = fromSession();
-    b.tableNo = QString::number(r.table);
-    b.cardNo = r.card;
-    b.discount = r.discount;
-    b.startText = r.startText;
-    b.endText = r.boardEnd;
-    b.timeUsed = r.boardUsed;
-    b.tableAmount = r.chargeText().value_or(QString());
+    const SettledBill& bill = r.bill;
+    b.tableNo = QString::number(bill.table);
+    b.cardNo = bill.card;
+    b.discount = bill.discount;
+    b.startText = bill.startText;
+    b.endText = bill.endText;
+    b.timeUsed = bill.timeUsedText();
+    b.tableAmount = bill.tableAmount;
     // No goods leaves the goods figure out of the bill.
-    b.goodsAmount = r.goods.isEmpty() ? QString() : r.goodsText();
-    b.total = r.totalText();
-    b.deposit = vbCStr(r.deposit.toDouble());
-    for (const SettledGoodsLine& g : r.goods)
-        b.goods << BillGoodsLine{g.name, g.count, g.price, g.amount.toDouble()};
+    if (!bill.goods.isEmpty())
+        b.goodsAmount = bill.goodsTotal;
+    b.total = bill.total;
+    b.deposit = bill.deposit;
+    for (const SettledGoodsLine& g : bill.goods)
+        b.goods << BillGoodsLine{g.name, g.count, g.price, g.amount};
     return b;
 }
 
 QString billChange(const BillData& bill)
 {
-    // The goods amount reaches the printing as a single-precision figure and is read back
-    // from its text.
-    const Money change = amountOf(bill.deposit) - amountOf(bill.goodsAmount).throughSingle() -
-                         amountOf(bill.tableAmount);
+    // The goods amount reaches the change as a single-precision figure.
+    const Money change = bill.deposit - bill.goodsAmount.value_or(Money()).throughSingle() -
+                         bill.tableAmount.value_or(Money());
     return vbStr(change.toDouble());
+}
+
+QString billAmountText(const std::optional<Money>& amount)
+{
+    return amount ? amountText(*amount) : QString();
 }
 
 TicketJob ticketLayout(const BillData& bill, const QDateTime& now)
@@ -82,14 +87,14 @@ TicketJob ticketLayout(const BillData& bill, const QDateTime& now)
     l << QStringLiteral("结束时间 ") + dayAndTime(bill.endText);
     l << QStringLiteral("所用时间 ") + bill.timeUsed;
     l << QStringLiteral("折扣率：") + bill.discount;
-    l << QStringLiteral("台球消费 ") + bill.tableAmount + QStringLiteral(" 元");
-    if (!bill.goodsAmount.isEmpty()) {
+    l << QStringLiteral("台球消费 ") + billAmountText(bill.tableAmount) + QStringLiteral(" 元");
+    if (bill.goodsAmount) {
         for (const BillGoodsLine& g : bill.goods)
             l << g.name + QStringLiteral("  ") + vbCStr(g.count) + QStringLiteral("  ") +
-                     vbCStr(g.amount) + QStringLiteral(" 元");
-        l << QStringLiteral("商品消费:") + bill.goodsAmount + QStringLiteral(" 元");
+                     amountText(g.amount) + QStringLiteral(" 元");
+        l << QStringLiteral("商品消费:") + amountText(*bill.goodsAmount) + QStringLiteral(" 元");
     }
-    l << QStringLiteral("合计:") + bill.total + QStringLiteral("元");
+    l << QStringLiteral("合计:") + billAmountText(bill.total) + QStringLiteral("元");
     l << QString(30, QLatin1Char('='));
     l << QStringLiteral("电话:") + bill.coTel;
     l << QStringLiteral("地址:") + bill.coAddress;
@@ -122,10 +127,10 @@ PageJob pageLayout(const BillData& bill, qint16 fontSize)
     l << QStringLiteral("开始时间") + trimBlanks(bill.startText.mid(11, 5));
     l << QStringLiteral("结束时间") + trimBlanks(bill.endText.mid(11, 5));
     l << QStringLiteral("所用时间") + trimBlanks(bill.timeUsed);
-    l << QStringLiteral("折扣") + bill.discount + QStringLiteral("台球消费") + bill.tableAmount +
-             QStringLiteral("元");
+    l << QStringLiteral("折扣") + bill.discount + QStringLiteral("台球消费") +
+             billAmountText(bill.tableAmount) + QStringLiteral("元");
     if (depositGiven(bill)) {
-        l << QStringLiteral("押金") + bill.deposit;
+        l << QStringLiteral("押金") + amountText(bill.deposit);
         l << QStringLiteral("找零") + billChange(bill);
     }
     l << QStringLiteral("电话") + bill.coTel.right(8);
@@ -148,22 +153,24 @@ BandReport billReport(const BillData& bill, const QDateTime& now)
                          QStringLiteral("结束时间 ") + dayAndTime(bill.endText) +
                          QLatin1Char('\r') + QStringLiteral("所用时间 ") + bill.timeUsed +
                          QStringLiteral(" 折扣率:") + bill.discount + QLatin1Char('\r') +
-                         QStringLiteral("台球消费 ") + bill.tableAmount + QStringLiteral(" 元");
+                         QStringLiteral("台球消费 ") + billAmountText(bill.tableAmount) +
+                         QStringLiteral(" 元");
     r.columns = {{QStringLiteral("商品名称"), 4, Qt::AlignLeft},
                  {QStringLiteral("数 量 "), 2, Qt::AlignRight},
                  {QStringLiteral("单价 "), 2, Qt::AlignRight},
                  {QStringLiteral("金额 "), 2, Qt::AlignRight}};
     Money subtotal;
     for (const BillGoodsLine& g : bill.goods) {
-        r.rows << QStringList{g.name, vbCStr(g.count), vbCStr(g.price), vbCStr(g.amount)};
-        subtotal += Money::fromDouble(g.amount);
+        r.rows << QStringList{g.name, vbCStr(g.count), amountText(g.price), amountText(g.amount)};
+        subtotal += g.amount;
     }
-    r.totals = {QStringLiteral("商品小计:"), QString(), QString(), vbCStr(subtotal.toDouble())};
+    r.totals = {QStringLiteral("商品小计:"), QString(), QString(), amountText(subtotal)};
+    const QString total = billAmountText(bill.total);
     if (depositGiven(bill))
-        r.footerLines << QStringLiteral("总计:") + bill.total + QStringLiteral("押金:") +
-                             bill.deposit + QStringLiteral(" 找零:") + billChange(bill);
+        r.footerLines << QStringLiteral("总计:") + total + QStringLiteral("押金:") +
+                             amountText(bill.deposit) + QStringLiteral(" 找零:") + billChange(bill);
     else
-        r.footerLines << QStringLiteral("总计:") + bill.total;
+        r.footerLines << QStringLiteral("总计:") + total;
     r.footerLines << QStringLiteral("电话:") + bill.coTel;
     r.footerLines << QStringLiteral("地址:") + bill.coAddress;
     r.footerRight = now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") +

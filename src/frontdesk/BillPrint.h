@@ -1,5 +1,6 @@
 #pragma once
 #include "charging/Settlement.h"
+#include "foundation/Money.h"
 #include "foundation/Outcome.h"
 #include "printing/BandReport.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace velk {
 
@@ -15,11 +17,11 @@ namespace velk {
 struct BillGoodsLine {
     QString name; // wlcode
     double count = 0;
-    double price = 0;
-    double amount = 0;
+    Money price;
+    Money amount;
 };
 
-// What a settled table's bill shows, as texts printed as they are.
+// What a settled table's bill shows: its texts printed as they are, its amounts as amounts.
 struct BillData {
     QString coName, coAddress, coTel; // fromSession() fills them
     QString operatorName;             // czyName
@@ -29,10 +31,10 @@ struct BillData {
     QString startText;                // board column 1, "yyyy-MM-dd HH:mm:ss"
     QString endText;                  // board column 2, same form
     QString timeUsed;                 // board column 3, as the board shows it
-    QString tableAmount;              // Txtmony
-    QString goodsAmount;              // TxtCkv_zc, "" when no goods were sold
-    QString total;                    // TxtHj
-    QString deposit;                  // Txtyj
+    std::optional<Money> tableAmount; // Txtmony
+    std::optional<Money> goodsAmount; // TxtCkv_zc, empty when no goods were sold
+    std::optional<Money> total;       // TxtHj
+    Money deposit;                    // Txtyj
     QList<BillGoodsLine> goods;       // the table's goods rows settled with the bill
 
     // A bill with the company lines of the parameters and the logged-in operator.
@@ -44,6 +46,8 @@ struct BillData {
 // The change the guest gets: deposit less goods amount (as the single-precision figure the
 // settlement hands over) less table amount, in the Str() form (" 57.5", "-10").
 QString billChange(const BillData& bill);
+// The printed form of an amount of the bill ("30", "12.5"); an empty one prints as nothing.
+QString billAmountText(const std::optional<Money>& amount);
 
 // Layouts as data.
 struct TicketJob {

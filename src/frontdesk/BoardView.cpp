@@ -111,6 +111,9 @@ public:
         case Qt::ForegroundRole:
             return QColor(Qt::black);
         case Qt::TextAlignmentRole:
+            // The rate and the amount to the right, as numbers sit in every grid.
+            if (index.column() == ColRate || index.column() == ColAmount)
+                return int(Qt::AlignRight | Qt::AlignVCenter);
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         default:
             return {};
@@ -144,7 +147,8 @@ BoardView::BoardView(Board& board, QWidget* parent) : QWidget(parent), m_board(b
 {
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Horizontal, this);
+    m_split = new QSplitter(Qt::Horizontal, this);
+    QSplitter* split = m_split;
     m_grid = new QTableView(split);
     m_grid->setObjectName(QStringLiteral("FlGrid"));
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -153,6 +157,7 @@ BoardView::BoardView(Board& board, QWidget* parent) : QWidget(parent), m_board(b
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->setWordWrap(false);
+    m_grid->horizontalHeader()->setStretchLastSection(true); // no bare strip beside the grid
     m_model = new BoardModel(m_board, this);
     m_grid->setModel(m_model);
     m_board.rowChanged = [this](int row) { m_model->rowChanged(row); };
@@ -166,7 +171,9 @@ BoardView::BoardView(Board& board, QWidget* parent) : QWidget(parent), m_board(b
     split->addWidget(m_list);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
+    split->setChildrenCollapsible(false);
     l->addWidget(split);
+    connect(split, &QSplitter::splitterMoved, this, [this] { m_splitByUser = true; });
 
     connect(m_grid, &QTableView::clicked, this,
             [this](const QModelIndex& index) { emit rowClicked(index.row() + 1); });
@@ -208,13 +215,33 @@ void BoardView::reloadGrid()
         m_grid->setColumnWidth(c, columnWidth(this, kGridColumns[c]));
         total += m_grid->columnWidth(c);
     }
-    // The grid shows all its columns; the list takes what is left beside it.
-    m_grid->setMinimumWidth(total + 2 * m_grid->frameWidth() +
-                            m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+    m_gridNeed = total + 2 * m_grid->frameWidth() +
+                 m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    shareWidth();
     if (params().gridRowHeight == 0)
         params().gridRowHeight = 450;
     m_grid->verticalHeader()->setDefaultSectionSize(twipsY(this, params().gridRowHeight));
     m_grid->setIconSize(QSize(32, qMax(16, twipsY(this, params().gridRowHeight) - 6)));
+}
+
+void BoardView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    shareWidth();
+}
+
+void BoardView::shareWidth()
+{
+    const int room = m_split->width() - m_split->handleWidth();
+    if (m_splitByUser || room <= 0 || m_gridNeed <= 0)
+        return;
+    const int need = m_gridNeed + m_listNeed;
+    // Room for both: each shows whole and the rest is shared three to two. Less: the grid takes
+    // at most three fifths, so that the list's columns show beside it rather than the grid
+    // pushing the list to a sliver; each scrolls sideways to what it cannot show.
+    const int grid =
+        room >= need ? m_gridNeed + (room - need) * 3 / 5 : qMin(m_gridNeed, room * 3 / 5);
+    m_split->setSizes({grid, room - grid});
 }
 
 void BoardView::reloadList(const QList<int>& tables)
@@ -225,8 +252,12 @@ void BoardView::reloadList(const QList<int>& tables)
     for (const GridColumn& c : kListColumns)
         headers << QString::fromUtf8(c.header);
     m_list->setHeaderLabels(headers);
-    for (int i = 0; i < kListCols; ++i)
+    m_listNeed = 2 * m_list->frameWidth() + 4;
+    for (int i = 0; i < kListCols; ++i) {
         m_list->setColumnWidth(i, columnWidth(this, kListColumns[i]));
+        m_listNeed += m_list->columnWidth(i);
+    }
+    shareWidth();
     for (int zhao : tables)
         new QTreeWidgetItem(m_list, QStringList{QString::number(zhao)});
     m_list->sortItems(0, Qt::AscendingOrder);

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QSplitter;
 class QTableView;
 class QTreeWidget;
 
@@ -43,12 +44,21 @@ signals:
     void rowClicked(int row);    // grid row, 1 for the first table
     void tableClicked(int zhao); // list entry
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void shareWidth();
+
     Board& m_board;
     BoardModel* m_model;
     QTableView* m_grid;
     QTreeWidget* m_list;
-    QList<QPixmap> m_pictures; // ImageList1
+    QSplitter* m_split;
+    int m_gridNeed = 0; // widths at which every column shows whole
+    int m_listNeed = 0;
+    bool m_splitByUser = false; // once the cashier drags the divider, the split is theirs
+    QList<QPixmap> m_pictures;  // ImageList1
 };
 
 } // namespace velk

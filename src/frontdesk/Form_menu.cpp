@@ -14,6 +14,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Outcome.h"
 #include "foundation/Parameters.h"
+#include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/Shell.h"
 #include "foundation/Upgrades.h"
@@ -130,6 +131,8 @@ void Form_menu::buildControls()
     m_txtkhao = makeBox(this, "Txtkhao");
     m_txtpassword = makeBox(this, "Txtpassword");
     m_txtpassword->setEchoMode(QLineEdit::Password);
+    kit::limitToColumn(m_txtkhao, QStringLiteral("user_lb"), QStringLiteral("khao"));
+    m_txtpassword->setMaxLength(kCardPasswordMaxLength);
     m_txtzk = makeBox(this, "Txtzk", QStringLiteral("0"));
     lockDiscountBox(m_txtzk, true);
     m_txttx = makeBox(this, "Txttx", QStringLiteral("0"));

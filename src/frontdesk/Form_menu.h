@@ -90,9 +90,6 @@ public:
     QTimer* Timer2() const { return m_timer2; }
     QTimer* Timer3() const { return m_timer3; }
 
-    // Card kind of the card being settled (set by the card check, read by the settlement).
-    QString cardKind;
-
     // The current table: the text of DataCombo1.
     QString currentTable() const;
     // Makes zhao the current table: DataCombo1, its board row in TxtHs, the open bill's card in

@@ -74,8 +74,6 @@ void Form_menu::jsTable()
     m_txttx->setText(r.txttx);
     if (r.txtzk)
         m_txtzk->setText(*r.txtzk);
-    if (!r.cardKind.isEmpty())
-        cardKind = r.cardKind;
     if (r.lampOn)
         sendLamp(1, table);
     RefreshBoardRow(currentBoardRow());
@@ -116,19 +114,18 @@ void Form_menu::jzTable()
         break;
     }
 
-    cardKind = res.cardKind;
     m_txtmony->setText(boxes.txtmony.value_or(QString()));
     // Goods of this table only; no goods leaves the goods box empty.
-    m_txtckv->setText(res.goods.isEmpty() ? QString() : boxes.txtCkvZc.value_or(QString()));
+    m_txtckv->setText(res.bill.goods.isEmpty() ? QString() : boxes.txtCkvZc.value_or(QString()));
     m_txthj->setText(boxes.txtHj.value_or(QString()));
-    m_txtzk->setText(res.discount);
+    m_txtzk->setText(res.bill.discount);
     if (res.lampOff) {
         m_txtlx->setText(QStringLiteral("0"));
         sendLamp(0, table);
     }
-    setTextMatrix(row, ColEnd, res.boardEnd);
-    setTextMatrix(row, ColDuration, res.boardUsed);
-    setTextMatrix(row, ColAmount, res.boardCharge);
+    setTextMatrix(row, ColEnd, res.boardEnd());
+    setTextMatrix(row, ColDuration, res.boardUsed());
+    setTextMatrix(row, ColAmount, res.boardCharge());
 
     // The bill is the settlement's own: its table, times, amounts and deposit. A failure is
     // shown by the printing; the row and the discount box still follow.
@@ -232,11 +229,10 @@ void Form_menu::FlGridClick(int row)
     QSqlError error;
     if (TableInUse(table, &error)) {
         ClsDQje amount;
-        amount.setDateStar(fromDbDateTime(textMatrix(row, ColStart)));
         amount.setStrkh(m_txtkhao->text());
         amount.setStrZh(table);
         showOutcome(amount.GETJe());
-        m_txtmony->setText(vbCStr(amount.intzje()));
+        m_txtmony->setText(vbCStr(amount.intzje().toDouble()));
     } else if (error.isValid()) {
         ShowDbError(error);
     }

@@ -12,6 +12,7 @@
 #include "foundation/VbText.h"
 
 #include <QSqlQuery>
+#include <tuple>
 
 namespace velk {
 
@@ -102,106 +103,155 @@ QString TableCommands::movedMessage(int fromTable, int toTable)
            QString::number(toTable) + QStringLiteral("  号台。");
 }
 
-OpenTableResult TableCommands::openTable(const OpenTableRequest& req)
-{
-    OpenTableResult res;
-    res.txttx = req.reminder.isEmpty() ? QStringLiteral("0") : req.reminder;
-    auto failed = [&res](const QSqlError& e) {
-        res.status = Status::DbError;
-        res.error = e;
-        QString text = e.databaseText();
-        if (text.isEmpty())
-            text = e.text();
-        res.message = trapText(text, e.nativeErrorCode());
-        if (const QString cause = plainDbCause(e); !cause.isEmpty())
-            res.message = cause;
-        res.messageIcon = MsgIcon::Exclamation;
-        return res;
-    };
+namespace {
 
-    int zhao = 0;
-    if (!tableNumber(req.table, zhao))
-        return res; // Nothing
-    // The table is checked inside the transaction that marks it: another desk on the same file
-    // waits for the write lock, then finds the table taken.
-    Transaction tx;
-    if (!tx.ok())
-        return failed(tx.lastError());
+// The steps of opening a table, inside its transaction. Each returns false when the open stops;
+// the result then says why (its status stays Nothing for a table already open).
+class Opening {
+public:
+    Opening(const OpenTableRequest& req, OpenTableResult& res) : m_req(req), m_res(res) {}
+
+    bool failed(const QSqlError& e);
+    bool refused(const QString& message, MsgIcon icon);
+    bool checkTable(int zhao);
+    bool readBoxes();
+    bool ratesAtOpen();
+    bool markAndInsert();
+
+private:
+    const OpenTableRequest& m_req;
+    OpenTableResult& m_res;
+    int m_zhao = 0;
+    double m_reminder = 0;
+    double m_deposit = 0;
+};
+
+bool Opening::failed(const QSqlError& e)
+{
+    m_res.status = Status::DbError;
+    m_res.error = e;
+    QString text = e.databaseText();
+    if (text.isEmpty())
+        text = e.text();
+    m_res.message = trapText(text, e.nativeErrorCode());
+    if (const QString cause = plainDbCause(e); !cause.isEmpty())
+        m_res.message = cause;
+    m_res.messageIcon = MsgIcon::Exclamation;
+    return false;
+}
+
+bool Opening::refused(const QString& message, MsgIcon icon)
+{
+    m_res.status = Status::Refused;
+    m_res.message = message;
+    m_res.messageIcon = icon;
+    return false;
+}
+
+// The table is checked inside the transaction that marks it: another desk on the same file
+// waits for the write lock, then finds the table taken.
+bool Opening::checkTable(int zhao)
+{
+    m_zhao = zhao;
     QSqlError err;
     TableRow table;
     if (!readTable(zhao, table, err))
         return failed(err);
-    if (!table.found) {
-        res.status = Status::Refused;
-        res.message = trapText(
-            QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                           "Requested operation requires a current record."),
-            QStringLiteral("3021"));
-        res.messageIcon = MsgIcon::Exclamation;
-        return res;
-    }
+    if (!table.found)
+        return refused(
+            trapText(QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                                    "deleted. Requested operation requires a current record."),
+                     QStringLiteral("3021")),
+            MsgIcon::Exclamation);
     // Whatever its in-use mark says, a table with an open bill is never opened twice.
     if (TableInUse(QString::number(zhao), &err))
-        return res;
+        return false;
     if (err.isValid())
         return failed(err);
+    return true;
+}
 
-    // A deposit or reminder that is no number is refused before anything is written; an empty
-    // box stands for 0.
-    double typed[2] = {0, 0};
-    const std::pair<TableValue, QString> boxes[2] = {{TableValue::Reminder, req.reminder},
-                                                     {TableValue::Deposit, req.deposit}};
-    for (int i = 0; i < 2; ++i) {
-        if (boxes[i].second.isEmpty())
+// A deposit or reminder that is no number is refused before anything is written; an empty box
+// stands for 0.
+bool Opening::readBoxes()
+{
+    const std::tuple<TableValue, QString, double*> boxes[2] = {
+        {TableValue::Reminder, m_req.reminder, &m_reminder},
+        {TableValue::Deposit, m_req.deposit, &m_deposit}};
+    for (const auto& [kind, text, value] : boxes) {
+        if (text.isEmpty())
             continue;
-        const TypedTableValue v = checkTableValue(boxes[i].first, boxes[i].second);
-        if (!v.ok) {
-            res.status = Status::Refused;
-            res.message = v.message;
-            res.messageIcon = MsgIcon::Exclamation;
-            return res;
-        }
-        typed[i] = v.value;
+        const TypedTableValue v = checkTableValue(kind, text);
+        if (!v.ok)
+            return refused(v.message, MsgIcon::Exclamation);
+        *value = v.value;
     }
+    return true;
+}
 
-    const QTime nowTod(req.now.time().hour(), req.now.time().minute(), req.now.time().second());
+bool Opening::ratesAtOpen()
+{
+    const QTime nowTod(m_req.now.time().hour(), m_req.now.time().minute(),
+                       m_req.now.time().second());
+    QSqlError err;
     double member = 0, nonMember = 0;
-    if (!req.card.isEmpty()) {
-        const MemberCardCheck card = CheckMemberCard(req.card, req.password);
+    if (!m_req.card.isEmpty()) {
+        const MemberCardCheck card = CheckMemberCard(m_req.card, m_req.password);
         if (card.error.isValid())
             return failed(card.error);
-        if (!card.accepted) {
-            // A refused card writes nothing and lights nothing.
-            res.status = Status::Refused;
-            res.message = QStringLiteral("会员卡号错误，请重新输入 ");
-            res.messageIcon = MsgIcon::Information;
-            return res;
-        }
-        res.cardKind = card.kind;
-        if (!lookupRate(true, nowTod, zhao, member, &err) ||
-            !lookupRate(false, nowTod, zhao, nonMember, &err))
+        // A refused card writes nothing and lights nothing.
+        if (!card.accepted)
+            return refused(QStringLiteral("会员卡号错误，请重新输入 "), MsgIcon::Information);
+        if (!lookupRate(true, nowTod, m_zhao, member, &err) ||
+            !lookupRate(false, nowTod, m_zhao, nonMember, &err))
             return failed(err);
     } else {
-        if (!lookupRate(false, nowTod, zhao, nonMember, &err))
+        if (!lookupRate(false, nowTod, m_zhao, nonMember, &err))
             return failed(err);
         member = nonMember;
     }
-    res.dj = toSingle(member);
-    res.dj1 = toSingle(nonMember);
+    m_res.dj = toSingle(member);
+    m_res.dj1 = toSingle(nonMember);
+    return true;
+}
 
+bool Opening::markAndInsert()
+{
+    QSqlError err;
     if (!runSql(QStringLiteral("UPDATE zhdy SET sybj=1, tx=?, fwfl=? WHERE zhao=?"),
-                {typed[0], typed[1], zhao}, &err))
+                {m_reminder, m_deposit, m_zhao}, &err))
         return failed(err);
     CachedQuery ins(
         QStringLiteral("INSERT INTO waimxd(zhao,khao,ksrc,dj,dj1,czyname) VALUES(?,?,?,?,?,?)"),
-        {zhao, req.card.isEmpty() ? QVariant() : QVariant(req.card), toDbDateTime(req.now), res.dj,
-         res.dj1, req.operatorName});
+        {m_zhao, m_req.card.isEmpty() ? QVariant() : QVariant(m_req.card), toDbDateTime(m_req.now),
+         m_res.dj, m_res.dj1, m_req.operatorName});
     if (ins.lastError().isValid())
         return failed(ins.lastError());
-    res.billId = ins.lastInsertId().toLongLong();
-    if (!tx.commit())
-        return failed(tx.lastError());
+    m_res.billId = ins.lastInsertId().toLongLong();
+    return true;
+}
 
+} // namespace
+
+OpenTableResult TableCommands::openTable(const OpenTableRequest& req)
+{
+    OpenTableResult res;
+    res.txttx = req.reminder.isEmpty() ? QStringLiteral("0") : req.reminder;
+    int zhao = 0;
+    if (!tableNumber(req.table, zhao))
+        return res; // Nothing
+    Opening open(req, res);
+    Transaction tx;
+    if (!tx.ok()) {
+        open.failed(tx.lastError());
+        return res;
+    }
+    if (!open.checkTable(zhao) || !open.readBoxes() || !open.ratesAtOpen() || !open.markAndInsert())
+        return res;
+    if (!tx.commit()) {
+        open.failed(tx.lastError());
+        return res;
+    }
     res.status = Status::Done;
     res.lampOn = params().lampControl;
     // The card's discount belongs to the settlement, not to the next table the cashier picks.
@@ -214,13 +264,15 @@ TableCommands::SettleCommand TableCommands::settle(const SettleRequest& request)
     SettleCommand c;
     QSqlError err;
     // A named bill was open a moment ago; the settlement checks it again inside its transaction.
-    if (request.billId == 0 && !TableInUse(request.table, &err)) {
+    if (!request.table)
+        return c;
+    if (request.billId == 0 && !TableInUse(QString::number(*request.table), &err)) {
         if (err.isValid()) {
             c.discount.error = err;
         }
         return c;
     }
-    c.discount = checkDiscount(request.operatorName, toSingle(vbVal(request.discount)));
+    c.discount = checkDiscount(request.operatorName, toSingle(request.discount));
     if (!c.discount.allowed)
         return c;
     c.ran = true;

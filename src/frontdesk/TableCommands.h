@@ -50,7 +50,6 @@ struct OpenTableResult : TableCommandResult {
     qint64 billId = 0;
     double dj = 0;  // member rate stored (non-member rate without a card)
     double dj1 = 0; // non-member rate stored
-    QString cardKind;
 };
 
 // What the transfer panel shows for the current table; show is false when the table has no

@@ -206,8 +206,7 @@ CardSaveResult saveMemberCard(MemberCardForm& form, const QString& original, con
             return failed(err);
         // The income row counts the hours as a whole number, ties to even.
         const qint64 hours = Money::parse(box[BoxJs])->rounded(0).units() / Money::kScale;
-        if (!AddIncomeRow(rc, czyname, yk.toDouble(), hours, QString::fromUtf8(kIssueItem), khao,
-                          &err))
+        if (!AddIncomeRow(rc, czyname, yk, hours, QString::fromUtf8(kIssueItem), khao, &err))
             return failed(err);
         r.inserted = true;
     } else {
@@ -291,8 +290,7 @@ TopUpResult topUpMemberCard(const QString& khao, const QString& credited, const 
         return r;
     }
     QSqlError err;
-    if (!AddIncomeRowWithBalance(rc, czyname, p->toDouble(), 0, QString::fromUtf8(kTopUpItem), khao,
-                                 c->toDouble(), &err))
+    if (!AddIncomeRowWithBalance(rc, czyname, *p, 0, QString::fromUtf8(kTopUpItem), khao, *c, &err))
         return failed(err);
     if (!t.commit())
         return failed(t.lastError());

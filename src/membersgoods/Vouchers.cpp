@@ -270,9 +270,8 @@ VoucherSaveResult Vouchers::save(const VoucherInput& in, qint64 editId) const
             if (oldTable.isEmpty()) {
                 const Money change =
                     amount - Money::fromVariant(old.value(QStringLiteral("amount")));
-                if (!change.isZero() &&
-                    !AddIncomeRow(session().yyDate, session().czyName, change.toDouble(), 0,
-                                  kCounterItem, kCounterCard, &err))
+                if (!change.isZero() && !AddIncomeRow(session().yyDate, session().czyName, change,
+                                                      0, kCounterItem, kCounterCard, &err))
                     return failed(err);
             }
         } else if (!tableText.isEmpty()) {
@@ -297,8 +296,8 @@ VoucherSaveResult Vouchers::save(const VoucherInput& in, qint64 editId) const
             fields.append({QStringLiteral("dzbj"), QVariant()});
         } else {
             // Over the counter: paid now, so settled now with its income row.
-            if (!AddIncomeRow(session().yyDate, session().czyName, amount.toDouble(), 0,
-                              kCounterItem, kCounterCard, &err))
+            if (!AddIncomeRow(session().yyDate, session().czyName, amount, 0, kCounterItem,
+                              kCounterCard, &err))
                 return failed(err);
             fields.append({QStringLiteral("zhao"), QVariant()});
             fields.append({QStringLiteral("hyid"), QVariant()});

@@ -111,6 +111,7 @@ QList<GridColumnCaption> gridCaptions(const QList<DictColumn>& dictionary,
                 out[i].shown = true;
                 out[i].caption = c.name;
                 out[i].widthTwips = c.width * 150;
+                out[i].align = c.align;
             }
     return out;
 }
@@ -145,7 +146,9 @@ DictReportLayout dictionaryReportLayout(const QList<DictColumn>& printable)
 
 namespace {
 
-QString fixed2(double v) { return QString::number(roundHalfUp(v, 2), 'f', 2); }
+// "#####0.00": two decimals with Money's rounding, halves to even, so that a balance reads here
+// as it reads in the member list.
+QString fixed2(double v) { return Money::fromDouble(v).toString(2); }
 
 QString plainText(const QVariant& v)
 {

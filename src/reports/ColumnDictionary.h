@@ -56,6 +56,7 @@ struct GridColumnCaption {
     bool shown = false;
     QString caption;
     int widthTwips = 0; // colm_cd x 150
+    QString align;      // colm_dq: "L", "C" or "R"
 };
 // The captions of a grid whose columns are bound to fields (compared without regard to case);
 // empty when the dictionary has no row, so the grid stays as it was.

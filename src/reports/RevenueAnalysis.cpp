@@ -5,7 +5,6 @@
 #include "printing/ReportTableModel.h"
 
 #include <QSqlQuery>
-#include <algorithm>
 
 namespace velk {
 
@@ -64,55 +63,18 @@ QString analysisKeyHeading(AnalysisKind kind, AnalysisGrouping grouping)
 
 namespace {
 
-// The closed goods sales per goods from the monthly summaries: the whole months of the period
-// from them, the days of a month cut at either end from the rows (or the month less the days
-// outside the period, whichever is fewer). Empty when the rows must serve.
-QString goodsSummarySql(const QDate& start, const QDate& end, QVariantList* values)
+// The closed goods sales of the period per goods or per date from the daily summaries; empty when
+// the rows must serve.
+QString goodsSummarySql(const QString& key, const QDate& start, const QDate& end)
 {
-    const QString sText = toDbDate(start), eText = toDbDate(end);
-    if (!start.isValid() || !end.isValid() || sText > eText ||
-        !tableExists(QStringLiteral("ckv_ym")))
+    if (!start.isValid() || !end.isValid() || toDbDate(start) > toDbDate(end) ||
+        !tableExists(QStringLiteral("ckv_day")))
         return {};
-    const auto ym = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")); };
-    const QString closed = QStringLiteral("jzbj<>0 AND (dzbj='2' OR dzbj='3') AND ");
-    QStringList parts;
-    const auto rows = [&](const QString& where, const QVariantList& v, bool minus) {
-        const QString sg = minus ? QStringLiteral("-") : QString();
-        parts << QStringLiteral("SELECT wlcode, ") + sg +
-                     QStringLiteral("CAST(ROUND(amount * 10000) AS INTEGER), ") + sg +
-                     QStringLiteral("(amount IS NOT NULL), ") + sg +
-                     QStringLiteral("1 FROM ckv_zc WHERE ") + closed + where;
-        *values << v;
-    };
-    // Rows before the start (rc < start), around month a.
-    const QDate s1(start.year(), start.month(), 1), e1(end.year(), end.month(), 1);
-    QString a, b;
-    if (start.day() - 1 <= start.daysInMonth() - start.day() + 1) {
-        a = ym(s1);
-        rows(QStringLiteral("rc>=? AND rc<?"), {a, sText}, true);
-    } else {
-        a = ym(s1.addMonths(1));
-        rows(QStringLiteral("rc>=? AND rc<?"), {sText, a}, false);
-    }
-    // Rows up to the end (rc <= end), around month b.
-    if (end.day() <= end.daysInMonth() - end.day()) {
-        b = ym(e1);
-        rows(QStringLiteral("rc>=? AND rc<=?"), {b, eText}, false);
-    } else {
-        b = ym(e1.addMonths(1));
-        rows(QStringLiteral("rc>? AND rc<?"), {eText, b}, true);
-    }
-    if (a != b) {
-        parts << QStringLiteral("SELECT wlcode, %1jz_je, %1jz_n, %1jz_c FROM ckv_ym WHERE ym>=? "
-                                "AND ym<?")
-                     .arg(a < b ? QString() : QStringLiteral("-"));
-        *values << std::min(a, b) << std::max(a, b);
-    }
-    return QStringLiteral("WITH g(wlcode, je, n, c) AS (") +
-           parts.join(QStringLiteral(" UNION ALL ")) +
-           QStringLiteral(") SELECT wlcode, coalesce(sum(je), 0), sum(n) FROM g GROUP BY wlcode "
-                          "COLLATE NOCASE HAVING sum(c) > 0 ORDER BY wlcode "
-                          "COLLATE NOCASE");
+    const QString group =
+        key == QStringLiteral("rc") ? key : key + QStringLiteral(" COLLATE NOCASE");
+    return QStringLiteral("SELECT %1, sum(jz_je), sum(jz_n) FROM ckv_day WHERE rc>=? AND rc<=? "
+                          "GROUP BY %2 HAVING sum(jz_c) > 0 ORDER BY %2")
+        .arg(key, group);
 }
 
 } // namespace
@@ -146,12 +108,9 @@ Analysis revenueAnalysis(AnalysisKind kind, AnalysisGrouping grouping, const QDa
                         : fees                               ? QStringLiteral("zhao")
                                                              : QStringLiteral("wlcode");
     // The total is the sum of the groups' exact sums: one pass over the period's rows.
-    QVariantList values;
-    const QString summary = !fees && grouping == AnalysisGrouping::ByKey
-                                ? goodsSummarySql(start, end, &values)
-                                : QString();
+    const QString summary = fees ? QString() : goodsSummarySql(key, start, end);
     QSqlQuery q = !summary.isEmpty()
-                      ? execSql(summary, values)
+                      ? execSql(summary, period)
                       : execSql(QStringLiteral("SELECT %1, %2, count(%3) FROM ")
                                         .arg(key, moneySumSql(amount), amount) +
                                     from + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(key),

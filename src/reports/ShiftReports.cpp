@@ -3,6 +3,7 @@
 #include "devices/ClsPrint.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
+#include "foundation/Money.h"
 #include "foundation/VbText.h"
 
 #include <QSqlQuery>
@@ -30,10 +31,7 @@ ReportTable statementTable()
 
 // A money column read as whole ten-thousandths, the way moneySumSql adds it: exact, and no
 // text parsing per value.
-QString unitsOf(const char* column)
-{
-    return QStringLiteral("CAST(ROUND(%1 * 10000) AS INTEGER)").arg(QLatin1String(column));
-}
+QString unitsOf(const char* column) { return moneyUnitsSql(QLatin1String(column)); }
 
 QVariant units(const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toLongLong()); }
 

@@ -9,34 +9,67 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-#include <algorithm>
-#include <climits>
+#include <optional>
 
 namespace velk {
 
 namespace {
 
-// One statement, no work tables: every figure in whole ten-thousandths, so the sums are exact.
-const char* const kBalanceSql = R"(
-WITH mv(headcode, sq_sl, sq_je, rk_sl, rk_je, ck_sl, ck_je) AS (
-    SELECT wlcode, CAST(ROUND("count" * 10000) AS INTEGER), CAST(ROUND(amount * 10000) AS INTEGER),
-           0, 0, 0, 0 FROM ckv_sr WHERE rc < :start
+// One statement over the rows, no work tables: every figure summed in whole ten-thousandths, so
+// the sums are exact.
+QString plainSql()
+{
+    return QStringLiteral(R"(
+WITH mv(headcode, sq_q, sq_a, rk_q, rk_a, ck_q, ck_a) AS (
+    SELECT wlcode, "count", amount, NULL, NULL, NULL, NULL FROM ckv_sr WHERE rc < :start
   UNION ALL
-    SELECT wlcode, -CAST(ROUND("count" * 10000) AS INTEGER), -CAST(ROUND(amount * 10000) AS INTEGER),
-           0, 0, 0, 0 FROM ckv_zc WHERE rc < :start
+    SELECT wlcode, -"count", -amount, NULL, NULL, NULL, NULL FROM ckv_zc WHERE rc < :start
   UNION ALL
-    SELECT wlcode, 0, 0, CAST(ROUND("count" * 10000) AS INTEGER),
-           CAST(ROUND(amount * 10000) AS INTEGER), 0, 0 FROM ckv_sr WHERE rc BETWEEN :start AND :end
+    SELECT wlcode, NULL, NULL, "count", amount, NULL, NULL FROM ckv_sr
+     WHERE rc BETWEEN :start AND :end
   UNION ALL
-    SELECT wlcode, 0, 0, 0, 0, CAST(ROUND("count" * 10000) AS INTEGER),
-           CAST(ROUND(amount * 10000) AS INTEGER) FROM ckv_zc WHERE rc BETWEEN :start AND :end
+    SELECT wlcode, NULL, NULL, NULL, NULL, "count", amount FROM ckv_zc
+     WHERE rc BETWEEN :start AND :end
 ),
 b AS (
-  SELECT headcode COLLATE NOCASE AS headcode, coalesce(SUM(sq_sl), 0) AS sq_sl,
-         coalesce(SUM(sq_je), 0) AS sq_je, coalesce(SUM(rk_sl), 0) AS rk_sl,
-         coalesce(SUM(rk_je), 0) AS rk_je, coalesce(SUM(ck_sl), 0) AS ck_sl,
-         coalesce(SUM(ck_je), 0) AS ck_je
+  SELECT headcode COLLATE NOCASE AS headcode, %1 AS sq_sl, %2 AS sq_je, %3 AS rk_sl, %4 AS rk_je,
+         %5 AS ck_sl, %6 AS ck_je
     FROM mv GROUP BY headcode COLLATE NOCASE
+)
+SELECT b.headcode, b.sq_sl, b.sq_je, b.rk_sl, b.rk_je, b.ck_sl, b.ck_je, spzd.name, spzd.headcode,
+       spzd.spdw
+  FROM b LEFT JOIN spzd ON spzd.name = b.headcode
+ ORDER BY spzd.headcode, b.headcode
+)")
+        .arg(moneySumSql(QStringLiteral("sq_q")), moneySumSql(QStringLiteral("sq_a")),
+             moneySumSql(QStringLiteral("rk_q")), moneySumSql(QStringLiteral("rk_a")),
+             moneySumSql(QStringLiteral("ck_q")), moneySumSql(QStringLiteral("ck_a")));
+}
+
+// The balance from the running totals of the daily summaries: for each goods (found by stepping
+// through the summary's index), its totals at its last day before the start and at its last day up
+// to the end. Two index lookups per goods, whatever the range and the history's length. A goods is
+// listed exactly when it has a row up to the end.
+const char* const kSummarySql = R"(
+WITH RECURSIVE g(w, more) AS (
+    SELECT NULL, 0 WHERE EXISTS (SELECT 1 FROM ckv_day WHERE wlcode IS NULL)
+  UNION ALL
+    SELECT (SELECT min(wlcode) FROM ckv_day), 1
+  UNION ALL
+    SELECT (SELECT min(wlcode) FROM ckv_day WHERE wlcode > g.w), 1 FROM g
+     WHERE g.more AND g.w IS NOT NULL
+),
+b AS (
+  SELECT g.w AS headcode, coalesce(s.t_sr_sl - s.t_zc_sl, 0) AS sq_sl,
+         coalesce(s.t_sr_je - s.t_zc_je, 0) AS sq_je,
+         e.t_sr_sl - coalesce(s.t_sr_sl, 0) AS rk_sl, e.t_sr_je - coalesce(s.t_sr_je, 0) AS rk_je,
+         e.t_zc_sl - coalesce(s.t_zc_sl, 0) AS ck_sl, e.t_zc_je - coalesce(s.t_zc_je, 0) AS ck_je
+    FROM g
+    JOIN ckv_day e ON e.rowid = (SELECT rowid FROM ckv_day WHERE wlcode IS g.w AND rc <= ?
+                                  ORDER BY rc DESC LIMIT 1)
+    LEFT JOIN ckv_day s ON s.rowid = (SELECT rowid FROM ckv_day WHERE wlcode IS g.w
+                                       AND rc < ? ORDER BY rc DESC LIMIT 1)
+   WHERE (g.w IS NOT NULL OR NOT g.more) AND e.t_n > 0
 )
 SELECT b.headcode, b.sq_sl, b.sq_je, b.rk_sl, b.rk_je, b.ck_sl, b.ck_je, spzd.name, spzd.headcode,
        spzd.spdw
@@ -44,173 +77,10 @@ SELECT b.headcode, b.sq_sl, b.sq_je, b.rk_sl, b.rk_je, b.ck_sl, b.ck_je, spzd.na
  ORDER BY spzd.headcode, b.headcode
 )";
 
-// The balance from the per-goods summaries the voucher triggers keep: whole months (or all
-// dated rows less whole months) from the summaries, the part of a month at either end from the
-// rows through their date index, whichever side of the cut has fewer days. A piece adds or takes
-// away its row count n too, so a goods is listed exactly when it has a row up to the end.
-struct Pieces {
-    QStringList selects;
-    QVariantList values;
-    int ymMin = 0, ymMax = -1; // months of the summary, as year * 12 + month - 1
-
-    enum Target { Forward, InRange };
-    void add(const QString& n, const QString& srSl, const QString& srJe, const QString& zcSl,
-             const QString& zcJe, const QString& from, const QVariantList& v, Target t, bool minus)
-    {
-        const QString sg = minus ? QStringLiteral("-") : QString();
-        QStringList c{n};
-        if (t == Forward)
-            c << QStringLiteral("(%1 - %2)").arg(srSl, zcSl)
-              << QStringLiteral("(%1 - %2)").arg(srJe, zcJe) << QStringLiteral("0")
-              << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0");
-        else
-            c << QStringLiteral("0") << QStringLiteral("0") << srSl << srJe << zcSl << zcJe;
-        for (QString& x : c)
-            x = sg + x;
-        selects << QStringLiteral("SELECT wlcode, ") + c.join(QStringLiteral(", ")) +
-                       QStringLiteral(" FROM ") + from;
-        values << v;
-    }
-    // The voucher rows of both tables under one condition on rc.
-    void rows(const QString& where, const QVariantList& v, Target t, bool minus)
-    {
-        const QString cnt = QStringLiteral("CAST(ROUND(\"count\" * 10000) AS INTEGER)");
-        const QString amt = QStringLiteral("CAST(ROUND(amount * 10000) AS INTEGER)");
-        const QString zero = QStringLiteral("0"), one = QStringLiteral("1");
-        add(one, cnt, amt, zero, zero, QStringLiteral("ckv_sr WHERE ") + where, v, t, minus);
-        add(one, zero, zero, cnt, amt, QStringLiteral("ckv_zc WHERE ") + where, v, t, minus);
-    }
-    void summary(const QString& from, const QVariantList& v, Target t, bool minus)
-    {
-        add(QStringLiteral("n"), QStringLiteral("sr_sl"), QStringLiteral("sr_je"),
-            QStringLiteral("zc_sl"), QStringLiteral("zc_je"), from, v, t, minus);
-    }
-    static int monthNo(const QString& ym)
-    {
-        bool y = false, m = false;
-        const int v = ym.left(4).toInt(&y) * 12 + ym.mid(5, 2).toInt(&m) - 1;
-        return y && m ? v : -1;
-    }
-    // Summary months in [lo, hi) (lo empty: from the first; hi: to the last).
-    int monthsIn(int lo, int hi) const
-    {
-        return std::max(0, std::min(hi, ymMax + 1) - std::max(lo, ymMin));
-    }
-    void months(const QString& lo, const QString& hi, Target t, bool minus)
-    {
-        const int l = lo.isEmpty() ? INT_MIN / 2 : monthNo(lo);
-        const int h = hi.isEmpty() ? INT_MAX / 2 : monthNo(hi);
-        const int direct = monthsIn(l, h);
-        const int other = monthsIn(INT_MIN / 2, l) + monthsIn(h, INT_MAX / 2) + 1;
-        if (direct <= other) {
-            QStringList w;
-            QVariantList v;
-            if (!lo.isEmpty()) {
-                w << QStringLiteral("ym >= ?");
-                v << lo;
-            }
-            if (!hi.isEmpty()) {
-                w << QStringLiteral("ym < ?");
-                v << hi;
-            }
-            if (w.isEmpty())
-                w << QStringLiteral("ym IS NOT NULL");
-            summary(QStringLiteral("ckv_ym WHERE ") + w.join(QStringLiteral(" AND ")), v, t, minus);
-            return;
-        }
-        summary(QStringLiteral("ckv_goods"), {}, t, minus);
-        if (!lo.isEmpty())
-            summary(QStringLiteral("ckv_ym WHERE ym < ?"), {lo}, t, !minus);
-        if (!hi.isEmpty())
-            summary(QStringLiteral("ckv_ym WHERE ym >= ?"), {hi}, t, !minus);
-    }
-};
-
-QString ymOf(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")); }
-
-// The statement over the summaries, or empty when the plain one must serve (no summaries yet,
-// a date that is no date, a start after the end).
-QString summarySql(const QDate& start, const QDate& end, QVariantList* values)
-{
-    const QString sText = toDbDate(start), eText = toDbDate(end);
-    if (!start.isValid() || !end.isValid() || sText > eText ||
-        !tableExists(QStringLiteral("ckv_ym")))
-        return {};
-    Pieces p;
-    {
-        QSqlQuery q = execSql(QStringLiteral("SELECT min(ym), max(ym) FROM ckv_ym"));
-        if (q.lastError().isValid() || !q.next())
-            return {};
-        p.ymMin = Pieces::monthNo(q.value(0).toString());
-        p.ymMax = Pieces::monthNo(q.value(1).toString());
-        if (p.ymMin < 0 || p.ymMax < 0) {
-            p.ymMin = 0;
-            p.ymMax = INT_MAX / 4;
-        }
-    }
-    using T = Pieces::Target;
-    // Up to the start (rc < start): months before a, and the rows of the start's month.
-    const QDate s1(start.year(), start.month(), 1), e1(end.year(), end.month(), 1);
-    QString a;
-    QString fWhere;
-    QVariantList fValues;
-    bool fMinus;
-    if (start.day() - 1 <= start.daysInMonth() - start.day() + 1) {
-        a = ymOf(s1);
-        fWhere = QStringLiteral("rc >= ? AND rc < ?");
-        fValues = {a, sText};
-        fMinus = false;
-    } else {
-        a = ymOf(s1.addMonths(1));
-        fWhere = QStringLiteral("rc >= ? AND rc < ?");
-        fValues = {sText, a};
-        fMinus = true;
-    }
-    // Up to the end (rc <= end) likewise, around month b.
-    QString b;
-    QString gWhere;
-    QVariantList gValues;
-    bool gMinus;
-    if (end.day() <= end.daysInMonth() - end.day()) {
-        b = ymOf(e1);
-        gWhere = QStringLiteral("rc >= ? AND rc <= ?");
-        gValues = {b, eText};
-        gMinus = false;
-    } else {
-        b = ymOf(e1.addMonths(1));
-        gWhere = QStringLiteral("rc > ? AND rc < ?");
-        gValues = {eText, b};
-        gMinus = true;
-    }
-    p.months(QString(), a, T::Forward, false);
-    p.rows(fWhere, fValues, T::Forward, fMinus);
-    // The range is what is up to the end less what is before the start.
-    if (a < b)
-        p.months(a, b, T::InRange, false);
-    else if (b < a)
-        p.months(b, a, T::InRange, true);
-    p.rows(gWhere, gValues, T::InRange, gMinus);
-    p.rows(fWhere, fValues, T::InRange, !fMinus);
-    *values = p.values;
-    return QStringLiteral("WITH mv(headcode, n, sq_sl, sq_je, rk_sl, rk_je, ck_sl, ck_je) AS (") +
-           p.selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(R"(),
-b AS (
-  SELECT headcode COLLATE NOCASE AS headcode, coalesce(SUM(sq_sl), 0) AS sq_sl,
-         coalesce(SUM(sq_je), 0) AS sq_je, coalesce(SUM(rk_sl), 0) AS rk_sl,
-         coalesce(SUM(rk_je), 0) AS rk_je, coalesce(SUM(ck_sl), 0) AS ck_sl,
-         coalesce(SUM(ck_je), 0) AS ck_je
-    FROM mv GROUP BY headcode COLLATE NOCASE HAVING SUM(n) > 0
-)
-SELECT b.headcode, b.sq_sl, b.sq_je, b.rk_sl, b.rk_je, b.ck_sl, b.ck_je, spzd.name, spzd.headcode,
-       spzd.spdw
-  FROM b LEFT JOIN spzd ON spzd.name = b.headcode
- ORDER BY spzd.headcode, b.headcode)");
-}
-
 QSqlQuery plainQuery(const QDate& start, const QDate& end)
 {
     QSqlQuery q(dbConn());
-    q.prepare(QString::fromUtf8(kBalanceSql));
+    q.prepare(plainSql());
     q.bindValue(QStringLiteral(":start"), toDbDate(start));
     q.bindValue(QStringLiteral(":end"), toDbDate(end));
     q.exec();
@@ -241,9 +111,18 @@ StockBalance stockBalance(const QDate& start, const QDate& end, bool includeZero
         {QStringLiteral("headcode"), QStringLiteral("编码"), K::Text, 900, 2, Qt::AlignLeft, {}},
         {QStringLiteral("spdw"), QStringLiteral("单位"), K::Text, 600, 2, Qt::AlignLeft, {}},
     };
-    QVariantList values;
-    const QString fast = summarySql(start, end, &values);
-    QSqlQuery q = fast.isEmpty() ? plainQuery(start, end) : execSql(fast, values);
+    // The rows serve where there is no summary yet, or for a start after the end.
+    const bool summary = start.isValid() && end.isValid() && toDbDate(start) <= toDbDate(end) &&
+                         tableExists(QStringLiteral("ckv_day"));
+    // Thousands of goods: the summary's statement is prepared once and read forward only.
+    std::optional<CachedQuery> cached;
+    QSqlQuery plain;
+    if (summary)
+        cached.emplace(QString::fromUtf8(kSummarySql),
+                       QVariantList{toDbDate(end), toDbDate(start)});
+    else
+        plain = plainQuery(start, end);
+    QSqlQuery& q = summary ? cached->query() : plain;
     if (q.lastError().isValid()) {
         s.outcome = Outcome::dbError(q.lastError());
         return s;
@@ -252,6 +131,7 @@ StockBalance stockBalance(const QDate& start, const QDate& end, bool includeZero
     // catalogue names it.
     qint64 sum[8] = {};
     QSet<QString> counted;
+    counted.reserve(8192);
     while (q.next()) {
         s.empty = false;
         qint64 v[8];

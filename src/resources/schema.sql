@@ -1,16 +1,18 @@
 -- The shipped velk database. Text types hold dates as 'yyyy-MM-dd', date-times as
 -- 'yyyy-MM-dd HH:mm:ss' (local time) and times of day as 'HH:mm:ss'; yes/no is 0 or 1.
+-- The width of a text type, TEXT(50), is what a window lets the operator type for the column;
+-- SQLite itself stores any length.
 
 -- Hall tables and tariffs
 CREATE TABLE zhdy (
     zhao    INTEGER NOT NULL PRIMARY KEY,
-    mc      TEXT,
+    mc      TEXT(50),
     sybj    INTEGER NOT NULL DEFAULT 0,
     fwfl    REAL DEFAULT 0,
     tx      REAL DEFAULT 0,
     zxjffz  INTEGER DEFAULT 0,
     zdxffz  INTEGER DEFAULT 0,
-    ktkh    TEXT COLLATE NOCASE CHECK (ktkh IS NULL OR length(ktkh) <= 20),
+    ktkh    TEXT(20) COLLATE NOCASE CHECK (ktkh IS NULL OR length(ktkh) <= 20),
     point_h TEXT
 );
 CREATE INDEX zhdy_ktkh ON zhdy(ktkh);
@@ -34,8 +36,8 @@ CREATE TABLE jfbzfa (
     kssj  TEXT,
     jssj  TEXT,
     zhao  INTEGER,
-    name  TEXT CHECK (name IS NULL OR length(name) <= 15),
-    lx    TEXT CHECK (lx IS NULL OR length(lx) <= 10)
+    name  TEXT(15) CHECK (name IS NULL OR length(name) <= 15),
+    lx    TEXT(10) CHECK (lx IS NULL OR length(lx) <= 10)
 );
 
 CREATE TABLE ztinfo (ct_dm TEXT, ct_name TEXT);
@@ -44,7 +46,7 @@ CREATE TABLE ztinfo (ct_dm TEXT, ct_name TEXT);
 CREATE TABLE waimxd (
     id      INTEGER PRIMARY KEY AUTOINCREMENT,
     zhao    INTEGER,
-    khao    TEXT COLLATE NOCASE,
+    khao    TEXT(20) COLLATE NOCASE,
     ksrc    TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
     jsrc    TEXT,
     dj      REAL,
@@ -59,34 +61,37 @@ CREATE TABLE waimxd (
     dzbj    TEXT,
     fkfs    TEXT
 );
+-- An index on a column the settlement sets costs every settlement a write, so each serves
+-- statements that need it: the tables in use, the bills of a time range, of an operator's day, of
+-- a card, the rows not yet closed, and the bills of a date. The member queries find a table's card
+-- bills through an index the settlement never writes.
 CREATE INDEX waimxd_open ON waimxd(zhao) WHERE jsrc IS NULL;
-CREATE INDEX waimxd_zhao ON waimxd(zhao, jsrc);
 CREATE INDEX waimxd_jsrc ON waimxd(jsrc);
-CREATE INDEX waimxd_rc ON waimxd(rc);
-CREATE INDEX waimxd_mark ON waimxd(czyname, dzbj);
+CREATE INDEX waimxd_day ON waimxd(czyname, rc);
 CREATE INDEX waimxd_khao ON waimxd(khao);
+CREATE INDEX waimxd_member ON waimxd(zhao) WHERE khao IS NOT NULL;
 -- Settled rows the day close has not reached yet: the shift close and the day close find them
 -- without reading the years of closed history.
 CREATE INDEX waimxd_unclosed ON waimxd(dzbj, czyname) WHERE dzbj='1' OR dzbj='2';
--- The analyses read a period's sums from the index alone.
+-- The bills of a date or a period; the analyses read a period's sums from the index alone.
 CREATE INDEX waimxd_period ON waimxd(rc, dzbj, zhao, je);
 CREATE VIEW waimxdall AS SELECT * FROM waimxd WHERE jsrc IS NOT NULL;
 
 -- Goods and stock
 CREATE TABLE spzd (
-    headcode TEXT COLLATE NOCASE,
-    name     TEXT COLLATE NOCASE,
-    name_eng TEXT,
-    spdw     TEXT,
+    headcode TEXT(20) COLLATE NOCASE,
+    name     TEXT(50) COLLATE NOCASE,
+    name_eng TEXT(50),
+    spdw     TEXT(10),
     spdj     REAL DEFAULT 0,
-    spjm     TEXT COLLATE NOCASE,
-    spgg     TEXT,
-    spcd     TEXT,
+    spjm     TEXT(20) COLLATE NOCASE,
+    spgg     TEXT(20),
+    spcd     TEXT(50),
     sp_mix   REAL DEFAULT 0,
     sp_max   REAL DEFAULT 0,
     point_h  INTEGER,
-    bm_sort  TEXT,
-    bm_name  TEXT,
+    bm_sort  TEXT(20),
+    bm_name  TEXT(50),
     zzbj     INTEGER NOT NULL DEFAULT 0,
     used_tag INTEGER NOT NULL DEFAULT 0,
     bj       INTEGER NOT NULL DEFAULT 0
@@ -98,14 +103,14 @@ CREATE TABLE ckv_sr (
     id      INTEGER PRIMARY KEY AUTOINCREMENT,
     dj_id   INTEGER,
     rc      TEXT,
-    wlcode  TEXT COLLATE NOCASE,
+    wlcode  TEXT(50) COLLATE NOCASE,
     "count" REAL,
     price   REAL,
     amount  REAL,
-    czyname TEXT COLLATE NOCASE,
-    fkfs    TEXT,
-    jsr     TEXT,
-    abs     TEXT
+    czyname TEXT(10) COLLATE NOCASE,
+    fkfs    TEXT(10),
+    jsr     TEXT(10),
+    abs     TEXT(50)
 );
 CREATE INDEX ckv_sr_rc ON ckv_sr(rc);
 CREATE INDEX ckv_sr_wlcode ON ckv_sr(wlcode);
@@ -115,26 +120,26 @@ CREATE TABLE ckv_zc (
     id      INTEGER PRIMARY KEY AUTOINCREMENT,
     dj_id   INTEGER,
     rc      TEXT,
-    wlcode  TEXT COLLATE NOCASE,
+    wlcode  TEXT(50) COLLATE NOCASE,
     "count" REAL,
     price   REAL,
     amount  REAL,
-    czyname TEXT COLLATE NOCASE,
-    fkfs    TEXT,
-    jsr     TEXT,
-    abs     TEXT,
-    zhao    TEXT,
+    czyname TEXT(10) COLLATE NOCASE,
+    fkfs    TEXT(10),
+    jsr     TEXT(10),
+    abs     TEXT(50),
+    zhao    TEXT(10),
     hyid    INTEGER,
     jzbj    INTEGER NOT NULL DEFAULT 0,
     dzbj    TEXT
 );
+-- The period sums of the goods come from the daily summaries below, so the rows of a date need
+-- only rc, which neither the settlement nor a close changes.
 CREATE INDEX ckv_zc_open ON ckv_zc(zhao) WHERE jzbj = 0;
 CREATE INDEX ckv_zc_rc ON ckv_zc(rc);
-CREATE INDEX ckv_zc_mark ON ckv_zc(czyname, dzbj);
 CREATE INDEX ckv_zc_wlcode ON ckv_zc(wlcode);
 CREATE INDEX ckv_zc_djid ON ckv_zc(dj_id);
 CREATE INDEX ckv_zc_unclosed ON ckv_zc(dzbj, czyname) WHERE dzbj='1' OR dzbj='2';
-CREATE INDEX ckv_zc_period ON ckv_zc(rc, jzbj, dzbj, wlcode, amount);
 CREATE VIEW ckv_zcall AS SELECT * FROM ckv_zc WHERE jzbj <> 0;
 
 CREATE TABLE bmzd (
@@ -146,26 +151,26 @@ CREATE TABLE bmzd (
 
 -- Members and income
 CREATE TABLE user_lb (
-    khao  TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
-    yhm   TEXT,
+    khao  TEXT(20) NOT NULL PRIMARY KEY COLLATE NOCASE,
+    yhm   TEXT(50),
     mm    TEXT,
-    xb    TEXT,
+    xb    TEXT(10),
     csrc  TEXT,
-    sfzh  TEXT,
-    klx   TEXT,
-    zt    TEXT,
+    sfzh  TEXT(20),
+    klx   TEXT(20),
+    zt    TEXT(10),
     zk    REAL DEFAULT 0,
     yk    REAL DEFAULT 0,
     js    REAL DEFAULT 0,
     jslj  REAL DEFAULT 0,
     jelj  REAL DEFAULT 0,
     yxrc  TEXT,
-    djsj  TEXT,
-    jbr   TEXT,
-    zz    TEXT,
-    bz    TEXT,
+    djsj  TEXT(20),
+    jbr   TEXT(10),
+    zz    TEXT(50),
+    bz    TEXT(50),
     hybj  INTEGER NOT NULL DEFAULT 0,
-    ct_dm TEXT,
+    ct_dm TEXT(10),
     khrc  TEXT DEFAULT (date('now', 'localtime'))
 );
 
@@ -178,7 +183,7 @@ CREATE TABLE srmx (
     je      REAL,
     js      INTEGER,
     xm      TEXT,
-    khao    TEXT,
+    khao    TEXT(20),
     kzje    REAL DEFAULT 0
 );
 CREATE INDEX srmx_rc ON srmx(rc);
@@ -186,7 +191,7 @@ CREATE INDEX srmx_khao ON srmx(khao);
 
 -- Operators, session, parameters
 CREATE TABLE czyzd (
-    czy_name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+    czy_name TEXT(10) NOT NULL PRIMARY KEY COLLATE NOCASE,
     czy_pass TEXT,
     sys_tag  INTEGER NOT NULL DEFAULT 0,
     zk       REAL,
@@ -216,7 +221,7 @@ CREATE TABLE stcs (
     id          INTEGER PRIMARY KEY AUTOINCREMENT,
     lx          TEXT,
     sm          TEXT,
-    valuenr     TEXT,
+    valuenr     TEXT(50),
     tooltiptext TEXT
 );
 
@@ -258,133 +263,162 @@ CREATE TABLE sfjctemp1 (
     "结存金额" REAL DEFAULT 0
 );
 
--- Exact per-goods summaries of the voucher rows, kept by the triggers below in the writer's own
--- transaction: per month (ym is the first seven characters of rc) and over all dated rows.
--- Figures are whole ten-thousandths; n counts the rows; jz_je and jz_n cover the settled rows of a
--- closed shift (jzbj <> 0 and dzbj '2' or '3'): jz_c counts them, jz_n those with an amount.
-CREATE TABLE ckv_ym (
-    ym     TEXT,
-    wlcode TEXT COLLATE NOCASE,
-    n      INTEGER NOT NULL DEFAULT 0,
-    sr_sl  INTEGER NOT NULL DEFAULT 0,
-    sr_je  INTEGER NOT NULL DEFAULT 0,
-    zc_sl  INTEGER NOT NULL DEFAULT 0,
-    zc_je  INTEGER NOT NULL DEFAULT 0,
-    jz_je  INTEGER NOT NULL DEFAULT 0,
-    jz_n   INTEGER NOT NULL DEFAULT 0,
-    jz_c   INTEGER NOT NULL DEFAULT 0
+-- Exact per-goods summaries of the dated voucher rows, kept by the triggers below in the writer's
+-- own transaction: one row per goods and day (rc) with that day's figures, and the running totals
+-- of the goods through that day (t_...), so that the stock up to any date is one row away whatever
+-- the history's length. Figures are whole ten-thousandths; n counts the rows; jz_je, jz_n and jz_c
+-- cover the settled rows of a closed shift (jzbj <> 0 and dzbj '2' or '3'): jz_c counts them,
+-- jz_n those with an amount. Most writes are of today, so the running totals touch one row.
+CREATE TABLE ckv_day (
+    rc      TEXT,
+    wlcode  TEXT COLLATE NOCASE,
+    n       INTEGER NOT NULL DEFAULT 0,
+    sr_sl   INTEGER NOT NULL DEFAULT 0,
+    sr_je   INTEGER NOT NULL DEFAULT 0,
+    zc_sl   INTEGER NOT NULL DEFAULT 0,
+    zc_je   INTEGER NOT NULL DEFAULT 0,
+    jz_je   INTEGER NOT NULL DEFAULT 0,
+    jz_n    INTEGER NOT NULL DEFAULT 0,
+    jz_c    INTEGER NOT NULL DEFAULT 0,
+    t_n     INTEGER NOT NULL DEFAULT 0,
+    t_sr_sl INTEGER NOT NULL DEFAULT 0,
+    t_sr_je INTEGER NOT NULL DEFAULT 0,
+    t_zc_sl INTEGER NOT NULL DEFAULT 0,
+    t_zc_je INTEGER NOT NULL DEFAULT 0
 );
-CREATE INDEX ckv_ym_key ON ckv_ym(ym, wlcode);
-CREATE TABLE ckv_goods (
-    wlcode TEXT COLLATE NOCASE,
-    n      INTEGER NOT NULL DEFAULT 0,
-    sr_sl  INTEGER NOT NULL DEFAULT 0,
-    sr_je  INTEGER NOT NULL DEFAULT 0,
-    zc_sl  INTEGER NOT NULL DEFAULT 0,
-    zc_je  INTEGER NOT NULL DEFAULT 0
-);
-CREATE INDEX ckv_goods_key ON ckv_goods(wlcode);
+CREATE INDEX ckv_day_key ON ckv_day(wlcode, rc);
+CREATE INDEX ckv_day_rc ON ckv_day(rc);
 
-CREATE TRIGGER ckv_sr_ym_insert AFTER INSERT ON ckv_sr BEGIN
-    INSERT INTO ckv_ym (ym, wlcode) SELECT substr(NEW.rc, 1, 7), NEW.wlcode
-     WHERE NOT EXISTS (SELECT 1 FROM ckv_ym WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode);
-    UPDATE ckv_ym SET n = n + 1, sr_sl = sr_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0), sr_je = sr_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
-     WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode;
-    INSERT INTO ckv_goods (wlcode) SELECT NEW.wlcode WHERE NEW.rc IS NOT NULL
-     AND NOT EXISTS (SELECT 1 FROM ckv_goods WHERE wlcode IS NEW.wlcode);
-    UPDATE ckv_goods SET n = n + 1, sr_sl = sr_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0), sr_je = sr_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
-     WHERE wlcode IS NEW.wlcode AND NEW.rc IS NOT NULL;
+CREATE TRIGGER ckv_sr_day_insert AFTER INSERT ON ckv_sr BEGIN
+    INSERT INTO ckv_day (rc, wlcode, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je)
+    SELECT NEW.rc, NEW.wlcode, coalesce(p.t_n, 0), coalesce(p.t_sr_sl, 0), coalesce(p.t_sr_je, 0),
+           coalesce(p.t_zc_sl, 0), coalesce(p.t_zc_je, 0)
+      FROM (SELECT 1) LEFT JOIN (SELECT * FROM ckv_day WHERE wlcode IS NEW.wlcode AND rc < NEW.rc
+                                  ORDER BY rc DESC LIMIT 1) p
+     WHERE NEW.rc IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ckv_day WHERE wlcode IS NEW.wlcode AND rc = NEW.rc);
+    UPDATE ckv_day SET n = n + (rc = NEW.rc),
+           sr_sl = sr_sl + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0) ELSE 0 END,
+           sr_je = sr_je + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
+           t_n = t_n + 1,
+           t_sr_sl = t_sr_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0),
+           t_sr_je = t_sr_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
+     WHERE wlcode IS NEW.wlcode AND rc >= NEW.rc;
 END;
 
-CREATE TRIGGER ckv_sr_ym_delete AFTER DELETE ON ckv_sr BEGIN
-    UPDATE ckv_ym SET n = n - 1, sr_sl = sr_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0), sr_je = sr_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
-     WHERE ym IS substr(OLD.rc, 1, 7) AND wlcode IS OLD.wlcode;
-    DELETE FROM ckv_ym WHERE ym IS substr(OLD.rc, 1, 7) AND wlcode IS OLD.wlcode AND n = 0;
-    UPDATE ckv_goods SET n = n - 1, sr_sl = sr_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0), sr_je = sr_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
-     WHERE wlcode IS OLD.wlcode AND OLD.rc IS NOT NULL;
-    DELETE FROM ckv_goods WHERE wlcode IS OLD.wlcode AND n = 0;
+CREATE TRIGGER ckv_sr_day_delete AFTER DELETE ON ckv_sr BEGIN
+    UPDATE ckv_day SET n = n - (rc = OLD.rc),
+           sr_sl = sr_sl - CASE WHEN rc = OLD.rc THEN coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0) ELSE 0 END,
+           sr_je = sr_je - CASE WHEN rc = OLD.rc THEN coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0) ELSE 0 END,
+           t_n = t_n - 1,
+           t_sr_sl = t_sr_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0),
+           t_sr_je = t_sr_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
+     WHERE wlcode IS OLD.wlcode AND rc >= OLD.rc;
+    DELETE FROM ckv_day WHERE wlcode IS OLD.wlcode AND rc = OLD.rc AND n = 0;
 END;
 
-CREATE TRIGGER ckv_sr_ym_update AFTER UPDATE OF rc, wlcode, "count", amount ON ckv_sr
+CREATE TRIGGER ckv_sr_day_update AFTER UPDATE OF rc, wlcode, "count", amount ON ckv_sr
     WHEN OLD.rc IS NOT NEW.rc OR OLD.wlcode IS NOT NEW.wlcode OR OLD."count" IS NOT NEW."count"
     OR OLD.amount IS NOT NEW.amount
 BEGIN
-    UPDATE ckv_ym SET n = n - 1, sr_sl = sr_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0), sr_je = sr_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
-     WHERE ym IS substr(OLD.rc, 1, 7) AND wlcode IS OLD.wlcode;
-    DELETE FROM ckv_ym WHERE ym IS substr(OLD.rc, 1, 7) AND wlcode IS OLD.wlcode AND n = 0;
-    UPDATE ckv_goods SET n = n - 1, sr_sl = sr_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0), sr_je = sr_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
-     WHERE wlcode IS OLD.wlcode AND OLD.rc IS NOT NULL;
-    DELETE FROM ckv_goods WHERE wlcode IS OLD.wlcode AND n = 0;
-    INSERT INTO ckv_ym (ym, wlcode) SELECT substr(NEW.rc, 1, 7), NEW.wlcode
-     WHERE NOT EXISTS (SELECT 1 FROM ckv_ym WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode);
-    UPDATE ckv_ym SET n = n + 1, sr_sl = sr_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0), sr_je = sr_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
-     WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode;
-    INSERT INTO ckv_goods (wlcode) SELECT NEW.wlcode WHERE NEW.rc IS NOT NULL
-     AND NOT EXISTS (SELECT 1 FROM ckv_goods WHERE wlcode IS NEW.wlcode);
-    UPDATE ckv_goods SET n = n + 1, sr_sl = sr_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0), sr_je = sr_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
-     WHERE wlcode IS NEW.wlcode AND NEW.rc IS NOT NULL;
+    UPDATE ckv_day SET n = n - (rc = OLD.rc),
+           sr_sl = sr_sl - CASE WHEN rc = OLD.rc THEN coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0) ELSE 0 END,
+           sr_je = sr_je - CASE WHEN rc = OLD.rc THEN coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0) ELSE 0 END,
+           t_n = t_n - 1,
+           t_sr_sl = t_sr_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0),
+           t_sr_je = t_sr_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
+     WHERE wlcode IS OLD.wlcode AND rc >= OLD.rc;
+    DELETE FROM ckv_day WHERE wlcode IS OLD.wlcode AND rc = OLD.rc AND n = 0;
+    INSERT INTO ckv_day (rc, wlcode, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je)
+    SELECT NEW.rc, NEW.wlcode, coalesce(p.t_n, 0), coalesce(p.t_sr_sl, 0), coalesce(p.t_sr_je, 0),
+           coalesce(p.t_zc_sl, 0), coalesce(p.t_zc_je, 0)
+      FROM (SELECT 1) LEFT JOIN (SELECT * FROM ckv_day WHERE wlcode IS NEW.wlcode AND rc < NEW.rc
+                                  ORDER BY rc DESC LIMIT 1) p
+     WHERE NEW.rc IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ckv_day WHERE wlcode IS NEW.wlcode AND rc = NEW.rc);
+    UPDATE ckv_day SET n = n + (rc = NEW.rc),
+           sr_sl = sr_sl + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0) ELSE 0 END,
+           sr_je = sr_je + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
+           t_n = t_n + 1,
+           t_sr_sl = t_sr_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0),
+           t_sr_je = t_sr_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
+     WHERE wlcode IS NEW.wlcode AND rc >= NEW.rc;
 END;
 
-CREATE TRIGGER ckv_zc_ym_insert AFTER INSERT ON ckv_zc BEGIN
-    INSERT INTO ckv_ym (ym, wlcode) SELECT substr(NEW.rc, 1, 7), NEW.wlcode
-     WHERE NOT EXISTS (SELECT 1 FROM ckv_ym WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode);
-    UPDATE ckv_ym SET n = n + 1, zc_sl = zc_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0), zc_je = zc_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0),
-           jz_je = jz_je + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
-           jz_n = jz_n + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND NEW.amount IS NOT NULL THEN 1 ELSE 0 END,
-           jz_c = jz_c + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN 1 ELSE 0 END
-     WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode;
-    INSERT INTO ckv_goods (wlcode) SELECT NEW.wlcode WHERE NEW.rc IS NOT NULL
-     AND NOT EXISTS (SELECT 1 FROM ckv_goods WHERE wlcode IS NEW.wlcode);
-    UPDATE ckv_goods SET n = n + 1, zc_sl = zc_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0), zc_je = zc_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
-     WHERE wlcode IS NEW.wlcode AND NEW.rc IS NOT NULL;
+CREATE TRIGGER ckv_zc_day_insert AFTER INSERT ON ckv_zc BEGIN
+    INSERT INTO ckv_day (rc, wlcode, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je)
+    SELECT NEW.rc, NEW.wlcode, coalesce(p.t_n, 0), coalesce(p.t_sr_sl, 0), coalesce(p.t_sr_je, 0),
+           coalesce(p.t_zc_sl, 0), coalesce(p.t_zc_je, 0)
+      FROM (SELECT 1) LEFT JOIN (SELECT * FROM ckv_day WHERE wlcode IS NEW.wlcode AND rc < NEW.rc
+                                  ORDER BY rc DESC LIMIT 1) p
+     WHERE NEW.rc IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ckv_day WHERE wlcode IS NEW.wlcode AND rc = NEW.rc);
+    UPDATE ckv_day SET n = n + (rc = NEW.rc),
+           zc_sl = zc_sl + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0) ELSE 0 END,
+           zc_je = zc_je + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
+           jz_je = jz_je + CASE WHEN rc = NEW.rc AND coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
+           jz_n = jz_n + (rc = NEW.rc AND coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND NEW.amount IS NOT NULL),
+           jz_c = jz_c + (rc = NEW.rc AND coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0)),
+           t_n = t_n + 1,
+           t_zc_sl = t_zc_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0),
+           t_zc_je = t_zc_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
+     WHERE wlcode IS NEW.wlcode AND rc >= NEW.rc;
 END;
 
-CREATE TRIGGER ckv_zc_ym_delete AFTER DELETE ON ckv_zc BEGIN
-    UPDATE ckv_ym SET n = n - 1, zc_sl = zc_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0), zc_je = zc_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0),
-           jz_je = jz_je - CASE WHEN coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) THEN coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0) ELSE 0 END,
-           jz_n = jz_n - CASE WHEN coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) AND OLD.amount IS NOT NULL THEN 1 ELSE 0 END,
-           jz_c = jz_c - CASE WHEN coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) THEN 1 ELSE 0 END
-     WHERE ym IS substr(OLD.rc, 1, 7) AND wlcode IS OLD.wlcode;
-    DELETE FROM ckv_ym WHERE ym IS substr(OLD.rc, 1, 7) AND wlcode IS OLD.wlcode AND n = 0;
-    UPDATE ckv_goods SET n = n - 1, zc_sl = zc_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0), zc_je = zc_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
-     WHERE wlcode IS OLD.wlcode AND OLD.rc IS NOT NULL;
-    DELETE FROM ckv_goods WHERE wlcode IS OLD.wlcode AND n = 0;
+CREATE TRIGGER ckv_zc_day_delete AFTER DELETE ON ckv_zc BEGIN
+    UPDATE ckv_day SET n = n - (rc = OLD.rc),
+           zc_sl = zc_sl - CASE WHEN rc = OLD.rc THEN coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0) ELSE 0 END,
+           zc_je = zc_je - CASE WHEN rc = OLD.rc THEN coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0) ELSE 0 END,
+           jz_je = jz_je - CASE WHEN rc = OLD.rc AND coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) THEN coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0) ELSE 0 END,
+           jz_n = jz_n - (rc = OLD.rc AND coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) AND OLD.amount IS NOT NULL),
+           jz_c = jz_c - (rc = OLD.rc AND coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0)),
+           t_n = t_n - 1,
+           t_zc_sl = t_zc_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0),
+           t_zc_je = t_zc_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
+     WHERE wlcode IS OLD.wlcode AND rc >= OLD.rc;
+    DELETE FROM ckv_day WHERE wlcode IS OLD.wlcode AND rc = OLD.rc AND n = 0;
 END;
 
-CREATE TRIGGER ckv_zc_ym_update AFTER UPDATE OF rc, wlcode, "count", amount ON ckv_zc
+CREATE TRIGGER ckv_zc_day_update AFTER UPDATE OF rc, wlcode, "count", amount ON ckv_zc
     WHEN OLD.rc IS NOT NEW.rc OR OLD.wlcode IS NOT NEW.wlcode OR OLD."count" IS NOT NEW."count"
     OR OLD.amount IS NOT NEW.amount
 BEGIN
-    UPDATE ckv_ym SET n = n - 1, zc_sl = zc_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0), zc_je = zc_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0),
-           jz_je = jz_je - CASE WHEN coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) THEN coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0) ELSE 0 END,
-           jz_n = jz_n - CASE WHEN coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) AND OLD.amount IS NOT NULL THEN 1 ELSE 0 END,
-           jz_c = jz_c - CASE WHEN coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) THEN 1 ELSE 0 END
-     WHERE ym IS substr(OLD.rc, 1, 7) AND wlcode IS OLD.wlcode;
-    DELETE FROM ckv_ym WHERE ym IS substr(OLD.rc, 1, 7) AND wlcode IS OLD.wlcode AND n = 0;
-    UPDATE ckv_goods SET n = n - 1, zc_sl = zc_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0), zc_je = zc_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
-     WHERE wlcode IS OLD.wlcode AND OLD.rc IS NOT NULL;
-    DELETE FROM ckv_goods WHERE wlcode IS OLD.wlcode AND n = 0;
-    INSERT INTO ckv_ym (ym, wlcode) SELECT substr(NEW.rc, 1, 7), NEW.wlcode
-     WHERE NOT EXISTS (SELECT 1 FROM ckv_ym WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode);
-    UPDATE ckv_ym SET n = n + 1, zc_sl = zc_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0), zc_je = zc_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0),
-           jz_je = jz_je + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
-           jz_n = jz_n + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND NEW.amount IS NOT NULL THEN 1 ELSE 0 END,
-           jz_c = jz_c + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN 1 ELSE 0 END
-     WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode;
-    INSERT INTO ckv_goods (wlcode) SELECT NEW.wlcode WHERE NEW.rc IS NOT NULL
-     AND NOT EXISTS (SELECT 1 FROM ckv_goods WHERE wlcode IS NEW.wlcode);
-    UPDATE ckv_goods SET n = n + 1, zc_sl = zc_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0), zc_je = zc_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
-     WHERE wlcode IS NEW.wlcode AND NEW.rc IS NOT NULL;
+    UPDATE ckv_day SET n = n - (rc = OLD.rc),
+           zc_sl = zc_sl - CASE WHEN rc = OLD.rc THEN coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0) ELSE 0 END,
+           zc_je = zc_je - CASE WHEN rc = OLD.rc THEN coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0) ELSE 0 END,
+           jz_je = jz_je - CASE WHEN rc = OLD.rc AND coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) THEN coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0) ELSE 0 END,
+           jz_n = jz_n - (rc = OLD.rc AND coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) AND OLD.amount IS NOT NULL),
+           jz_c = jz_c - (rc = OLD.rc AND coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0)),
+           t_n = t_n - 1,
+           t_zc_sl = t_zc_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0),
+           t_zc_je = t_zc_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
+     WHERE wlcode IS OLD.wlcode AND rc >= OLD.rc;
+    DELETE FROM ckv_day WHERE wlcode IS OLD.wlcode AND rc = OLD.rc AND n = 0;
+    INSERT INTO ckv_day (rc, wlcode, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je)
+    SELECT NEW.rc, NEW.wlcode, coalesce(p.t_n, 0), coalesce(p.t_sr_sl, 0), coalesce(p.t_sr_je, 0),
+           coalesce(p.t_zc_sl, 0), coalesce(p.t_zc_je, 0)
+      FROM (SELECT 1) LEFT JOIN (SELECT * FROM ckv_day WHERE wlcode IS NEW.wlcode AND rc < NEW.rc
+                                  ORDER BY rc DESC LIMIT 1) p
+     WHERE NEW.rc IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ckv_day WHERE wlcode IS NEW.wlcode AND rc = NEW.rc);
+    UPDATE ckv_day SET n = n + (rc = NEW.rc),
+           zc_sl = zc_sl + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0) ELSE 0 END,
+           zc_je = zc_je + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
+           jz_je = jz_je + CASE WHEN rc = NEW.rc AND coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
+           jz_n = jz_n + (rc = NEW.rc AND coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND NEW.amount IS NOT NULL),
+           jz_c = jz_c + (rc = NEW.rc AND coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0)),
+           t_n = t_n + 1,
+           t_zc_sl = t_zc_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0),
+           t_zc_je = t_zc_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
+     WHERE wlcode IS NEW.wlcode AND rc >= NEW.rc;
 END;
--- A shift or day close only moves a row into or out of the closed figures of its month.
-CREATE TRIGGER ckv_zc_ym_close AFTER UPDATE OF jzbj, dzbj ON ckv_zc
-    WHEN OLD.rc IS NEW.rc AND OLD.wlcode IS NEW.wlcode AND OLD."count" IS NEW."count"
-    AND OLD.amount IS NEW.amount AND coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) IS NOT coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0)
+
+-- A shift or day close only moves a row into or out of the closed figures of its day.
+CREATE TRIGGER ckv_zc_day_close AFTER UPDATE OF jzbj, dzbj ON ckv_zc
+    WHEN coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) IS NOT coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0)
+    AND OLD.rc IS NEW.rc AND OLD.wlcode IS NEW.wlcode AND OLD."count" IS NEW."count" AND OLD.amount IS NEW.amount
 BEGIN
-    UPDATE ckv_ym SET jz_je = jz_je + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN 1 ELSE -1 END * coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0),
+    UPDATE ckv_day SET jz_je = jz_je + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN 1 ELSE -1 END * coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0),
            jz_n = jz_n + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN 1 ELSE -1 END * (NEW.amount IS NOT NULL),
            jz_c = jz_c + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN 1 ELSE -1 END
-     WHERE ym IS substr(NEW.rc, 1, 7) AND wlcode IS NEW.wlcode;
+     WHERE wlcode IS NEW.wlcode AND rc = NEW.rc;
 END;
+
 
 PRAGMA user_version = 1;

@@ -6,6 +6,7 @@
 #include "charging/TableChecks.h"
 #include "foundation/Database.h"
 #include "foundation/Parameters.h"
+#include "foundation/VbText.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -137,6 +138,8 @@ private slots:
         QTest::newRow("hundredths 12.345 to 12.34")
             << qint64(0) << qint64(30) << 24.69 << 2 << 12.34;
         QTest::newRow("sixty minutes as rest") << qint64(1) << qint64(60) << 30.0 << 0 << 60.0;
+        // 21 x 10/60 is 3.4999... in binary; the stored bills read it as 3.5 and charge 4.
+        QTest::newRow("decimal half, not binary") << qint64(0) << qint64(10) << 21.0 << 0 << 4.0;
     }
     void amounts()
     {
@@ -280,7 +283,7 @@ private slots:
         const MemberCardCheck c = CheckMemberCard(card, password);
         QTEST(c.accepted, "accepted");
         QTEST(c.kind, "kind");
-        QCOMPARE(c.discount.value_or("-"), discount);
+        QCOMPARE(c.discount ? vbCStr(*c.discount) : QString("-"), discount);
         QVERIFY(!c.error.isValid());
     }
 

@@ -214,6 +214,10 @@ private slots:
             QStringLiteral("最低消费分钟必须是0到32767之间的整数，请重新输入！");
         QTest::newRow("number negative") << 0 << "-3"
                                          << "位号不能是负数，请重新输入！";
+        QTest::newRow("number zero") << 0 << "0"
+                                     << "位号不能为0，请重新输入！";
+        QTest::newRow("number zero padded") << 0 << " 00"
+                                            << "位号不能为0，请重新输入！";
         QTest::newRow("deposit with letters") << 3 << "x5" << deposit;
         QTest::newRow("deposit with text after") << 3 << "5元" << deposit;
         QTest::newRow("deposit negative") << 3 << "-5" << deposit;

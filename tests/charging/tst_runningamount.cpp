@@ -128,15 +128,13 @@ private slots:
         FakeClock clock(dt(qPrintable(now.size() == 8 ? d + now : now)));
 
         ClsDQje je;
-        je.setDateStar(dt("2020-01-01 00:00:00")); // never used
-        je.setDateFish(dt("2020-01-01 00:00:00"));
         je.setStrkh(card);
         je.setStrZh("1");
         showOutcome(je.GETJe());
         QVERIFY(rec.messages.isEmpty());
-        QTEST(je.intzje(), "total");
-        QTEST(je.intQdje(), "first");
-        QTEST(je.intHdje(), "second");
+        QTEST(je.intzje().toDouble(), "total");
+        QTEST(je.intQdje().toDouble(), "first");
+        QTEST(je.intHdje().toDouble(), "second");
     }
 
     void databaseErrorIsShown()
@@ -149,7 +147,7 @@ private slots:
         ClsDQje je;
         je.setStrZh("1");
         showOutcome(je.GETJe());
-        QCOMPARE(je.intzje(), 0.0);
+        QCOMPARE(je.intzje().toDouble(), 0.0);
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(rec.messages.first().icon, MsgIcon::Critical);
     }

@@ -7,6 +7,7 @@
 #include "foundation/VbText.h"
 #include "frontdesk/TableCommands.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -186,9 +187,9 @@ private slots:
         QCOMPARE(TableCommands::settleBoxes(res).txtmony.value_or("?"), mony);
         QCOMPARE(TableCommands::settleBoxes(res).txtzk.value_or("?"), QString("0"));
         // The bill shows the discount applied: the card's own replaces the typed one.
-        QCOMPARE(res.discount, cardZk > 0 ? vbCStr(cardZk) : discount);
-        QCOMPARE(res.boardCharge, mony);
-        QCOMPARE(res.boardEnd, end);
+        QCOMPARE(res.bill.discount, cardZk > 0 ? vbCStr(cardZk) : discount);
+        QCOMPARE(res.boardCharge(), mony);
+        QCOMPARE(res.boardEnd(), end);
 
         QSqlQuery q = execSql(
             "SELECT id, ksrc, jsrc, sc1, sc, dj, je, fkfs, djid, rc, czyname, dzbj, khao, zhao "
@@ -242,11 +243,11 @@ private slots:
                     1e-4);
             const double yk = scalar("SELECT yk FROM user_lb WHERE khao='C1'").toDouble();
             QCOMPARE(yk, balanceAfter < 0 ? balance : balanceAfter);
-            QCOMPARE(res.storedValue, balanceAfter >= 0);
-            if (res.storedValue)
-                QCOMPARE(res.balanceAfter.toDouble(), balanceAfter);
+            QCOMPARE(res.bill.balance.has_value(), balanceAfter >= 0);
+            if (res.bill.balance)
+                QCOMPARE(res.bill.balance->toDouble(), balanceAfter);
         }
-        QCOMPARE(res.cardKind, kind.isEmpty() ? QString("现金") : kind);
+        QCOMPARE(res.bill.cardKind, kind.isEmpty() ? QString("现金") : kind);
         // The table is free.
         QCOMPARE(
             scalar("SELECT sybj || '/' || fwfl || '/' || tx FROM zhdy WHERE zhao=1").toString(),
@@ -295,14 +296,14 @@ private slots:
         QVERIFY(res.ok());
         QTEST(TableCommands::settleBoxes(res).txtCkvZc.value_or("?"), "goodsText");
         QTEST(TableCommands::settleBoxes(res).txtHj.value_or("?"), "total");
-        QCOMPARE(res.goods.size(), 3);
+        QCOMPARE(res.bill.goods.size(), 3);
         QList<double> lines;
-        for (const SettledGoodsLine& g : res.goods)
+        for (const SettledGoodsLine& g : res.bill.goods)
             lines << g.amount.toDouble();
         QCOMPARE(lines, amounts);
-        QCOMPARE(res.goods.first().name, QString("可乐"));
-        QCOMPARE(res.goods.first().count, 4.0);
-        QCOMPARE(res.goods.first().price, 5.0);
+        QCOMPARE(res.bill.goods.first().name, QString("可乐"));
+        QCOMPARE(res.bill.goods.first().count, 4.0);
+        QCOMPARE(res.bill.goods.first().price.toDouble(), 5.0);
         QSqlQuery q = execSql(
             "SELECT amount, jzbj, czyname, dzbj FROM ckv_zc WHERE zhao='1' AND id<=3 ORDER BY id");
         int i = 0;
@@ -328,10 +329,10 @@ private slots:
         QVERIFY(res.ok());
         QCOMPARE(*TableCommands::settleBoxes(res).txtCkvZc, QString("0"));
         QCOMPARE(*TableCommands::settleBoxes(res).txtHj, QString("60"));
-        QVERIFY(res.goods.isEmpty());
-        QCOMPARE(res.boardUsed, QString("2:00"));
-        QCOMPARE(res.startText, QString("2026-03-02 10:00:00"));
-        QCOMPARE(res.deposit, Money::yuan(50));
+        QVERIFY(res.bill.goods.isEmpty());
+        QCOMPARE(res.boardUsed(), QString("2:00"));
+        QCOMPARE(res.bill.startText, QString("2026-03-02 10:00:00"));
+        QCOMPARE(res.bill.deposit, Money::yuan(50));
         QCOMPARE(scalar("SELECT je1 FROM waimxd").toDouble(), 60.0);
     }
 
@@ -565,6 +566,27 @@ private slots:
         const SettleResult again = settleTable(SettleRequest::current("1", "", "", "0", ""));
         QVERIFY(again.ok());
         QCOMPARE(again.billId, newGuest);
+    }
+
+    // A bill with a card and one without write through the same statement texts, so that each
+    // is prepared once per connection rather than built again for every settlement.
+    void writesUseTheSameStatementsWithOrWithoutCard()
+    {
+        TestDb db;
+        apply({});
+        addCard(db, "优惠卡", 0, 0, "C1");
+        addOpenBill(db, 1, "2026-03-02 10:00:00", "C1");
+        addOpenBill(db, 2, "2026-03-02 10:00:00");
+        FakeClock clock(dt("2026-03-02 11:00:00"));
+        QSet<QString> writes;
+        setStatementObserver([&](const QString& sql) {
+            if (sql.startsWith("UPDATE waimxd"))
+                writes.insert(sql);
+        });
+        QVERIFY(settleTable(SettleRequest::current("1", "C1", "1", "0", "")).ok());
+        QVERIFY(settleTable(SettleRequest::current("2", "", "", "0", "")).ok());
+        setStatementObserver({});
+        QCOMPARE(writes.size(), 1);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "support/WindowSupport.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -321,6 +322,47 @@ private slots:
         QCOMPARE(count("jfbzfa", "hybz=30"), 0);
     }
 
+    // On a 1024x768 frame the tariff windows show their buttons and headings whole.
+    void windowsFitTheScreen()
+    {
+        TestDb db;
+        MessageRecorder msgs;
+        Form_main* frame = Form_main::instance();
+        frame->resize(1024, 768);
+        frame->show();
+        FrmsFbz* periods = FrmsFbz::open();
+        FrmsFbzFA* plans = FrmsFbzFA::open();
+        plans->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
+        for (QWidget* w : {static_cast<QWidget*>(periods), static_cast<QWidget*>(plans)}) {
+            w->parentWidget()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(frame));
+            QVERIFY2(w->parentWidget()->frameGeometry().width() <= 1024,
+                     qPrintable(w->objectName()));
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->isVisibleTo(w) && b->window() == w->window())
+                    QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+            QHeaderView* head = grid(w)->horizontalHeader();
+            const QFontMetrics fm(head->font());
+            for (int c = 0; c < grid(w)->columnCount(); ++c) {
+                const QString text = grid(w)->horizontalHeaderItem(c)->text();
+                QVERIFY2(head->sectionSize(c) >= fm.horizontalAdvance(text) + 4, qPrintable(text));
+            }
+            // Rates and counts to the right, times to the left.
+            QVERIFY(grid(w)->rowCount() > 0);
+            const int rate = w == periods ? 1 : 0;
+            const int start = rate + 2;
+            QCOMPARE(Qt::Alignment(grid(w)->item(0, rate)->textAlignment()) &
+                         Qt::AlignHorizontal_Mask,
+                     Qt::AlignRight);
+            QVERIFY(!(Qt::Alignment(grid(w)->item(0, start)->textAlignment()) & Qt::AlignRight));
+            // The last column reaches the grid's right edge.
+            QVERIFY(head->sectionPosition(grid(w)->columnCount() - 1) +
+                        head->sectionSize(grid(w)->columnCount() - 1) >=
+                    grid(w)->viewport()->width() - 1);
+        }
+        Form_main::destroyInstance();
+    }
+
     void assignReplacesThePeriodsOfCheckedTables()
     {
         TestDb db;
@@ -366,12 +408,25 @@ private slots:
         w.OpenFa();
         checkTables(w, {3, 4, 6});
         click(&w, "Command4");
-        QCOMPARE(msgs.messages.last().icon, MsgIcon::Critical);
-        QVERIFY2(msgs.lastText().startsWith(QStringLiteral("标准方案1方案未能分配给台位 4，")),
-                 qPrintable(msgs.lastText()));
-        QVERIFY(msgs.lastText().contains(QStringLiteral("table 4 is locked")));
+        // The failures first, then the tables that took the plan are confirmed.
+        QCOMPARE(msgs.messages.size(), 3); // the question, the failures, the confirmation
+        const RecordedMessage failure = msgs.messages.at(1);
+        QCOMPARE(failure.icon, MsgIcon::Critical);
+        QVERIFY2(failure.text.startsWith(QStringLiteral("标准方案1方案未能分配给台位 4，")),
+                 qPrintable(failure.text));
+        QVERIFY(failure.text.contains(QStringLiteral("table 4 is locked")));
+        QCOMPARE(msgs.messages.last().icon, MsgIcon::Exclamation);
+        QCOMPARE(msgs.lastText(), QStringLiteral("标准方案1方案设定完成！"));
         QCOMPARE(periodsOf(4), QString::fromUtf8(seeded));
         QCOMPARE(count("jfbz", "zhao IN (3,6) AND hybz IN (30,40,50)"), 6);
+
+        // When every table fails nothing is confirmed.
+        msgs.clear();
+        w.findChild<QTabWidget*>("SSTab1")->setCurrentIndex(0); // drops the marks
+        checkTables(w, {4});
+        click(&w, "Command4");
+        QCOMPARE(msgs.messages.last().icon, MsgIcon::Critical);
+        QVERIFY(!msgs.contains(QStringLiteral("标准方案1方案设定完成！")));
     }
 
     void incompletePlanChangesNoTable()

@@ -5,6 +5,7 @@
 #include "foundation/Database.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/Desktop.h"
+#include "foundation/ui/Form_kl.h"
 #include "foundation/ui/FrmClearData.h"
 #include "foundation/ui/Frm_czy_setup.h"
 #include "foundation/ui/Frm_czyrz.h"
@@ -12,16 +13,30 @@
 #include "foundation/ui/MessageBoxes.h"
 #include "foundation/ui/frmAbout.h"
 #include "foundation/ui/frm_czy_password.h"
+#include "frontdesk/Board.h"
+#include "frontdesk/BoardView.h"
+#include "membersgoods/ui/Form_hyzl_add.h"
+#include "support/DeskFixture.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <functional>
 
 using namespace velk;
@@ -79,9 +94,51 @@ private slots:
     {
         installMessageBoxes();
         QVERIFY2(installQtTranslation(), "the package that ships qtbase_zh_CN.qm is missing");
-        installEnterPressesButtons();
+        setUpDesktop(); // as main() does
     }
     void cleanup() { Form_main::destroyInstance(); }
+
+    // Calendars and date boxes name months and days in Chinese, whatever the system's locale
+    // (ctest runs under C.UTF-8).
+    void calendarsSpeakChinese()
+    {
+        TestDb db;
+        MessageRecorder messages;
+        Form_hyzl_add editor; // the card editor's calendar
+        auto* calendar = editor.findChild<QCalendarWidget*>(QStringLiteral("MonthView1"));
+        QVERIFY(calendar);
+        calendar->setCurrentPage(2026, 3);
+        auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(month);
+        QCOMPARE(month->text(), QStringLiteral("三月"));
+        QCOMPARE(calendar->locale().dayName(1, QLocale::ShortFormat), QStringLiteral("周一"));
+
+        QDateEdit picker;
+        picker.setCalendarPopup(true);
+        QCOMPARE(picker.calendarWidget()->locale().monthName(3), QStringLiteral("三月"));
+        QCOMPARE(picker.locale().standaloneMonthName(12), QStringLiteral("十二月"));
+    }
+
+    // The frame, its sub-windows and the dialogs carry the program's icon, not Qt's logo.
+    void windowsCarryTheProgramIcon()
+    {
+        TestDb db;
+        MessageRecorder messages;
+        const QIcon own = programIcon();
+        QVERIFY(!own.isNull());
+        const QImage ownImage = own.pixmap(32).toImage();
+        QVERIFY(!ownImage.isNull());
+        auto same = [&](const QWidget* w) {
+            return !w->windowIcon().isNull() && w->windowIcon().pixmap(32).toImage() == ownImage;
+        };
+        QVERIFY(same(Form_main::instance()));
+        frmHelp* help = showHelp();
+        QVERIFY(help && same(help) && same(help->parentWidget()));
+        frmAbout about;
+        QVERIFY(same(&about));
+        auto* pw = frm_czy_password::open();
+        QVERIFY(same(pw->window()));
+    }
 
     // A real question of the program shows Qt's standard buttons in Chinese.
     void questionButtonsReadChinese()
@@ -174,6 +231,106 @@ private slots:
                  qPrintable(QStringLiteral("%1 < %2").arg(about.width()).arg(needed)));
     }
 
+    // Every menu, entry and button the manual names in 「」 is one of the front desk's, and an
+    // entry named after its menu (「menu」→「entry」) is in that menu. The manual covers the day.
+    void manualNamesTheMenus()
+    {
+        DeskFixture desk;
+        desk.open();
+        // The text as the cashier reads it: no mnemonic, no "1." before an entry, no spacing.
+        auto plain = [](QString t) {
+            static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)$"));
+            static const QRegularExpression number(QStringLiteral("^&?[0-9A-Z]\\."));
+            t.remove(mnemonic).remove(number).remove(QLatin1Char('&'));
+            return t.simplified().remove(QLatin1Char(' '));
+        };
+        QHash<QString, QSet<QString>> menus; // menu -> its entries
+        QSet<QString> names;
+        for (QAction* m : Form_main::instance()->frameMenuBar()->actions()) {
+            if (!m->menu())
+                continue;
+            names << plain(m->text());
+            for (QAction* e : m->menu()->actions())
+                if (!e->isSeparator()) {
+                    names << plain(e->text());
+                    menus[plain(m->text())] << plain(e->text());
+                }
+        }
+        for (QAction* b : Form_menu::instance()->findChild<QToolBar*>()->actions())
+            names << plain(b->text());
+        QVERIFY(menus.contains(QStringLiteral("基础数据设置")));
+
+        frmHelp* help = showHelp();
+        const QString text = help->browser()->toPlainText();
+        static const QRegularExpression quoted(QStringLiteral("「([^」]+)」"));
+        int count = 0;
+        for (const QRegularExpressionMatch& m : quoted.globalMatch(text)) {
+            QVERIFY2(names.contains(m.captured(1)), qPrintable(m.captured(1)));
+            ++count;
+        }
+        QVERIFY(count > 20);
+        static const QRegularExpression path(QStringLiteral("「([^」]+)」→「([^」]+)」"));
+        for (const QRegularExpressionMatch& m : path.globalMatch(text))
+            QVERIFY2(menus.value(m.captured(1)).contains(m.captured(2)), qPrintable(m.captured(0)));
+        QVERIFY(!text.contains(QStringLiteral("系统设置")));
+        for (const char* topic :
+             {"会员登记", "存款", "商品类别设置", "商品进货", "柜台零售", "当前班次营业报告",
+              "对账", "当日营业报告", "日结", "营业收入统计", "商品盘点", "锁定"})
+            QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
+    }
+
+    // The board's grid and the list beside it share the width: on a 1024 screen both show their
+    // first columns whole side by side, on a 1366 one the grid shows all its columns and fills
+    // its side.
+    void boardAndListShareTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1024") << 1024;
+        QTest::newRow("1366") << 1366;
+    }
+    void boardAndListShareTheWidth()
+    {
+        QFETCH(int, width);
+        TestDb db;
+        Board board;
+        BoardView view(board);
+        view.loadPictures();
+        view.reloadGrid();
+        view.reloadList({1, 2, 3, 4, 5, 6, 7, 8});
+        view.resize(width - 4, 600); // the front desk's side borders
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableView* grid = view.grid();
+        QTreeWidget* list = view.list();
+        auto rightEdge = [](QHeaderView* h, int col) {
+            return h->sectionPosition(col) + h->sectionSize(col);
+        };
+        auto horizontal = [&](int col) {
+            return Qt::Alignment(grid->model()->index(0, col).data(Qt::TextAlignmentRole).toInt()) &
+                   Qt::AlignHorizontal_Mask;
+        };
+        QCOMPARE(horizontal(ColRate), Qt::AlignRight);
+        QCOMPARE(horizontal(ColAmount), Qt::AlignRight);
+        QCOMPARE(horizontal(ColReminder), Qt::AlignLeft);
+        QHeaderView* listHead = list->header();
+        QVERIFY2(rightEdge(listHead, 2) <= list->viewport()->width(),
+                 qPrintable(QString::number(list->width())));
+        // The grid keeps its first columns (table, start, end, time, rate) in sight.
+        QVERIFY(rightEdge(grid->horizontalHeader(), 4) <= grid->viewport()->width());
+        QHeaderView* gridHead = grid->horizontalHeader();
+        const int last = gridHead->count() - 1;
+        if (width >= 1366) {
+            QCOMPARE(gridHead->offset(), 0);
+            QVERIFY(rightEdge(gridHead, last) >= grid->viewport()->width() - 1);
+            QVERIFY(rightEdge(gridHead, last) <= grid->viewport()->width());
+            const QFontMetrics fm(gridHead->font());
+            for (int c = 0; c <= last; ++c)
+                QVERIFY(
+                    gridHead->sectionSize(c) >=
+                    fm.horizontalAdvance(grid->model()->headerData(c, Qt::Horizontal).toString()));
+        }
+    }
+
     // The help entries open the program's own manual in a window of the program.
     void helpOpensTheManual()
     {
@@ -198,6 +355,48 @@ private slots:
         Form_whdy* tables = Form_whdy::open();
         tables->runKey(QStringLiteral("Help"));
         QVERIFY(Form_main::instance()->findSubWindow(QStringLiteral("frmHelp")));
+    }
+
+    // Every password box shows a star for each typed character, not the style's own dot: the
+    // login, the prompt, the password change, the card editor and the front desk.
+    void passwordBoxesShowStars_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("login") << "frm_syskey" << QStringList{"text"};
+        QTest::newRow("prompt") << "Form_kl" << QStringList{"Text1"};
+        QTest::newRow("password change")
+            << "frm_czy_password" << QStringList{"txtOld", "txtNew", "txtConfirm"};
+        QTest::newRow("card editor") << "Form_hyzl_add" << QStringList{"Txtzzd_2", "Txtzzd_3"};
+        QTest::newRow("front desk") << "Form_menu" << QStringList{"Txtpassword"};
+    }
+    void passwordBoxesShowStars()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, boxes);
+        installPasswordStars();
+        DeskFixture desk;
+        std::unique_ptr<QWidget> own;
+        QWidget* w = nullptr;
+        if (window == "frm_syskey")
+            own.reset(w = new frm_syskey);
+        else if (window == "Form_kl")
+            own.reset(w = new Form_kl);
+        else if (window == "frm_czy_password")
+            own.reset(w = new frm_czy_password);
+        else if (window == "Form_hyzl_add")
+            own.reset(w = new Form_hyzl_add);
+        else
+            w = desk.open();
+        QCOMPARE(w->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter), int('*'));
+        for (const QString& name : boxes) {
+            auto* box = w->findChild<QLineEdit*>(name);
+            QVERIFY2(box, qPrintable(name));
+            QCOMPARE(box->echoMode(), QLineEdit::Password);
+            box->clear();
+            QTest::keyClicks(box, "ab1");
+            QCOMPARE(box->displayText(), QStringLiteral("***"));
+        }
     }
 };
 

@@ -140,8 +140,9 @@ private slots:
             Transaction t;
             QVERIFY(t.ok());
             db.exec("UPDATE user_lb SET yk = yk + 100");
-            QVERIFY(AddIncomeRow(day, "system", 50, 2, "开户", "0012"));
-            QVERIFY(AddIncomeRowWithBalance(day, "system", 100, 0, "加款", "0012", 120));
+            QVERIFY(AddIncomeRow(day, "system", Money::yuan(50), 2, "开户", "0012"));
+            QVERIFY(AddIncomeRowWithBalance(day, "system", Money::yuan(100), 0, "加款", "0012",
+                                            Money::yuan(120)));
             QCOMPARE(count("srmx"), 2); // inside, on the same connection
             t.rollback();
         }
@@ -151,9 +152,10 @@ private slots:
         db.exec("CREATE TRIGGER no_income BEFORE INSERT ON srmx BEGIN SELECT RAISE(ABORT, 'full'); "
                 "END");
         QSqlError error;
-        QVERIFY(!AddIncomeRow(day, "system", 5, 0, "商品现金", "0000", &error));
+        QVERIFY(!AddIncomeRow(day, "system", Money::yuan(5), 0, "商品现金", "0000", &error));
         QVERIFY(error.text().contains("full"));
-        QVERIFY(!AddIncomeRowWithBalance(day, "system", 5, 0, "加款", "1", 5, &error));
+        QVERIFY(!AddIncomeRowWithBalance(day, "system", Money::yuan(5), 0, "加款", "1",
+                                         Money::yuan(5), &error));
     }
 
     void incomeRowsStoreExactValues()
@@ -162,8 +164,10 @@ private slots:
         const QDate day(2026, 3, 7);
         {
             Transaction t;
-            QVERIFY(AddIncomeRow(day, "o'brien", 0.1 + 0.2, 0, "商品现金", "0000"));
-            QVERIFY(AddIncomeRowWithBalance(day, "张三", 12.5, 0, "加款", "0012'", 55.55));
+            QVERIFY(
+                AddIncomeRow(day, "o'brien", Money::fromDouble(0.1 + 0.2), 0, "商品现金", "0000"));
+            QVERIFY(AddIncomeRowWithBalance(day, "张三", Money::fromDouble(12.5), 0, "加款",
+                                            "0012'", Money::fromDouble(55.55)));
             QVERIFY(t.commit());
         }
         QSqlQuery q = execSql("SELECT rc, czyname, je, js, xm, khao, kzje FROM srmx ORDER BY id");
@@ -294,6 +298,67 @@ private slots:
         const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                 QFileDevice::ReadOther | QFileDevice::WriteOther;
         QCOMPARE(QFile::permissions(db.folder() + QStringLiteral("/data2026110.bak")) & others,
+                 QFileDevice::Permissions());
+    }
+
+    // A backup killed before its copy is synced or at its rename leaves the older backup whole,
+    // and the next backup keeps it until its own copy replaces it; a whole side file left
+    // without its backup (by an older program killed after removing the backup) becomes it.
+    void killedBackupLeavesAWholeOne()
+    {
+        TestDb db;
+        MessageRecorder msgs;
+        FakeClock clock(dt("2026-01-01 00:30:00"));
+        session().dbFolder = db.folder() + QLatin1Char('/');
+        const QString target = db.folder() + QStringLiteral("/data2026110.bak");
+        const QString part = target + QStringLiteral(".part");
+        auto addRow = [&](int js) {
+            db.exec("INSERT INTO srmx (rc, czyname, je, js, xm, khao) VALUES ('2026-01-01', 'x', "
+                    "1, ?, 'x', 'x')",
+                    {js});
+        };
+        auto whole = [&](const QString& file) {
+            return isVelkDatabase(file) &&
+                   valueIn(file, "PRAGMA integrity_check").toString() == QStringLiteral("ok");
+        };
+        auto rowsOf = [&](const QString& file) {
+            return rowsIn(file, "SELECT count(*) FROM srmx WHERE xm='x'");
+        };
+        addRow(1);
+        QVERIFY(backupShown());
+        QCOMPARE(rowsOf(target), 1);
+
+        for (const BackupStep step :
+             {BackupStep::Rename, BackupStep::Sync, BackupStep::Rename, BackupStep::Sync}) {
+            addRow(2);
+            setBackupStopHook([step](BackupStep at) { return at == step; });
+            QString error;
+            QVERIFY(!backupDatabaseTo(target, &error));
+            setBackupStopHook(nullptr);
+            QVERIFY2(whole(target), qPrintable(QString::number(int(step))));
+            QCOMPARE(rowsOf(target), 1);
+            QVERIFY(QFileInfo::exists(part)); // as the killed program left it
+        }
+        QVERIFY(backupShown());
+        QVERIFY(whole(target));
+        QCOMPARE(rowsOf(target), 5);
+        QCOMPARE(QDir(db.folder()).entryList({"*.bak", "*.part"}, QDir::Files),
+                 QStringList{"data2026110.bak"});
+
+        // Only the side file is whole: it is kept as the backup while the new copy is made.
+        QVERIFY(QFile::rename(target, part));
+        const QString other = db.folder() + QStringLiteral("/data2025111.bak.part");
+        QVERIFY(QFile::copy(part, other));
+        setBackupStopHook([](BackupStep at) { return at == BackupStep::Sync; });
+        QVERIFY(!backupDatabaseTo(target, nullptr));
+        setBackupStopHook(nullptr);
+        QVERIFY(whole(target));
+        QCOMPARE(rowsOf(target), 5);
+        const QString otherBackup = db.folder() + QStringLiteral("/data2025111.bak");
+        QVERIFY(whole(otherBackup));
+        QVERIFY(!QFileInfo::exists(other));
+        QCOMPARE(QFile::permissions(otherBackup) &
+                     (QFileDevice::ReadOther | QFileDevice::ReadGroup),
                  QFileDevice::Permissions());
     }
 

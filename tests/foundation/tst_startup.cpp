@@ -7,11 +7,14 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 #include <memory>
 
 using namespace velk;
@@ -252,6 +255,112 @@ private slots:
         QFile after(path);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), bytes);
+    }
+
+    // Damage is found with its cause: what the desk reads first at the open, the rest of the
+    // file by the check in the background, which the open does not wait for.
+    void damageIsFoundWithoutDelayingTheLogin_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("whole") << "none" << true << false;
+        QTest::newRow("pages in the middle") << "middle" << true << true;
+        QTest::newRow("a table the desk reads first") << "zhdy" << false << false;
+        QTest::newRow("cut short") << "truncated" << false << false;
+    }
+    void damageIsFoundWithoutDelayingTheLogin()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, starts);
+        QFETCH(bool, reported);
+        QTemporaryDir program;
+        const QString path = program.filePath("hall.db");
+        QString error;
+        QVERIFY2(createDatabase(path, &error), qPrintable(error));
+        QVERIFY(openDatabase(path, &error));
+        QVERIFY(runSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                       "300000) INSERT INTO srmx (rc, czyname, je, js, xm, khao) SELECT "
+                       "'2025-01-01', 'old', 1, i, 'x', printf('%010d', i) FROM n"));
+        const qint64 zhdyPage =
+            scalar("SELECT rootpage FROM sqlite_master WHERE name='zhdy'").toLongLong();
+        closeDatabase();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 pages = f.size() / 4096;
+        QVERIFY(pages > 2000);
+        auto overwrite = [&](qint64 page) {
+            QByteArray noise(4096, Qt::Uninitialized);
+            QRandomGenerator rnd(12);
+            rnd.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+            f.seek((page - 1) * 4096);
+            f.write(noise);
+        };
+        if (fault == "middle")
+            overwrite(pages / 2);
+        else if (fault == "zhdy")
+            overwrite(zhdyPage);
+        else if (fault == "truncated")
+            f.resize(f.size() / 2);
+        f.close();
+
+        setLocation(program.path(), QStringLiteral("hall.db"));
+        MessageRecorder messages;
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(startUp(program.path()), starts);
+        const qint64 openMs = timer.elapsed();
+        const QString damaged = QStringLiteral("数据库文件已损坏：%1\n").arg(path);
+        if (!starts) {
+            QCOMPARE(messages.messages.size(), 1);
+            QCOMPARE(messages.messages[0].icon, MsgIcon::Critical);
+            QVERIFY2(messages.lastText().startsWith(damaged), qPrintable(messages.lastText()));
+            return;
+        }
+        QVERIFY(messages.messages.isEmpty());
+        timer.restart();
+        QThread* check = checkFileInBackground(path);
+        QVERIFY(timer.elapsed() < 50); // the caller goes on at once
+        QVERIFY(check->wait(60000));
+        const qint64 checkMs = timer.elapsed();
+        QCoreApplication::sendPostedEvents(); // what the check found, shown on this thread
+        if (!reported) {
+            QVERIFY(messages.messages.isEmpty());
+            // The open read a few pages where the check read them all.
+            QVERIFY2(openMs * 3 < checkMs,
+                     qPrintable(QStringLiteral("%1 ms, %2 ms").arg(openMs).arg(checkMs)));
+            return;
+        }
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages[0].icon, MsgIcon::Critical);
+        QVERIFY2(messages.lastText().startsWith(damaged), qPrintable(messages.lastText()));
+        QVERIFY(dbConn().isOpen()); // the desk works on; the cashier knows
+    }
+
+    // An upgrade that reads whole tables runs at the first start of an older file only.
+    void oneTimeUpgradeRunsOnce()
+    {
+        QTemporaryDir program;
+        const QString path = program.filePath(defaultDbFileName());
+        QString error;
+        QVERIFY2(createDatabase(path, &error), qPrintable(error));
+        QVERIFY(openDatabase(path, &error));
+        QVERIFY(
+            runSql("INSERT INTO user_lb(khao, mm, klx, zk) VALUES('C1', 'plain', '优惠卡', 0)"));
+        closeDatabase();
+        QStringList seen;
+        setStatementObserver([&seen](const QString& sql) {
+            if (sql.contains("user_lb", Qt::CaseInsensitive))
+                seen << sql;
+        });
+        QVERIFY(startUp(program.path()));
+        QVERIFY(!seen.isEmpty());
+        QVERIFY(scalar("SELECT mm <> 'plain' FROM user_lb").toBool());
+        closeDatabase();
+        seen.clear();
+        QVERIFY(startUp(program.path()));
+        setStatementObserver({});
+        QCOMPARE(seen, QStringList());
     }
 
     void dateFormatCheck_data()

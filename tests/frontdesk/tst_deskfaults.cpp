@@ -111,8 +111,9 @@ void deskStep(QRandomGenerator& rnd)
         Transaction tx;
         if (tx.ok() &&
             runSql(QStringLiteral("UPDATE user_lb SET yk=yk+? WHERE khao=?"), {amount, card}) &&
-            AddIncomeRowWithBalance(session().yyDate, QStringLiteral("system"), amount, 0,
-                                    QStringLiteral("加款"), card, amount))
+            AddIncomeRowWithBalance(session().yyDate, QStringLiteral("system"),
+                                    Money::fromDouble(amount), 0, QStringLiteral("加款"), card,
+                                    Money::fromDouble(amount)))
             tx.commit();
         break;
     }
@@ -381,6 +382,46 @@ private slots:
                         SettleRequest::current(t, QString(), QString(), QString(), QString()))
                         .settle.ok());
         }
+    }
+
+    // The log stays under its bound while the desk works, so that after a commit refused for
+    // lack of space a little room is enough for the same connection to go on.
+    void logStaysBoundedAndALittleRoomIsEnough()
+    {
+        TestDb db;
+        QVERIFY(db.ok());
+        const QString wal = db.path() + QStringLiteral("-wal");
+        qint64 largest = 0;
+        auto work = [&](int rounds) {
+            for (int round = 0; round < rounds; ++round) {
+                const QString t = QString::number(1 + round % 8);
+                const OpenTableResult opened = TableCommands::openTable(
+                    OpenTableRequest::current(t, QString(), QString(), QString(), QString()));
+                if (opened.status == TableCommandResult::Status::DbError)
+                    return opened.error;
+                const SettleResult settled =
+                    TableCommands::settle(
+                        SettleRequest::current(t, QString(), QString(), QString(), QString()))
+                        .settle;
+                if (settled.status == SettleResult::Status::DbError)
+                    return settled.error;
+                largest = std::max(largest, QFileInfo(wal).size());
+            }
+            return QSqlError();
+        };
+        QVERIFY(!work(400).isValid());
+        QVERIFY2(largest <= logBoundBytes(), qPrintable(QString::number(largest)));
+
+        const qint64 pages = scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+        QVERIFY(runSql(QStringLiteral("PRAGMA max_page_count=%1").arg(pages + 2)));
+        QVERIFY(isDiskFullError(work(2000)));
+        // Room for a few dozen pages: the desk goes on, on the same connection.
+        const qint64 full = scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+        QVERIFY(runSql(QStringLiteral("PRAGMA max_page_count=%1").arg(full + 32)));
+        largest = 0;
+        QVERIFY(!work(100).isValid());
+        QVERIFY2(largest <= logBoundBytes(), qPrintable(QString::number(largest)));
+        QCOMPARE(scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
     }
 
     void twoDesksOnOneFile()

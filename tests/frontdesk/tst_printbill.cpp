@@ -1,5 +1,6 @@
 #include "devices/DeviceMap.h"
 #include "foundation/Parameters.h"
+#include "foundation/VbText.h"
 #include "frontdesk/BillPrint.h"
 #include "printing/ui/BandRenderer.h"
 #include "support/PdfText.h"
@@ -19,6 +20,10 @@ using namespace velk::test;
 Q_DECLARE_METATYPE(velk::BillLayout)
 
 namespace {
+
+// An amount of the bill, as the settlement hands it over.
+Money billAmount(const QString& text) { return Money::fromDouble(vbVal(text)); }
+Money billAmount(double value) { return Money::fromDouble(value); }
 
 // A printing as the window runs it: its failure shown, true when it printed.
 bool shown(const Outcome& o)
@@ -40,11 +45,12 @@ BillData sampleBill()
     b.startText = "2026-12-09 14:05:00";
     b.endText = "2026-12-09 15:35:00";
     b.timeUsed = "1:30";
-    b.tableAmount = "30";
-    b.goodsAmount = "12.5";
-    b.total = "42.5";
-    b.deposit = "100";
-    b.goods = {{"可乐", 2, 3.5, 7}, {"矿泉水", 1, 5.5, 5.5}};
+    b.tableAmount = billAmount("30");
+    b.goodsAmount = billAmount("12.5");
+    b.total = billAmount("42.5");
+    b.deposit = billAmount("100");
+    b.goods = {{"可乐", 2, billAmount(3.5), billAmount(7)},
+               {"矿泉水", 1, billAmount(5.5), billAmount(5.5)}};
     return b;
 }
 
@@ -102,9 +108,9 @@ private slots:
         QFETCH(QString, goods);
         QFETCH(QString, table);
         BillData b;
-        b.deposit = deposit;
-        b.goodsAmount = goods;
-        b.tableAmount = table;
+        b.deposit = billAmount(deposit);
+        b.goodsAmount = billAmount(goods);
+        b.tableAmount = billAmount(table);
         QTEST(billChange(b), "change");
     }
 
@@ -144,7 +150,7 @@ private slots:
         QFETCH(QString, deposit);
         QFETCH(QStringList, money);
         BillData b = sampleBill();
-        b.deposit = deposit;
+        b.deposit = billAmount(deposit);
         b.startText = "2026-12-09 14:05:00";
         const QStringList expected =
             QStringList{"星光台球",           "欢迎光临",         "操作员system",  "台位3",
@@ -201,10 +207,10 @@ private slots:
         MessageRecorder messages;
         BillData b = sampleBill();
         b.coName.clear();
-        b.deposit = "0";
+        b.deposit = billAmount("0");
         b.goods.clear();
-        b.goodsAmount.clear();
-        b.total = "30";
+        b.goodsAmount.reset();
+        b.total = billAmount("30");
         QVERIFY(shown(ptprint(b)));
         const QStringList lines = pdfLines(pdf);
         QCOMPARE(lines.value(0), QStringLiteral("欢迎光临"));

@@ -1,6 +1,7 @@
 #include "devices/ClsPrint.h"
 #include "devices/DeviceMap.h"
 #include "foundation/Parameters.h"
+#include "foundation/VbText.h"
 #include "frontdesk/BillPrint.h"
 #include "support/TestSupport.h"
 #include "support/TicketWire.h"
@@ -24,6 +25,10 @@ using namespace velk;
 using namespace velk::test;
 
 namespace {
+
+// An amount of the bill, as the settlement hands it over.
+Money billAmount(const QString& text) { return Money::fromDouble(vbVal(text)); }
+Money billAmount(double value) { return Money::fromDouble(value); }
 
 // A printing as the window runs it: its failure shown, true when it printed.
 bool shown(const Outcome& o)
@@ -277,9 +282,9 @@ private slots:
         plain.startText = "2026-12-09 14:05:00";
         plain.endText = "2026-12-09 15:35:00";
         plain.timeUsed = "1:30";
-        plain.tableAmount = "30";
-        plain.total = "30";
-        plain.deposit = "0";
+        plain.tableAmount = billAmount("30");
+        plain.total = billAmount("30");
+        plain.deposit = billAmount("0");
         const QStringList tail{"==============================",
                                "电话:0571-88886666",
                                "地址:文一路8号",
@@ -300,9 +305,10 @@ private slots:
         BillData goods = plain;
         goods.cardNo = "0000000123";
         goods.discount = "8";
-        goods.goodsAmount = "22.5";
-        goods.total = "52.5";
-        goods.goods = {{"可乐", 2, 5, 10}, {"Red Bull", 1, 12.5, 12.5}};
+        goods.goodsAmount = billAmount("22.5");
+        goods.total = billAmount("52.5");
+        goods.goods = {{"可乐", 2, billAmount(5), billAmount(10)},
+                       {"Red Bull", 1, billAmount(12.5), billAmount(12.5)}};
         QTest::newRow("goods and card")
             << goods
             << (QStringList{"      星光台球 欢迎光临", "营业员:system",
@@ -314,7 +320,7 @@ private slots:
 
         // Goods rows without a goods amount text are not printed.
         BillData noAmount = goods;
-        noAmount.goodsAmount.clear();
+        noAmount.goodsAmount.reset();
         noAmount.coName.clear();
         QStringList noAmountLines{"       欢迎光临",
                                   "营业员:system",
@@ -351,7 +357,7 @@ private slots:
     {
         // One line checked against bytes written out by hand.
         BillData b;
-        b.tableAmount = "30";
+        b.tableAmount = billAmount("30");
         const QStringList lines = ticketLayout(b, dt("2026-01-01 00:00:00")).lines;
         QCOMPARE(ClsPrint::lineBytes(lines.at(8)).toHex(), hex("1c26cca8c7f2cffbb7d11c2e20333020"
                                                                "1c26d4aa")
@@ -365,8 +371,8 @@ private slots:
         const QString lpt1 = makeEmptyFile(dir, "lp0");
         setDeviceOverride("LPT1", lpt1);
         BillData b;
-        b.goodsAmount = "6";
-        b.goods = {{QStringLiteral("椰汁ก"), 1, 6, 6}};
+        b.goodsAmount = billAmount("6");
+        b.goods = {{QStringLiteral("椰汁ก"), 1, billAmount(6), billAmount(6)}};
         QVERIFY(shown(Zdprint(b)));
         // 椰汁 in GBK, then "?" for the Thai letter in single-byte mode with the figures.
         QVERIFY(readAll(lpt1).contains(hex("1c26d2acd6ad1c2e3f20203120203620"

@@ -289,7 +289,8 @@ private slots:
         QCOMPARE(refused.discount.message, QString("折扣率超过你的最大折扣权限8  ，请重新设定。"));
         QVERIFY(TableInUse("1"));
 
-        deep.discount = "9";
+        deep.discount = 9;
+        deep.discountText = "9";
         const auto done = TableCommands::settle(deep);
         QVERIFY(done.ran);
         QVERIFY(done.settle.ok());

@@ -139,11 +139,11 @@ private slots:
         const SettleResult member = settleTable(SettleRequest::current("1", "C1", "1", "0", ""));
         const SettleResult guest = settleTable(SettleRequest::current("2", "", "", "0", ""));
         QVERIFY(member.ok() && guest.ok());
-        QCOMPARE(member.goods.size(), 2);
-        QCOMPARE(member.goods[0].amount, Money::yuan(18));
-        QCOMPARE(member.goods[1].amount, Money::yuan(11));
-        QCOMPARE(guest.goods.size(), 1);
-        QCOMPARE(guest.goods[0].amount, Money::fromUnits(45000));
+        QCOMPARE(member.bill.goods.size(), 2);
+        QCOMPARE(member.bill.goods[0].amount, Money::yuan(18));
+        QCOMPARE(member.bill.goods[1].amount, Money::yuan(11));
+        QCOMPARE(guest.bill.goods.size(), 1);
+        QCOMPARE(guest.bill.goods[0].amount, Money::fromUnits(45000));
     }
 
     // The window's refusals: the message, and the typed row kept in edit state, nothing stored.

@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 using namespace velk;
 using namespace velk::test;
@@ -307,6 +308,48 @@ private slots:
         QCOMPARE(column(w.result(), "khao"), QStringList{"0000000001"});
     }
 
+    // Amounts and counts sit to the right of their cells, codes and names to the left, dates in
+    // the middle, as the dictionary says; every heading shows whole.
+    void gridAlignsAsTheDictionary()
+    {
+        TestDb db;
+        MessageRecorder messages;
+        member("0000000001", "张三", "优惠卡", 10);
+        cardBill("0000000001", "2026-03-01", 45.5);
+        for (bool summary : {false, true}) {
+            std::unique_ptr<MemberQueryWindow> w;
+            if (summary)
+                w.reset(new FrmHYxfHz);
+            else
+                w.reset(new FrmHYxfFind);
+            w->resize(960, 500);
+            w->show();
+            QVERIFY(w->find());
+            const QSqlRecord rec = w->result()->record();
+            auto align = [&](const char* field) {
+                const QModelIndex i = w->result()->index(0, rec.indexOf(QLatin1String(field)));
+                return Qt::Alignment(i.data(Qt::TextAlignmentRole).toInt()) &
+                       Qt::AlignHorizontal_Mask;
+            };
+            const QStringList right =
+                summary ? QStringList{"yk", "zk", "jelj", "jslj"} : QStringList{"je", "dj"};
+            for (const QString& f : right)
+                QCOMPARE(align(f.toLatin1()), Qt::AlignRight);
+            QCOMPARE(align("khao"), Qt::AlignLeft);
+            QCOMPARE(align("yhm"), Qt::AlignLeft);
+            QCOMPARE(align("xb"), Qt::AlignHCenter);
+
+            QHeaderView* head = w->grid()->horizontalHeader();
+            const QFontMetrics fm(head->font());
+            for (int c = 0; c < rec.count(); ++c) {
+                if (w->grid()->isColumnHidden(c))
+                    continue;
+                const QString text = w->result()->headerData(c, Qt::Horizontal).toString();
+                QVERIFY2(head->sectionSize(c) >= fm.horizontalAdvance(text) + 4, qPrintable(text));
+            }
+        }
+    }
+
     // A refused row runs nothing: the rows before it alone would find more than was asked.
     void refusedRowFindsNothing()
     {
@@ -472,6 +515,9 @@ private slots:
 
         QCOMPARE(dictValueText(5, "int"), QString("5.00"));
         QCOMPARE(dictValueText(2.675, "MON"), QString("2.68"));
+        // A stored balance on an exact half prints as the member list prints it: half to even.
+        for (const double balance : {2.665, 2.675, -1.005, 10.125})
+            QCOMPARE(dictValueText(balance, "MON"), Money::fromDouble(balance).toString(2));
         QCOMPARE(dictValueText(0.125, "BFL"), QString("12.50%"));
         QCOMPARE(dictValueText("2026-03-02 09:05:07", "DATETIME"), QString("2026-03-02 09:05"));
         QCOMPARE(dictValueText(42.5, "CHAR"), QString("42.5"));
@@ -526,9 +572,9 @@ private slots:
         QTest::newRow("card") << QStringList{"卡号", "=", "0000000001"} << "waimxd_khao";
         QTest::newRow("days") << QStringList{"结帐日期", ">=", "2026-3-1",
                                              "结帐日期", "<=", "2026-3-2"}
-                              << "waimxd_rc";
-        QTest::newRow("operator") << QStringList{"操作员", "=", "system"} << "waimxd_mark";
-        QTest::newRow("table") << QStringList{"台号", "=", "3"} << "waimxd_zhao";
+                              << "waimxd_period";
+        QTest::newRow("operator") << QStringList{"操作员", "=", "system"} << "waimxd_day";
+        QTest::newRow("table") << QStringList{"台号", "=", "3"} << "waimxd_member";
         QTest::newRow("name") << QStringList{"姓名", "like", "张%"} << "waimxd_khao";
         QTest::newRow("kind") << QStringList{"卡类型", "=", "优惠卡"} << "waimxd_khao";
         QTest::newRow("none") << QStringList{} << "waimxd_khao";

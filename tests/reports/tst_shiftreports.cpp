@@ -309,7 +309,7 @@ private slots:
         const QVariantList day{"2026-03-02"};
         QTest::newRow("shift fee total")
             << "SELECT count(je), " + moneySumSql("je") + " FROM waimxdall WHERE czyname=? AND rc=?"
-            << opDay << "waimxd_";
+            << opDay << "waimxd_day";
         QTest::newRow("shift goods total")
             << "SELECT count(amount) FROM ckv_zcall WHERE czyname=? AND rc=?" << opDay << "ckv_zc_";
         QTest::newRow("shift bill lines")
@@ -344,7 +344,7 @@ private slots:
             << "SELECT wlcode, " + moneySumSql("amount") +
                    " FROM ckv_zc WHERE jzbj<>0 AND "
                    "(dzbj='2' OR dzbj='3') AND rc>=? AND rc<=? GROUP BY wlcode ORDER BY wlcode"
-            << year << "ckv_zc_period";
+            << year << "ckv_zc_rc";
         QTest::newRow("stock received before") << "SELECT wlcode, \"count\", amount FROM ckv_sr "
                                                   "WHERE rc < ?"
                                                << QVariantList{"2026-03-01"} << "ckv_sr_rc";
@@ -390,7 +390,7 @@ private slots:
     {
         TestDb db;
         for (const char* index :
-             {"waimxd_unclosed", "ckv_zc_unclosed", "waimxd_period", "ckv_zc_period"})
+             {"waimxd_unclosed", "ckv_zc_unclosed", "waimxd_period", "ckv_zc_rc"})
             execSql(QString("DROP INDEX %1").arg(index));
         QVERIFY(ensureReportIndexes());
         QVERIFY(ensureReportIndexes());
@@ -400,9 +400,28 @@ private slots:
                      .toInt(),
                  2);
         QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN "
-                        "('waimxd_period', 'ckv_zc_period')")
+                        "('waimxd_period', 'ckv_zc_rc')")
                      .toInt(),
                  2);
+    }
+
+    // The indexes no statement needs any more are dropped from an older file: each costs every
+    // settlement or close a write.
+    void olderFileLosesUnusedIndexes()
+    {
+        TestDb db;
+        db.exec("CREATE INDEX waimxd_rc ON waimxd(rc)");
+        db.exec("CREATE INDEX waimxd_zhao ON waimxd(zhao, jsrc)");
+        db.exec("DROP INDEX waimxd_day");
+        db.exec("CREATE INDEX waimxd_mark ON waimxd(czyname, dzbj)");
+        db.exec("CREATE INDEX ckv_zc_mark ON ckv_zc(czyname, dzbj)");
+        db.exec("CREATE INDEX ckv_zc_period ON ckv_zc(rc, jzbj, dzbj, wlcode, amount)");
+        QVERIFY(ensureReportIndexes());
+        QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE name IN ('waimxd_rc', "
+                        "'waimxd_zhao', 'waimxd_mark', 'ckv_zc_mark', 'ckv_zc_period')")
+                     .toInt(),
+                 0);
+        QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE name='waimxd_day'").toInt(), 1);
     }
 
     // The shift statement window: boxes, grid, ticket bytes, the report's PDF, the close.

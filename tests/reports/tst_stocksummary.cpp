@@ -1,6 +1,7 @@
-// The per-goods stock summaries: equal to sums over the voucher rows after every kind of write,
-// made for an older file in one transaction, read by the balance without scanning the voucher
-// rows, and giving the same balance as the rows for ranges cut anywhere in a month.
+// The per-goods daily summaries and running totals: equal to sums over the voucher rows after
+// every kind of write, made for an older file in one transaction, read by the balance and the
+// goods analyses without scanning the voucher rows, and giving the same figures as the rows for
+// ranges cut anywhere.
 #include "foundation/Database.h"
 #include "foundation/Maintenance.h"
 #include "foundation/Upgrades.h"
@@ -8,6 +9,7 @@
 #include "reports/StockBalance.h"
 #include "support/TestSupport.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -41,40 +43,28 @@ QStringList rowsOf(const QString& sql)
 }
 
 // The summaries as they are, and as summed here from the rows.
-QStringList monthsStored()
+QStringList daysStored()
 {
     return rowsOf(
-        "SELECT ym, lower(wlcode), n, sr_sl, sr_je, zc_sl, zc_je, jz_je, jz_n, jz_c FROM ckv_ym "
-        "ORDER BY ym, lower(wlcode)");
+        "SELECT rc, lower(wlcode), n, sr_sl, sr_je, zc_sl, zc_je, jz_je, jz_n, jz_c, t_n, "
+        "t_sr_sl, t_sr_je, t_zc_sl, t_zc_je FROM ckv_day ORDER BY lower(wlcode), rc");
 }
 
-QStringList monthsFromRows()
+QStringList daysFromRows()
 {
     const QString closed = "coalesce(jzbj <> 0 AND (dzbj = '2' OR dzbj = '3'), 0)";
     return rowsOf(
-        QString("SELECT ym, lower(w), count(*), sum(a), sum(b), sum(c), sum(d), sum(e), sum(f), "
-                "sum(g) FROM ("
-                "SELECT substr(rc, 1, 7) AS ym, wlcode AS w, %1 AS a, %2 AS b, 0 AS c, 0 AS d, "
-                "0 AS e, 0 AS f, 0 AS g FROM ckv_sr UNION ALL SELECT substr(rc, 1, 7), wlcode, 0, "
-                "0, %1, "
-                "%2, CASE WHEN %3 THEN %2 ELSE 0 END, CASE WHEN %3 AND amount IS NOT NULL THEN 1 "
-                "ELSE 0 END, CASE WHEN %3 THEN 1 ELSE 0 END FROM ckv_zc) GROUP BY ym, lower(w) "
-                "ORDER BY ym, lower(w)")
+        QString(
+            "SELECT rc, w, n, a, b, c, d, e, f, g, sum(n) OVER x, sum(a) OVER x, sum(b) OVER x, "
+            "sum(c) OVER x, sum(d) OVER x FROM (SELECT rc, lower(w) AS w, count(*) AS n, "
+            "sum(a) AS a, sum(b) AS b, sum(c) AS c, sum(d) AS d, sum(e) AS e, sum(f) AS f, "
+            "sum(g) AS g FROM ("
+            "SELECT rc, wlcode AS w, %1 AS a, %2 AS b, 0 AS c, 0 AS d, "
+            "0 AS e, 0 AS f, 0 AS g FROM ckv_sr UNION ALL SELECT rc, wlcode, 0, 0, %1, "
+            "%2, CASE WHEN %3 THEN %2 ELSE 0 END, CASE WHEN %3 AND amount IS NOT NULL THEN 1 "
+            "ELSE 0 END, CASE WHEN %3 THEN 1 ELSE 0 END FROM ckv_zc) WHERE rc IS NOT NULL "
+            "GROUP BY rc, lower(w)) WINDOW x AS (PARTITION BY w ORDER BY rc) ORDER BY w, rc")
             .arg(units("\"count\""), units("amount"), closed));
-}
-
-QStringList goodsStored()
-{
-    return rowsOf("SELECT lower(wlcode), n, sr_sl, sr_je, zc_sl, zc_je FROM ckv_goods ORDER BY 1");
-}
-
-QStringList goodsFromRows()
-{
-    return rowsOf(QString("SELECT lower(w), count(*), sum(a), sum(b), sum(c), sum(d) FROM ("
-                          "SELECT rc, wlcode AS w, %1 AS a, %2 AS b, 0 AS c, 0 AS d FROM ckv_sr "
-                          "UNION ALL SELECT rc, wlcode, 0, 0, %1, %2 FROM ckv_zc) WHERE rc IS NOT "
-                          "NULL GROUP BY lower(w) ORDER BY 1")
-                      .arg(units("\"count\""), units("amount")));
 }
 
 void history()
@@ -108,14 +98,16 @@ QStringList balanceLines(const QDate& start, const QDate& end)
     return out;
 }
 
-QStringList goodsAnalysisLines(const QDate& start, const QDate& end)
+// The balance and the goods analyses per goods and per date of a range.
+QStringList reportLines(const QDate& start, const QDate& end)
 {
-    const Analysis a =
-        revenueAnalysis(AnalysisKind::Goods, AnalysisGrouping::ByKey, start, end, true);
-    QStringList out;
-    for (const ReportTableRow& r : a.table.rows)
-        out << r.values.value(0).toString() + "|" + r.values.value(1).toString();
-    out << a.totalText();
+    QStringList out = balanceLines(start, end);
+    for (AnalysisGrouping g : {AnalysisGrouping::ByKey, AnalysisGrouping::ByDate}) {
+        const Analysis a = revenueAnalysis(AnalysisKind::Goods, g, start, end, true);
+        for (const ReportTableRow& r : a.table.rows)
+            out << r.values.value(0).toString() + "|" + r.values.value(1).toString();
+        out << a.totalText();
+    }
     return out;
 }
 
@@ -169,7 +161,7 @@ private slots:
         QFETCH(bool, purge);
         TestDb db;
         history();
-        QCOMPARE(monthsStored(), monthsFromRows());
+        QCOMPARE(daysStored(), daysFromRows());
         {
             Transaction t;
             for (const QString& sql : statements)
@@ -178,12 +170,11 @@ private slots:
         }
         if (purge)
             QVERIFY(purgeSettledBills(QDate(2026, 1, 1)));
-        QCOMPARE(monthsStored(), monthsFromRows());
-        QCOMPARE(goodsStored(), goodsFromRows());
-        QVERIFY(!monthsStored().isEmpty());
+        QCOMPARE(daysStored(), daysFromRows());
+        QVERIFY(!daysStored().isEmpty());
     }
 
-    // Ranges cut at every kind of day give the figures of the plain statement over the rows.
+    // Ranges cut at every kind of day give the figures of the plain statements over the rows.
     void sameAsRows()
     {
         TestDb db;
@@ -197,89 +188,143 @@ private slots:
             {QDate(2025, 6, 15), QDate(2025, 6, 15)}, {QDate(2025, 12, 31), QDate(2026, 1, 1)},
             {QDate(2027, 1, 1), QDate(2027, 2, 1)},   {QDate(2020, 1, 1), QDate(2020, 1, 31)},
             {QDate(2025, 5, 20), QDate(2025, 5, 10)}};
-        // A closed row without an amount is listed but not totalled.
+        // A closed row without an amount is listed but not totalled; rows without a goods name
+        // count in the totals.
         db.exec("INSERT INTO ckv_zc(dj_id, rc, wlcode, \"count\", amount, jzbj, dzbj) VALUES(1, "
-                "'2025-03-31', '旧货', 1, NULL, 1, '3')");
-        QList<QStringList> fast, goods;
-        for (const auto& r : ranges) {
-            fast << balanceLines(r.first, r.second);
-            goods << goodsAnalysisLines(r.first, r.second);
+                "'2025-03-31', '旧货', 1, NULL, 1, '3'), (2, '2025-04-02', NULL, 2, 3, 1, '2')");
+        db.exec("INSERT INTO ckv_sr(dj_id, rc, wlcode, \"count\", amount) VALUES(3, '2025-01-05', "
+                "NULL, 5, 7.5)");
+        QCOMPARE(daysStored(), daysFromRows());
+        QList<QStringList> fast;
+        for (const auto& r : ranges)
+            fast << reportLines(r.first, r.second);
+        // Without the summaries the balance and the analyses read the rows.
+        db.exec("DROP TABLE ckv_day");
+        for (int i = 0; i < ranges.size(); ++i)
+            QCOMPARE(fast[i], reportLines(ranges[i].first, ranges[i].second));
+    }
+
+    // Random writes of every kind keep the summaries equal to the rows, and the balance from them
+    // equal to the balance from the rows.
+    void randomEdits()
+    {
+        TestDb db;
+        history();
+        QRandomGenerator rng(20261201);
+        const QStringList goods{"可乐", "香烟", "矿泉水", "Cola", "cola", "茶"};
+        auto date = [&] {
+            return QDate(2024, 12, 1).addDays(rng.bounded(800)).toString("yyyy-MM-dd");
+        };
+        for (int i = 0; i < 400; ++i) {
+            const QString table = rng.bounded(2) ? "ckv_sr" : "ckv_zc";
+            const int id = 1 + rng.bounded(int(scalar("SELECT max(id) FROM " + table).toInt()));
+            switch (rng.bounded(6)) {
+            case 0:
+            case 1:
+                execSql("INSERT INTO " + table +
+                            "(dj_id, rc, wlcode, \"count\", amount) VALUES(?, ?, ?, ?, ?)",
+                        {i, date(), goods[rng.bounded(goods.size())], rng.bounded(9) + 0.5,
+                         rng.bounded(1000) / 8.0});
+                break;
+            case 2:
+                execSql("UPDATE " + table + " SET rc=?, amount=amount+0.3333 WHERE id=?",
+                        {date(), id});
+                break;
+            case 3:
+                execSql("UPDATE " + table + " SET wlcode=?, \"count\"=\"count\"*2 WHERE id=?",
+                        {goods[rng.bounded(goods.size())], id});
+                break;
+            case 4:
+                execSql("DELETE FROM " + table + " WHERE id=?", {id});
+                break;
+            default:
+                execSql("UPDATE ckv_zc SET jzbj=?, dzbj=? WHERE id=?",
+                        {rng.bounded(2), QString::number(rng.bounded(4)), id});
+            }
         }
-        // Without the summaries the balance and the analysis read the rows.
-        db.exec("DROP TABLE ckv_ym");
-        for (int i = 0; i < ranges.size(); ++i) {
-            QCOMPARE(fast[i], balanceLines(ranges[i].first, ranges[i].second));
-            QCOMPARE(goods[i], goodsAnalysisLines(ranges[i].first, ranges[i].second));
+        QVERIFY(purgeSettledBills(QDate(2025, 2, 1)));
+        QCOMPARE(daysStored(), daysFromRows());
+        QList<std::pair<QDate, QDate>> ranges;
+        for (int i = 0; i < 30; ++i) {
+            const QDate s = QDate(2024, 11, 1).addDays(rng.bounded(850));
+            ranges << std::pair{s, s.addDays(rng.bounded(400))};
         }
+        QList<QStringList> fast;
+        for (const auto& r : ranges)
+            fast << reportLines(r.first, r.second);
+        // Which spelling names a goods written in several cases is arbitrary either way.
+        db.exec("DROP TABLE ckv_day");
+        for (int i = 0; i < ranges.size(); ++i)
+            QCOMPARE(fast[i].join('\n').toLower(),
+                     reportLines(ranges[i].first, ranges[i].second).join('\n').toLower());
     }
 
     void upgradeOfAnOlderFile()
     {
         TestDb db;
+        // A file of the monthly summaries: their table and one of their triggers.
         for (const char* what :
-             {"ckv_sr_ym_insert", "ckv_sr_ym_update", "ckv_sr_ym_delete", "ckv_zc_ym_insert",
-              "ckv_zc_ym_update", "ckv_zc_ym_delete", "ckv_zc_ym_close"})
+             {"ckv_sr_day_insert", "ckv_sr_day_update", "ckv_sr_day_delete", "ckv_zc_day_insert",
+              "ckv_zc_day_update", "ckv_zc_day_delete", "ckv_zc_day_close"})
             db.exec(QString("DROP TRIGGER %1").arg(what));
-        db.exec("DROP TABLE ckv_ym");
-        db.exec("DROP TABLE ckv_goods");
+        db.exec("DROP TABLE ckv_day");
+        db.exec("CREATE TABLE ckv_ym (ym TEXT, wlcode TEXT, n INTEGER NOT NULL DEFAULT 0)");
+        db.exec("CREATE TRIGGER ckv_sr_ym_insert AFTER INSERT ON ckv_sr BEGIN INSERT INTO "
+                "ckv_ym(ym, wlcode, n) VALUES(substr(NEW.rc, 1, 7), NEW.wlcode, 1); END");
         history();
-        // A name taken halfway through: nothing of the summaries may stay.
-        db.exec("CREATE INDEX ckv_ym_key ON ckv_sr(abs)");
+        // A name taken halfway through: the file stays as it was.
+        db.exec("CREATE INDEX ckv_day_rc ON ckv_sr(abs)");
         QSqlError error;
         QVERIFY(!ensureStockSummary(&error));
         QVERIFY(error.isValid());
-        QCOMPARE(
-            scalar("SELECT count(*) FROM sqlite_master WHERE name LIKE 'ckv_%ym%' OR name LIKE "
-                   "'ckv_goods%'")
-                .toInt(),
-            1);
-        QVERIFY(!tableExists("ckv_ym"));
-        db.exec("DROP INDEX ckv_ym_key");
+        QVERIFY(!tableExists("ckv_day"));
+        QVERIFY(tableExists("ckv_ym"));
+        QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE type='trigger'").toInt(), 1);
+        db.exec("DROP INDEX ckv_day_rc");
         QVERIFY(ensureReportIndexes());
-        QCOMPARE(monthsStored(), monthsFromRows());
-        QCOMPARE(goodsStored(), goodsFromRows());
+        QVERIFY(!tableExists("ckv_ym"));
+        QCOMPARE(daysStored(), daysFromRows());
         QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE type='trigger' AND name LIKE "
-                        "'ckv_%_ym_%'")
+                        "'ckv_%_day_%'")
                      .toInt(),
                  7);
+        QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE type='trigger'").toInt(), 7);
         db.exec("DELETE FROM ckv_zc WHERE dj_id < 120");
-        QCOMPARE(monthsStored(), monthsFromRows());
+        QCOMPARE(daysStored(), daysFromRows());
         QVERIFY(ensureStockSummary()); // once made, left alone
     }
 
-    // No statement of the balance or of the goods analysis per goods scans a table of voucher rows.
+    // No statement of the balance or of the goods analyses scans a table of voucher rows or the
+    // summary.
     void plans()
     {
         TestDb db;
         history();
         QStringList seen;
         setStatementObserver([&](const QString& sql) {
-            if (sql.contains("WITH mv") || sql.contains("WITH g("))
+            if (sql.contains("ckv_day"))
                 seen << sql;
         });
         stockBalance(QDate(2025, 3, 1), QDate(2025, 3, 31), true);
-        stockBalance(QDate(2025, 3, 12), QDate(2025, 11, 20), true);
         stockBalance(QDate(2000, 1, 1), QDate(2026, 12, 1), true);
-        revenueAnalysis(AnalysisKind::Goods, AnalysisGrouping::ByKey, QDate(2025, 1, 1),
-                        QDate(2025, 12, 31), true);
-        revenueAnalysis(AnalysisKind::Goods, AnalysisGrouping::ByKey, QDate(2025, 1, 1),
-                        QDate(2025, 6, 12), true);
+        for (AnalysisGrouping g : {AnalysisGrouping::ByKey, AnalysisGrouping::ByDate})
+            revenueAnalysis(AnalysisKind::Goods, g, QDate(2025, 1, 1), QDate(2025, 6, 12), true);
         setStatementObserver({});
-        QCOMPARE(seen.size(), 5);
+        QCOMPARE(seen.size(), 4);
         for (const QString& sql : seen) {
             QVariantList values;
             for (int i = sql.count(QLatin1Char('?')); i > 0; --i)
-                values << QStringLiteral("2025-06");
+                values << QStringLiteral("2025-06-01");
             QSqlQuery q = execSql("EXPLAIN QUERY PLAN " + sql, values);
             QVERIFY2(!q.lastError().isValid(), qPrintable(q.lastError().text()));
             QStringList steps;
             while (q.next())
                 steps << q.value(3).toString();
             const QString plan = steps.join(" / ");
-            for (const char* table : {"ckv_sr", "ckv_zc", "ckv_ym"})
+            for (const char* table : {"ckv_sr", "ckv_zc", "ckv_day"})
                 QVERIFY2(!plan.contains(QRegularExpression(QString("SCAN %1( |$)").arg(table))),
                          qPrintable(plan));
-            QVERIFY2(plan.contains("ckv_ym"), qPrintable(plan));
+            QVERIFY2(plan.contains("ckv_day"), qPrintable(plan));
         }
     }
 };

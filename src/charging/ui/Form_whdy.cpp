@@ -152,6 +152,7 @@ void Form_whdy::buildUi()
         grid->addWidget(m_text[i], i, 1);
         m_fields->add(m_text[i], QString::fromLatin1(boxes[i].column));
     }
+    kit::limitToColumns(*m_fields, QStringLiteral("zhdy"));
     QLineEdit* pointH = kit::lineEdit(page, QStringLiteral("Text1_13")); // not bound
     pointH->hide();
     const char* helps[] = {
@@ -218,7 +219,11 @@ void Form_whdy::fillGrids()
         g->setRowCount(rows.size());
     }
     auto cell = [](const QVariant& v) {
-        return new QTableWidgetItem(v.isNull() ? QString() : v.toString());
+        auto* item = new QTableWidgetItem(v.isNull() ? QString() : v.toString());
+        const int type = v.typeId();
+        if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return item;
     };
     for (int r = 0; r < rows.size(); ++r) {
         const QSqlRecord& rec = rows[r];

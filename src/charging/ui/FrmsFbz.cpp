@@ -58,7 +58,9 @@ FrmsFbz::FrmsFbz(QWidget* parent) : PeriodEditor(parent)
     lay->addWidget(m_table, 1);
     lay->addLayout(moves);
     lay->addLayout(buttons);
-    resize(720, 420);
+    resize(qMax(720, m_grid->widthNeeded() + lay->contentsMargins().left() +
+                         lay->contentsMargins().right()),
+           420);
 
     openRS();
 }

@@ -65,23 +65,28 @@ FrmsFbzFA::FrmsFbzFA(QWidget* parent) : PeriodEditor(parent)
                   QStringLiteral("jssj")},
                  {QStringLiteral("name"), QStringLiteral("lx")}},
                 QStringLiteral("增加方案明细"));
+    // The moves on a row of their own under the grid, as in the period window, so that the
+    // buttons keep their width beside the table list.
+    auto* moves = new QHBoxLayout;
+    for (QPushButton* b : m_moves)
+        moves->addWidget(b);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {m_zj, m_xg, m_bc, m_qx, m_sc, m_tc})
-        buttons->addWidget(b);
-    for (QPushButton* b : m_moves)
         buttons->addWidget(b);
     setLay->addWidget(new QLabel(QStringLiteral("选择计费方案："), setPage), 0, 0);
     setLay->addWidget(m_plan, 0, 1);
     setLay->addWidget(m_table, 1, 0, 1, 2);
-    setLay->addWidget(m_tables, 0, 2, 2, 1);
-    setLay->addLayout(buttons, 2, 0, 1, 2);
-    setLay->addWidget(assignButton, 2, 2);
+    setLay->addWidget(m_tables, 0, 2, 3, 1);
+    setLay->addLayout(moves, 2, 0, 1, 2);
+    setLay->addLayout(buttons, 3, 0, 1, 2);
+    setLay->addWidget(assignButton, 3, 2);
     setLay->setColumnStretch(1, 1);
+    setLay->setRowStretch(1, 1);
     m_tabs->addTab(setPage, QStringLiteral("计费方案设定"));
 
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(m_tabs);
-    resize(760, 440);
+    resize(qMax(760, sizeHint().width()), 440);
 
     connect(savePlanButton, &QPushButton::clicked, this, &FrmsFbzFA::savePlan);
     connect(assignButton, &QPushButton::clicked, this, &FrmsFbzFA::assignPlan);
@@ -186,6 +191,9 @@ void FrmsFbzFA::assignPlan()
     Messages::critical(plan + QStringLiteral("方案未能分配给台位 ") +
                        failed.join(QStringLiteral("、")) +
                        QStringLiteral("，这些台位的收费时段保持不变。\n") + r.error);
+    // The tables that took the plan keep it; the cashier is told they did.
+    if (!r.done.isEmpty())
+        Messages::exclamation(plan + QStringLiteral("方案设定完成！"));
 }
 
 void FrmsFbzFA::setEditMode(bool edit)

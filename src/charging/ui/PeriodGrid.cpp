@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTime>
 
@@ -16,6 +17,13 @@ constexpr int OriginalRole = Qt::UserRole + 1;
 constexpr int ExtraRole = Qt::UserRole + 2;
 
 QString shown(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// Rates and counts to the right of their cells, times and names to the left.
+void align(QTableWidgetItem* item, const GridColumn& column)
+{
+    if (column.kind == GridColumn::Number || column.kind == GridColumn::Whole)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
 } // namespace
 
 PeriodGrid::PeriodGrid(QTableWidget* grid, QList<GridColumn> columns, QString keyField,
@@ -27,6 +35,11 @@ PeriodGrid::PeriodGrid(QTableWidget* grid, QList<GridColumn> columns, QString ke
     for (const GridColumn& c : m_columns)
         heads << c.heading;
     m_grid->setHorizontalHeaderLabels(heads);
+    // Every heading shows whole; the last column takes what is left of the grid.
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        m_grid->setColumnWidth(
+            c, qMax(m_grid->columnWidth(c), m_grid->horizontalHeader()->sectionSizeHint(c)));
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     setEditable(false);
@@ -47,6 +60,7 @@ bool PeriodGrid::load(const QString& sql, const QVariantList& values, QString* e
         for (int c = 0; c < m_columns.size(); ++c) {
             const QString text = shown(q.value(m_columns[c].field));
             auto* item = new QTableWidgetItem(text);
+            align(item, m_columns[c]);
             item->setData(OriginalRole, text);
             if (c == 0)
                 item->setData(KeyRole, q.value(m_keyField));
@@ -56,6 +70,14 @@ bool PeriodGrid::load(const QString& sql, const QVariantList& values, QString* e
     if (m_grid->rowCount() > 0)
         m_grid->setCurrentCell(0, 0);
     return true;
+}
+
+int PeriodGrid::widthNeeded() const
+{
+    int width = 2 * m_grid->frameWidth() + m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        width += m_grid->columnWidth(c);
+    return width;
 }
 
 void PeriodGrid::setEditable(bool editable)
@@ -68,8 +90,11 @@ void PeriodGrid::addRow(const QVariantMap& extra)
 {
     const int r = m_grid->rowCount();
     m_grid->insertRow(r);
-    for (int c = 0; c < m_columns.size(); ++c)
-        m_grid->setItem(r, c, new QTableWidgetItem);
+    for (int c = 0; c < m_columns.size(); ++c) {
+        auto* item = new QTableWidgetItem;
+        align(item, m_columns[c]);
+        m_grid->setItem(r, c, item);
+    }
     m_grid->item(r, 0)->setData(ExtraRole, extra);
     m_grid->setCurrentCell(r, 0);
 }

@@ -31,6 +31,8 @@ public:
     // Reads the rows; false with the reason in *error when the query fails.
     bool load(const QString& sql, const QVariantList& values = {}, QString* error = nullptr);
     void setEditable(bool editable);
+    // The grid's width with every column whole and room for its vertical scroll bar.
+    int widthNeeded() const;
     // Appends an empty row and makes it current; extra values go with it when it is stored.
     void addRow(const QVariantMap& extra = {});
 

@@ -2,12 +2,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTranslator>
+
+static void initDesktopResources() { Q_INIT_RESOURCE(resources); }
 
 namespace velk {
 
@@ -39,6 +43,19 @@ protected:
     }
 };
 
+class PasswordStars : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
 
 bool installQtTranslation()
@@ -57,6 +74,16 @@ bool installQtTranslation()
     return true;
 }
 
+void installChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }
+
+QIcon programIcon()
+{
+    initDesktopResources();
+    return QIcon(QStringLiteral(":/icon/velk.png"));
+}
+
+void installProgramIcon() { QApplication::setWindowIcon(programIcon()); }
+
 void installEnterPressesButtons()
 {
     static EnterPressesButtons* filter = nullptr;
@@ -66,10 +93,22 @@ void installEnterPressesButtons()
     qApp->installEventFilter(filter);
 }
 
+void installPasswordStars()
+{
+    if (dynamic_cast<PasswordStars*>(QApplication::style()))
+        return;
+    // Made from the style's name: a proxy would own a style it wraps, and the application owns
+    // its own.
+    QApplication::setStyle(new PasswordStars(QApplication::style()->name()));
+}
+
 void setUpDesktop()
 {
     installQtTranslation();
+    installChineseLocale();
+    installProgramIcon();
     installEnterPressesButtons();
+    installPasswordStars();
 }
 
 } // namespace velk

@@ -63,6 +63,7 @@ void FrmstcsSET::btset()
         const ParameterRow& row = m_rows[i];
         auto* key = kit::label(m_picture, QStringLiteral("Labspzd_%1").arg(i), row.sm);
         auto* value = kit::lineEdit(m_picture, QStringLiteral("Txtspzd_%1").arg(i), row.valuenr);
+        kit::limitToColumn(value, QStringLiteral("stcs"), QStringLiteral("valuenr"));
         value->setMinimumWidth(180);
         auto* help = kit::label(m_picture, QStringLiteral("Labsm_%1").arg(i));
         if (row.tooltiptext.isNull()) {

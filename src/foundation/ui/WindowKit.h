@@ -54,6 +54,20 @@ inline QLineEdit* passwordEdit(QWidget* parent, const QString& name, int maxLeng
     return e;
 }
 
+// The width table.column declares in the database ("TEXT(50)" holds 50 characters); 0 when it
+// declares none, as in a file made before widths were declared. Read once per table.
+int declaredWidth(const QString& table, const QString& column);
+
+// The box takes at most what its column holds; a column without a width leaves the box as it is.
+void limitToColumn(QLineEdit* box, const QString& table, const QString& column);
+
+// Each box of a set of bound fields (size(), box(i), column(i)) limited to its column of table.
+template <class Fields> void limitToColumns(const Fields& fields, const QString& table)
+{
+    for (int i = 0; i < fields.size(); ++i)
+        limitToColumn(fields.box(i), table, fields.column(i));
+}
+
 inline QPushButton* button(QWidget* parent, const QString& name, const QString& text)
 {
     return named<QPushButton>(parent, name, text);

@@ -4,10 +4,12 @@
 #include "foundation/Database.h"
 #include "foundation/Messages.h"
 #include "foundation/Outcome.h"
+#include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/ui/Dialogs.h"
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/WindowHost.h"
+#include "foundation/ui/WindowKit.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -123,6 +125,9 @@ void Form_hyzl_add::buildUi()
     }
     m_box[BoxMm]->setEchoMode(QLineEdit::Password);
     m_box[BoxMmAgain]->setEchoMode(QLineEdit::Password);
+    kit::limitToColumns(*m_fields, QStringLiteral("user_lb"));
+    m_box[BoxMm]->setMaxLength(kCardPasswordMaxLength);
+    m_box[BoxMmAgain]->setMaxLength(kCardPasswordMaxLength);
     m_box[BoxSfzh]->setToolTip(QStringLiteral("身份证号在15-18之间"));
     m_box[BoxZt]->setToolTip(QStringLiteral("1为 正常；2为 禁用； 3为挂失；4为透支"));
     m_box[BoxKlx]->setToolTip(QStringLiteral("1为 现金卡； 2为机时卡；3为包月卡"));
@@ -142,6 +147,9 @@ void Form_hyzl_add::buildUi()
     m_state = combo("Combozt", {QStringLiteral("正常"), QStringLiteral("禁用"),
                                 QStringLiteral("挂失"), QStringLiteral("透支")});
     m_kind = combo("Combklx", {});
+    kit::limitToColumn(m_sex->lineEdit(), QStringLiteral("user_lb"), QStringLiteral("xb"));
+    kit::limitToColumn(m_state->lineEdit(), QStringLiteral("user_lb"), QStringLiteral("zt"));
+    kit::limitToColumn(m_kind->lineEdit(), QStringLiteral("user_lb"), QStringLiteral("klx"));
     m_member = new QCheckBox(QStringLiteral("空为非会员"), this);
     m_member->setObjectName(QStringLiteral("Check1"));
 

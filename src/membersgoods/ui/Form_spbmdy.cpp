@@ -9,6 +9,7 @@
 #include "foundation/ui/Dialogs.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowHost.h"
+#include "foundation/ui/WindowKit.h"
 #include "membersgoods/ui/Form_spFind.h"
 #include "printing/ui/BandRenderer.h"
 
@@ -104,6 +105,7 @@ QWidget* Form_spbmdy::buildDefinitionTab()
                  {8, "spcd"},     {13, "point_h"}, {15, "spdj"}};
     for (const auto& b : bound)
         m_field[b.box] = m_fields->add(m_text[b.box], QString::fromLatin1(b.column));
+    kit::limitToColumns(*m_fields, QStringLiteral("spzd"));
     for (int i = 0; i < 16; ++i) {
         m_text[i]->setFocusPolicy(Qt::ClickFocus); // Enter walks the boxes, Tab does not
         m_text[i]->setEnabled(i <= 6 || i == 15);

@@ -6,6 +6,7 @@
 #include "foundation/OperatorLog.h"
 #include "foundation/Session.h"
 #include "foundation/ui/WindowHost.h"
+#include "foundation/ui/WindowKit.h"
 #include "membersgoods/ui/Form_datecz.h"
 #include "membersgoods/ui/Form_dmcz1.h"
 
@@ -148,6 +149,7 @@ void Form_spgl::buildUi()
         m_box[i]->setObjectName(QStringLiteral("Txtzzd_%1").arg(i));
         m_fields->add(m_box[i], QString::fromLatin1(columns[i]));
     }
+    kit::limitToColumns(*m_fields, m_book.table());
     m_box[0]->setReadOnly(true);
     m_box[9]->hide(); // lies under the payment combo
 
@@ -169,6 +171,7 @@ void Form_spgl::buildUi()
     m_combzhao->setObjectName(QStringLiteral("Combzhao"));
     m_combzhao->setEditable(true);
     m_combzhao->setInsertPolicy(QComboBox::NoInsert);
+    kit::limitToColumn(m_combzhao->lineEdit(), QStringLiteral("ckv_zc"), QStringLiteral("zhao"));
     m_labJz = label("LabJz", QStringLiteral("未结账"));
 
     auto withButton = [this](QWidget* box, QWidget* button) {

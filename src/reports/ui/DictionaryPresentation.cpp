@@ -1,6 +1,7 @@
 #include "reports/ui/DictionaryPresentation.h"
 
 #include "foundation/Clock.h"
+#include "foundation/LazyQueryModel.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/WindowHost.h"
 #include "printing/BandReport.h"
@@ -36,6 +37,11 @@ Outcome GridBtSet(QTableView* grid, const QString& tableCode)
         if (!c.shown)
             continue;
         model->setHeaderData(int(i), Qt::Horizontal, c.caption);
+        // Amounts and counts to the right, as the printed report sets them.
+        if (auto* lazy = dynamic_cast<LazyQueryModel*>(model))
+            lazy->setColumnAlignment(int(i), c.align == QLatin1String("R")   ? Qt::AlignRight
+                                             : c.align == QLatin1String("C") ? Qt::AlignHCenter
+                                                                             : Qt::AlignLeft);
         // The dictionary's width, widened where this screen's font would cut the caption or
         // the values shown.
         const int need = qMax(grid->horizontalHeader()->sectionSizeHint(int(i)),

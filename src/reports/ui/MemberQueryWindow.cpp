@@ -125,7 +125,7 @@ void MemberQueryWindow::buildUi()
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(m_toolbar);
     lay->addWidget(m_tabs, 1);
-    resize(760, 470);
+    resize(960, 500); // the grid's columns side by side on a 1024-wide screen
 }
 
 void MemberQueryWindow::load()
