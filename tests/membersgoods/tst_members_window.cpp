@@ -9,7 +9,7 @@
 #include "foundation/ui/Desktop.h"
 #include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/MessageBoxes.h"
-#include "frontdesk/Form_menu.h"
+#include "frontdesk/ui/Form_menu.h"
 #include "membersgoods/MemberListModel.h"
 #include "membersgoods/ui/Form_hyzl.h"
 #include "membersgoods/ui/Form_hyzl_add.h"

@@ -3,7 +3,7 @@
 #include "foundation/Database.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
-#include "frontdesk/Form_menu.h"
+#include "frontdesk/ui/Form_menu.h"
 #include "membersgoods/ui/Form_datecz.h"
 #include "membersgoods/ui/Form_dmcz1.h"
 #include "membersgoods/ui/Form_spgl.h"
