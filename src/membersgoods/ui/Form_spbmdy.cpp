@@ -8,6 +8,7 @@
 #include "foundation/Session.h"
 #include "foundation/ui/Dialogs.h"
 #include "foundation/ui/SubWindow.h"
+#include "foundation/ui/WindowActions.h"
 #include "foundation/ui/WindowHost.h"
 #include "foundation/ui/WindowKit.h"
 #include "membersgoods/ui/Form_spFind.h"

@@ -4,7 +4,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
-#include "foundation/ui/EditorWindow.h"
+#include "foundation/ui/WindowActions.h"
 #include "foundation/ui/WindowHost.h"
 #include "printing/ReportTableModel.h"
 #include "printing/ui/ReportGrid.h"
