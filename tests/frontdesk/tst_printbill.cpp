@@ -2,6 +2,7 @@
 #include "foundation/Parameters.h"
 #include "foundation/VbText.h"
 #include "frontdesk/BillPrint.h"
+#include "frontdesk/ui/BillPrinter.h"
 #include "printing/ui/BandRenderer.h"
 #include "support/PdfText.h"
 #include "support/WindowSupport.h"
