@@ -4,6 +4,13 @@
 #include "foundation/ui/Dialogs.h"
 #include "foundation/ui/MessageBoxes.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
 namespace velk::test {
 
 namespace {
@@ -26,5 +33,43 @@ DialogAnswerer::DialogAnswerer(std::function<int(QDialog*)> handler) : m_handler
 }
 
 DialogAnswerer::~DialogAnswerer() { setDialogRunner({}); }
+
+EnterAnswer answerWithEnter(const std::function<void()>& act)
+{
+    EnterAnswer seen;
+    std::function<void(int)> pressEnter = [&](int tries) {
+        QMessageBox* box = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(t); b && b->isVisible())
+                box = b;
+        if (!box) {
+            if (tries > 0)
+                QTimer::singleShot(10, [&, tries] { pressEnter(tries - 1); });
+            return;
+        }
+        seen.text = box->text();
+        seen.title = box->windowTitle();
+        seen.noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    QTimer::singleShot(0, [&] { pressEnter(200); });
+    act();
+    return seen;
+}
+
+void useOffscreenScreens(const QTemporaryDir& dir, const char* screensJson)
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen" || !dir.isValid())
+        return;
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    f.write(R"({"screens": )");
+    f.write(screensJson);
+    f.write("}");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+}
 
 } // namespace velk::test

@@ -5,7 +5,9 @@
 #include "support/TestSupport.h"
 
 #include <QDialog>
+#include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 
 namespace velk::test {
@@ -22,5 +24,20 @@ public:
 private:
     std::function<int(QDialog*)> m_handler;
 };
+
+// What a real message box showed when Enter alone answered it.
+struct EnterAnswer {
+    QString text;
+    QString title;
+    bool noIsDefault = false;
+};
+
+// Runs `act`, which is to show one real QMessageBox, and answers that box with Enter alone, as a
+// cashier who presses Enter does.
+EnterAnswer answerWithEnter(const std::function<void()>& act);
+
+// Headless, gives the offscreen platform the screens described (its JSON "screens" list); call
+// before the application object is made. `dir` keeps the file for the run.
+void useOffscreenScreens(const QTemporaryDir& dir, const char* screensJson);
 
 } // namespace velk::test
