@@ -523,7 +523,7 @@ private slots:
                 return d->result();
             });
             QVERIFY(!Form_kl::ask());
-            QCOMPARE(seen.title, QStringLiteral("口令"));
+            QCOMPARE(title, QStringLiteral("口令"));
         }
         QVERIFY(session().klPass.isEmpty());
         {
