@@ -3,7 +3,7 @@
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
 #include "foundation/Messages.h"
-#include "foundation/ui/EditorWindow.h"
+#include "foundation/ui/WindowActions.h"
 #include "foundation/ui/WindowKit.h"
 
 #include <QPushButton>
