@@ -62,8 +62,9 @@ long statusKb(const char* key)
     std::_Exit(0);
 }
 
-// A child: "bare" shows a plain dialog; "login <settings>" starts the program to its login
-// window; "desk <settings>" goes on through the login to the front desk.
+// A child: "bare" shows a plain dialog, "bare-zh" the same with a line of Chinese; "login
+// <settings>" starts the program to its login window; "desk <settings>" goes on through the login
+// to the front desk.
 int child(int argc, char** argv)
 {
     const QByteArray mode = argv[2];
@@ -74,16 +75,19 @@ int child(int argc, char** argv)
                 return;
         std::fprintf(stderr, "%s\n", qPrintable(msg));
     });
-    if (mode != "bare")
+    const bool bare = mode.startsWith("bare");
+    if (!bare)
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromLocal8Bit(argv[3]));
     pinLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkora"));
-    if (mode == "bare") {
+    if (bare) {
         QDialog dialog;
         auto* layout = new QVBoxLayout(&dialog);
         layout->addWidget(new QLabel(QStringLiteral("Velkora")));
+        if (mode == "bare-zh") // the Chinese font that any Chinese window pays for
+            layout->addWidget(new QLabel(QStringLiteral("台球收银")));
         dialog.show();
         report();
     }
@@ -214,6 +218,10 @@ int main(int argc, char** argv)
                 kRounds);
     std::printf("%-36s %8.1f ms                 %6.1f MB (%5.1f MB)\n", "bare Qt dialog", bare.ms,
                 bare.rssKb / 1024.0, bare.anonKb / 1024.0);
+    const Start bareZh = medianStart({QStringLiteral("bare-zh")});
+    std::printf("%-36s %8.1f ms                 %6.1f MB (%5.1f MB)\n",
+                "bare Qt dialog with Chinese text", bareZh.ms, bareZh.rssKb / 1024.0,
+                bareZh.anonKb / 1024.0);
     auto startRow = [&](const QString& what, const Start& s) {
         std::printf("%-36s %8.1f ms   ratio %5.2f\n", qPrintable(what), s.ms,
                     bare.ms > 0 ? s.ms / bare.ms : 0);
@@ -226,10 +234,12 @@ int main(int argc, char** argv)
             s.rssKb = std::max(s.rssKb, r.rssKb);
             s.anonKb = std::max(s.anonKb, r.anonKb);
         }
-        std::printf("%-36s memory %6.1f MB (%5.1f MB)   ratio %5.2f (%4.2f)\n", qPrintable(what),
-                    s.rssKb / 1024.0, s.anonKb / 1024.0,
+        std::printf("%-36s memory %6.1f MB (%5.1f MB)   ratio %5.2f (%4.2f), to the Chinese "
+                    "dialog %5.2f\n",
+                    qPrintable(what), s.rssKb / 1024.0, s.anonKb / 1024.0,
                     bare.rssKb > 0 ? double(s.rssKb) / bare.rssKb : 0,
-                    bare.anonKb > 0 ? double(s.anonKb) / bare.anonKb : 0);
+                    bare.anonKb > 0 ? double(s.anonKb) / bare.anonKb : 0,
+                    bareZh.rssKb > 0 ? double(s.rssKb) / bareZh.rssKb : 0);
     };
 
     // The shipped file, as the first start makes it.
