@@ -132,4 +132,25 @@ bool deleteHallTable(int zhao, QString* error)
     return ok;
 }
 
+namespace {
+QList<CodedName> codedNames(const QString& sql)
+{
+    QList<CodedName> out;
+    QSqlQuery q = execSql(sql);
+    while (q.next())
+        out.append({q.value(0), q.value(1).toString()});
+    return out;
+}
+} // namespace
+
+QList<CodedName> hallAreas()
+{
+    return codedNames(QStringLiteral("SELECT ct_dm, ct_name FROM ztinfo"));
+}
+
+QList<CodedName> hallTableNames()
+{
+    return codedNames(QStringLiteral("SELECT zhao, mc FROM zhdy ORDER BY zhao"));
+}
+
 } // namespace velk

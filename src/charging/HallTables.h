@@ -1,6 +1,8 @@
 #pragma once
+#include <QList>
 #include <QSqlRecord>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 namespace velk {
@@ -27,5 +29,14 @@ bool storeHallTable(const QSqlRecord& row, const QSqlRecord& old, QString* error
 // True when the table has a bill that is not settled.
 bool tableHasOpenBill(int zhao);
 bool deleteHallTable(int zhao, QString* error);
+
+struct CodedName {
+    QVariant code;
+    QString name;
+};
+// The hall's areas (ztinfo) as stored.
+QList<CodedName> hallAreas();
+// Every hall table's number and name, in number order.
+QList<CodedName> hallTableNames();
 
 } // namespace velk

@@ -359,4 +359,15 @@ BandReport catalogueBandReport(const ReportTable& t)
     return r;
 }
 
+bool catalogueHasGoods() { return scalar(QStringLiteral("SELECT count(*) FROM spzd")).toInt() > 0; }
+
+QList<Warehouse> warehouses()
+{
+    QList<Warehouse> out;
+    QSqlQuery q = execSql(QStringLiteral("SELECT bmcode, name FROM bmzd ORDER BY bmcode"));
+    while (q.next())
+        out.append({q.value(0), q.value(1).toString()});
+    return out;
+}
+
 } // namespace velk

@@ -307,4 +307,13 @@ Outcome deleteMemberCard(const QString& khao)
     return Outcome::ok();
 }
 
+QStringList cardKinds()
+{
+    QStringList kinds;
+    QSqlQuery q = execSql(QStringLiteral("SELECT klx FROM klx ORDER BY rowid"));
+    while (q.next())
+        kinds << q.value(0).toString();
+    return kinds;
+}
+
 } // namespace velk

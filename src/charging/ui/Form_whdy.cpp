@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -91,9 +90,8 @@ Form_whdy::Form_whdy(QWidget* parent) : QWidget(parent)
     connect(m_toolbar, &EditorToolbar::keyTriggered, this, &Form_whdy::runKey);
 
     // Area list, administrators only.
-    QSqlQuery areas = execSql(QStringLiteral("SELECT ct_dm, ct_name FROM ztinfo"));
-    while (areas.next())
-        m_area->addItem(areas.value(1).toString(), areas.value(0));
+    for (const CodedName& area : hallAreas())
+        m_area->addItem(area.name, area.code);
     m_area->setCurrentIndex(-1);
     m_area->setEnabled(session().czyAdmin);
     connect(m_area, &QComboBox::activated, this, &Form_whdy::chooseArea);
