@@ -132,6 +132,23 @@ bool deleteHallTable(int zhao, QString* error)
     return ok;
 }
 
+QString hallTablesSql() { return QStringLiteral("SELECT * FROM zhdy ORDER BY zhao"); }
+
+QSqlRecord emptyHallTable()
+{
+    QSqlRecord r = dbConn().record(QStringLiteral("zhdy"));
+    r.clearValues();
+    return r;
+}
+
+bool hallRuleColumnsPresent()
+{
+    for (const char* c : {"ktkh", "zxjffz", "zdxffz"})
+        if (!columnExists(QStringLiteral("zhdy"), QString::fromLatin1(c)))
+            return false;
+    return true;
+}
+
 namespace {
 QList<CodedName> codedNames(const QString& sql)
 {

@@ -13,6 +13,13 @@ namespace velk {
 // taken (or no number) gives way to the first free number after the one shown.
 QString proposeTableNumber(const QString& shown, bool listEmpty,
                            const std::function<bool(int)>& taken = {});
+// The hall tables as the hall-table window browses them, in number order.
+QString hallTablesSql();
+// An empty row of the hall table (every column, no value).
+QSqlRecord emptyHallTable();
+// True when the file has the rule columns (ktkh, zxjffz, zdxffz) an older file may lack.
+bool hallRuleColumnsPresent();
+
 // True when a hall table has that number.
 bool tableNumberTaken(int zhao);
 

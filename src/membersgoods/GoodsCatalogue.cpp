@@ -359,6 +359,13 @@ BandReport catalogueBandReport(const ReportTable& t)
     return r;
 }
 
+QSqlRecord emptyGoodsRow()
+{
+    QSqlRecord r = dbConn().record(QStringLiteral("spzd"));
+    r.clearValues();
+    return r;
+}
+
 bool catalogueHasGoods() { return scalar(QStringLiteral("SELECT count(*) FROM spzd")).toInt() > 0; }
 
 QList<Warehouse> warehouses()

@@ -46,6 +46,8 @@ Outcome deleteGoods(const QSqlRecord& row, const CodeLevels& levels);
 
 // use_tag_check: every group, and every goods received (by name or by code), is in use.
 Outcome markGoodsInUse();
+// An empty catalogue row (every column, no value).
+QSqlRecord emptyGoodsRow();
 // True when the catalogue holds any goods row.
 bool catalogueHasGoods();
 struct Warehouse {

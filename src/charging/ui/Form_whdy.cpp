@@ -1,7 +1,6 @@
 #include "charging/ui/Form_whdy.h"
 
 #include "charging/HallTables.h"
-#include "foundation/Database.h"
 #include "foundation/Messages.h"
 #include "foundation/Session.h"
 #include "foundation/Upgrades.h"
@@ -26,16 +25,6 @@
 
 namespace velk {
 
-namespace {
-bool zhdyRuleColumnsPresent()
-{
-    for (const char* c : {"ktkh", "zxjffz", "zdxffz"})
-        if (!columnExists(QStringLiteral("zhdy"), QString::fromLatin1(c)))
-            return false;
-    return true;
-}
-} // namespace
-
 Form_whdy::Form_whdy(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form_whdy"));
@@ -43,11 +32,10 @@ Form_whdy::Form_whdy(QWidget* parent) : QWidget(parent)
     new OperatorLogVisit(this, caption());
     buildUi();
 
-    m_cursor.setQuery(QStringLiteral("SELECT * FROM zhdy ORDER BY zhao"));
+    m_cursor.setQuery(hallTablesSql());
     EditorHooks hooks;
     hooks.newRecord = [this] {
-        QSqlRecord r = dbConn().record(QStringLiteral("zhdy"));
-        r.clearValues();
+        QSqlRecord r = emptyHallTable();
         r.setValue(QStringLiteral("zhao"),
                    proposeTableNumber(m_text[0]->text(), m_cursor.isEmpty(), tableNumberTaken));
         return r;
@@ -96,7 +84,7 @@ Form_whdy::Form_whdy(QWidget* parent) : QWidget(parent)
     m_area->setEnabled(session().czyAdmin);
     connect(m_area, &QComboBox::activated, this, &Form_whdy::chooseArea);
 
-    if (!zhdyRuleColumnsPresent()) {
+    if (!hallRuleColumnsPresent()) {
         // An older file: add what is missing, then ask for the window to be opened again.
         ensureZhdyRuleColumns();
         m_bound = false;

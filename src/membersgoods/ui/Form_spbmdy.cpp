@@ -1,7 +1,6 @@
 #include "membersgoods/ui/Form_spbmdy.h"
 
 #include "foundation/Clock.h"
-#include "foundation/Database.h"
 #include "foundation/Messages.h"
 #include "foundation/OperatorLog.h"
 #include "foundation/Parameters.h"
@@ -229,8 +228,7 @@ EditorHooks Form_spbmdy::makeHooks()
         // The next code follows the row shown before Add, or the row the Enter walk just stored.
         const QString base = m_proposalBase.isEmpty() ? m_text[0]->text() : m_proposalBase;
         m_proposalBase.clear();
-        QSqlRecord r = dbConn().record(QStringLiteral("spzd"));
-        r.clearValues();
+        QSqlRecord r = emptyGoodsRow();
         r.setValue(QStringLiteral("headcode"), proposeNextCode(base, m_cursor.isEmpty()));
         return r;
     };
