@@ -153,7 +153,7 @@ namespace {
 QList<CodedName> codedNames(const QString& sql)
 {
     QList<CodedName> out;
-    QSqlQuery q = execSql(sql);
+    CachedQuery q(sql);
     while (q.next())
         out.append({q.value(0), q.value(1).toString()});
     return out;

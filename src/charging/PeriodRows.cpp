@@ -10,7 +10,7 @@ namespace velk {
 namespace {
 QList<QSqlRecord> records(const QString& sql, const QVariantList& values, Outcome* outcome)
 {
-    QSqlQuery q = execSql(sql, values);
+    CachedQuery q(sql, values);
     QList<QSqlRecord> rows;
     if (q.lastError().isValid()) {
         if (outcome)

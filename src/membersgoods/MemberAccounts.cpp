@@ -70,10 +70,10 @@ MemberCardForm newMemberCardForm(bool firstOfEditor)
 
 std::optional<MemberCardForm> loadMemberCard(const QString& khao, QSqlError* error)
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT khao, yhm, sfzh, csrc, zz, yk, js, zt, yxrc, "
-                                         "zk, jbr, bz, klx, jelj, jslj, xb, hybj "
-                                         "FROM user_lb WHERE khao=?"),
-                          {khao});
+    CachedQuery q(QStringLiteral("SELECT khao, yhm, sfzh, csrc, zz, yk, js, zt, yxrc, "
+                                 "zk, jbr, bz, klx, jelj, jslj, xb, hybj "
+                                 "FROM user_lb WHERE khao=?"),
+                  {khao});
     if (q.lastError().isValid()) {
         if (error)
             *error = q.lastError();
@@ -104,7 +104,7 @@ std::optional<MemberCardForm> loadMemberCard(const QString& khao, QSqlError* err
 
 bool cardNumberFree(const QString& khao)
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT 1 FROM user_lb WHERE khao=?"), {khao});
+    CachedQuery q(QStringLiteral("SELECT 1 FROM user_lb WHERE khao=?"), {khao});
     return !q.next();
 }
 
@@ -175,11 +175,10 @@ CardSaveResult checkCardBoxes(MemberCardForm& form, bool isNew)
 // (the column compares without case).
 CardSaveResult checkCardNumberFree(const QString& khao, const QString& original)
 {
-    QSqlQuery q = original.isEmpty()
-                      ? execSql(QStringLiteral("SELECT 1 FROM user_lb WHERE khao=?"), {khao})
-                      : execSql(QStringLiteral("SELECT 1 FROM user_lb WHERE khao=? AND "
-                                               "khao<>?"),
-                                {khao, original});
+    CachedQuery q(original.isEmpty() ? QStringLiteral("SELECT 1 FROM user_lb WHERE khao=?")
+                                     : QStringLiteral("SELECT 1 FROM user_lb WHERE khao=? AND "
+                                                      "khao<>?"),
+                  original.isEmpty() ? QVariantList{khao} : QVariantList{khao, original});
     if (q.lastError().isValid())
         return failed(q.lastError());
     if (q.next())
@@ -235,7 +234,7 @@ CardSaveResult updateCard(const MemberCardForm& form, const QString& original)
     }
     sql += QStringLiteral(" WHERE khao=?");
     values << original;
-    QSqlQuery q = execSql(sql, values);
+    CachedQuery q(sql, values);
     if (q.lastError().isValid())
         return failed(q.lastError());
     if (q.numRowsAffected() == 0)
@@ -302,9 +301,9 @@ TopUpResult topUpMemberCard(const QString& khao, const QString& credited, const 
     if (!t.ok())
         return failed(t.lastError());
     // Raised where it is stored: a debit settled while the list was open stays debited.
-    QSqlQuery q = execSql(QStringLiteral("UPDATE user_lb SET yk=round(coalesce(yk, 0) + ?, 4) "
-                                         "WHERE khao=?"),
-                          {c->toDouble(), khao});
+    CachedQuery q(QStringLiteral("UPDATE user_lb SET yk=round(coalesce(yk, 0) + ?, 4) "
+                                 "WHERE khao=?"),
+                  {c->toDouble(), khao});
     if (q.lastError().isValid())
         return failed(q.lastError());
     if (q.numRowsAffected() == 0) {
@@ -332,7 +331,7 @@ Outcome deleteMemberCard(const QString& khao)
 QStringList cardKinds()
 {
     QStringList kinds;
-    QSqlQuery q = execSql(QStringLiteral("SELECT klx FROM klx ORDER BY rowid"));
+    CachedQuery q(QStringLiteral("SELECT klx FROM klx ORDER BY rowid"));
     while (q.next())
         kinds << q.value(0).toString();
     return kinds;

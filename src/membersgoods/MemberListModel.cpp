@@ -46,7 +46,7 @@ bool MemberListModel::refresh(QSqlError* error)
 {
     beginResetModel();
     m_pages.clear();
-    QSqlQuery q = execSql(QStringLiteral("SELECT count(*) FROM user_lb"));
+    CachedQuery q(QStringLiteral("SELECT count(*) FROM user_lb"));
     const bool ok = !q.lastError().isValid() && q.next();
     m_count = ok ? q.value(0).toInt() : 0;
     if (!ok && error)
@@ -77,7 +77,7 @@ const QVariantList* MemberListModel::rowData(int row) const
         QVector<QVariantList> rows;
         rows.reserve(kPageRows);
         static const QString sql = selectList();
-        QSqlQuery q = execSql(sql, {kPageRows, page * kPageRows});
+        CachedQuery q(sql, {kPageRows, page * kPageRows});
         while (q.next()) {
             QVariantList values;
             values.reserve(kColumns);
@@ -140,9 +140,9 @@ QString MemberListModel::nameAt(int row) const
 
 int MemberListModel::rowOf(const QString& khao) const
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT count(*) FROM user_lb WHERE rowid < "
-                                         "(SELECT rowid FROM user_lb WHERE khao=?)"),
-                          {khao});
+    CachedQuery q(QStringLiteral("SELECT count(*) FROM user_lb WHERE rowid < "
+                                 "(SELECT rowid FROM user_lb WHERE khao=?)"),
+                  {khao});
     if (!q.next())
         return -1;
     const int row = q.value(0).toInt();

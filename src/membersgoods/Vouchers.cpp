@@ -20,7 +20,7 @@ const QString kCounterCard = QStringLiteral("0000");
 std::optional<GoodsPick> firstGoods(const QString& sql, const QVariantList& values,
                                     QSqlError* error)
 {
-    QSqlQuery q = execSql(sql, values);
+    CachedQuery q(sql, values);
     if (q.lastError().isValid()) {
         if (error)
             *error = q.lastError();
@@ -71,8 +71,8 @@ std::optional<GoodsPick> goodsByName(const QString& name, QSqlError* error)
 QStringList goodsNames()
 {
     QStringList names;
-    QSqlQuery q = execSql(QStringLiteral("SELECT name FROM spzd WHERE name IS NOT NULL AND "
-                                         "name<>'' ORDER BY rowid"));
+    CachedQuery q(QStringLiteral("SELECT name FROM spzd WHERE name IS NOT NULL AND "
+                                 "name<>'' ORDER BY rowid"));
     while (q.next())
         names << q.value(0).toString();
     return names;
@@ -81,7 +81,7 @@ QStringList goodsNames()
 QStringList openBillTables()
 {
     QStringList tables;
-    QSqlQuery q = execSql(
+    CachedQuery q(
         QStringLiteral("SELECT DISTINCT zhao FROM waimxd WHERE jsrc IS NULL ORDER BY zhao"));
     while (q.next())
         tables << q.value(0).toString();
@@ -132,7 +132,7 @@ QString voucherMoneyText(const QVariant& stored)
 
 int Vouchers::nextNumber(QSqlError* error) const
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT max(dj_id) FROM ") + table());
+    CachedQuery q(QStringLiteral("SELECT max(dj_id) FROM ") + table());
     if (q.lastError().isValid()) {
         if (error)
             *error = q.lastError();
@@ -178,7 +178,7 @@ qint64 Vouchers::previousId(qint64 id) const
 
 QSqlRecord Vouchers::row(qint64 id) const
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT * FROM %1 WHERE id=?").arg(table()), {id});
+    CachedQuery q(QStringLiteral("SELECT * FROM %1 WHERE id=?").arg(table()), {id});
     return q.next() ? q.record() : QSqlRecord();
 }
 
@@ -251,9 +251,9 @@ Outcome toOpenTable(const QString& tableText, VoucherFields& fields)
     const std::optional<int> zhao = wholeNumber(tableText);
     qint64 bill = 0;
     if (zhao) {
-        QSqlQuery q = execSql(QStringLiteral("SELECT id FROM waimxd WHERE jsrc IS NULL AND "
-                                             "zhao=? ORDER BY id LIMIT 1"),
-                              {*zhao});
+        CachedQuery q(QStringLiteral("SELECT id FROM waimxd WHERE jsrc IS NULL AND "
+                                     "zhao=? ORDER BY id LIMIT 1"),
+                      {*zhao});
         if (q.lastError().isValid())
             return Outcome::dbError(q.lastError());
         if (q.next())
@@ -320,7 +320,7 @@ Outcome Vouchers::writeRow(const QList<QPair<QString, QVariant>>& fields, const 
         return Outcome::dbError(err);
     names.prepend(QStringLiteral("dj_id"));
     values.prepend(res.number);
-    QSqlQuery q = execSql(insertStatement(table(), names), values);
+    CachedQuery q(insertStatement(table(), names), values);
     if (q.lastError().isValid())
         return Outcome::dbError(q.lastError());
     res.id = q.lastInsertId().toLongLong();
