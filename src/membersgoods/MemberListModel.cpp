@@ -42,17 +42,16 @@ QString selectList()
 
 MemberListModel::MemberListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-bool MemberListModel::refresh(QSqlError* error)
+Outcome MemberListModel::refresh()
 {
     beginResetModel();
     m_pages.clear();
     CachedQuery q(QStringLiteral("SELECT count(*) FROM user_lb"));
     const bool ok = !q.lastError().isValid() && q.next();
     m_count = ok ? q.value(0).toInt() : 0;
-    if (!ok && error)
-        *error = q.lastError();
+    const Outcome outcome = ok ? Outcome::ok() : Outcome::dbError(q.lastError());
     endResetModel();
-    return ok;
+    return outcome;
 }
 
 int MemberListModel::rowCount(const QModelIndex& parent) const
