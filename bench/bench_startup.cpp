@@ -14,7 +14,7 @@
 #include "foundation/Database.h"
 #include "foundation/Startup.h"
 #include "foundation/ui/frm_syskey.h"
-#include "frontdesk/Form_menu.h"
+#include "frontdesk/ui/Form_menu.h"
 
 #include "BenchHall.h"
 

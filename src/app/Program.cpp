@@ -7,7 +7,7 @@
 #include "foundation/ui/Desktop.h"
 #include "foundation/ui/MessageBoxes.h"
 #include "foundation/ui/frm_syskey.h"
-#include "frontdesk/Form_menu.h"
+#include "frontdesk/ui/Form_menu.h"
 
 #include <QCoreApplication>
 #include <utility>

@@ -7,8 +7,6 @@
 #include "foundation/Session.h"
 #include "foundation/VbText.h"
 
-#include <QPrinter>
-
 namespace velk {
 
 namespace {
@@ -22,11 +20,6 @@ QString dayAndTime(const QString& dateTimeText)
 bool depositGiven(const BillData& bill) { return !bill.deposit.isZero(); }
 
 QString amountText(Money amount) { return vbCStr(amount.toDouble()); }
-
-Outcome printFailure(const QString& why)
-{
-    return Outcome::refused(QStringLiteral("账单打印失败: ") + why);
-}
 
 } // namespace
 
@@ -196,32 +189,6 @@ Outcome Zdprint(const BillData& bill)
     return Outcome::ok();
 }
 
-Outcome ptprint40(const BillData& bill)
-{
-    params().printer2FontSize = correctedPageFontSize(params().printer2FontSize);
-    const PageJob job = pageLayout(bill, params().printer2FontSize);
-    auto printer = makeSystemPrinter();
-    QString why;
-    // A negative size is kept as the parameter says; the printer cannot use it.
-    const qreal size = job.fontSize > 0 ? job.fontSize : 8;
-    if (printLinePage(job.lines, size, *printer, &why) != PrintResult::Printed)
-        return printFailure(why);
-    return Outcome::ok();
-}
-
-Outcome ptprint(const BillData& bill)
-{
-    const BandReport report = billReport(bill, Clock::now());
-    if (params().billPreview) {
-        previewBandReport(report);
-        return Outcome::ok();
-    }
-    QString why;
-    if (printBandReport(report, params().choosePrinter, &why) == PrintResult::Failed)
-        return printFailure(why);
-    return Outcome::ok();
-}
-
 QList<BillLayout> billLayoutsFor(const QString& printerType)
 {
     if (printerType == QLatin1String("1"))
@@ -231,30 +198,6 @@ QList<BillLayout> billLayoutsFor(const QString& printerType)
     if (printerType == QLatin1String("3"))
         return {BillLayout::Ticket, BillLayout::Report};
     return {BillLayout::Report};
-}
-
-bool printBill(const BillData& bill, const QString& printerType,
-               const std::function<void(const Outcome&)>& show)
-{
-    bool ok = true;
-    for (BillLayout layout : billLayoutsFor(printerType)) {
-        Outcome o;
-        switch (layout) {
-        case BillLayout::Ticket:
-            o = Zdprint(bill);
-            break;
-        case BillLayout::Page:
-            o = ptprint40(bill);
-            break;
-        case BillLayout::Report:
-            o = ptprint(bill);
-            break;
-        }
-        if (!o.isOk() && show)
-            show(o);
-        ok = o.succeeded() && ok;
-    }
-    return ok;
 }
 
 } // namespace velk

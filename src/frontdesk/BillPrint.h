@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 namespace velk {
@@ -71,22 +70,8 @@ BandReport billReport(const BillData& bill, const QDateTime& now);
 // The ticket on the ticket printer (LPT1). Refused, with the reason, when the port cannot be
 // opened or a line could not be written.
 Outcome Zdprint(const BillData& bill);
-// The page on the system printer in printer2FontSize (corrected and stored back). Refused, with
-// the reason, when the printer fails.
-Outcome ptprint40(const BillData& bill);
-// The report layout: previewed when billPreview, else printed, with the printer dialog first
-// when choosePrinter. Refused, with the reason, when the printer fails; a cancelled dialog is
-// no failure.
-Outcome ptprint(const BillData& bill);
-
 // Which layouts a printerType prints, in order (exact text: " 1" and "" are the report).
 enum class BillLayout { Ticket, Page, Report };
 QList<BillLayout> billLayoutsFor(const QString& printerType);
-
-// Prints the settled bill as printerType chooses. Every failure goes to show (the window's
-// showOutcome) as it happens, and the next layout still prints; true when nothing failed.
-// Never touches the database.
-bool printBill(const BillData& bill, const QString& printerType,
-               const std::function<void(const Outcome&)>& show);
 
 } // namespace velk

@@ -143,19 +143,11 @@ int main(int argc, char* argv[])
 {
     // Three screens of the sizes halls use, when run headless.
     QTemporaryDir dir;
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && dir.isValid()) {
-        const QString config = dir.filePath(QStringLiteral("screens.json"));
-        QFile f(config);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write(R"({"screens": [
-                {"name": "small", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96},
-                {"name": "wide", "x": 1024, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96},
-                {"name": "large", "x": 2390, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96}
-            ]})");
-            f.close();
-            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-        }
-    }
+    useOffscreenScreens(dir, R"([
+        {"name": "small", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96},
+        {"name": "wide", "x": 1024, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96},
+        {"name": "large", "x": 2390, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96}
+    ])");
     QApplication app(argc, argv);
     TestFrame t;
     QTEST_SET_MAIN_SOURCE_PATH

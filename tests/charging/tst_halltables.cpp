@@ -3,7 +3,7 @@
 #include "charging/ui/Form_whdy.h"
 #include "foundation/Database.h"
 #include "foundation/Session.h"
-#include "support/TestSupport.h"
+#include "support/WindowSupport.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "charging/ui/FrmsFbzFA.h"
 #include "charging/ui/PeriodGrid.h"
 #include "foundation/Database.h"
-#include "support/TestSupport.h"
+#include "support/WindowSupport.h"
 
 #include <QComboBox>
 #include <QHeaderView>

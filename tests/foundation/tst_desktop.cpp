@@ -14,7 +14,7 @@
 #include "foundation/ui/frmAbout.h"
 #include "foundation/ui/frm_czy_password.h"
 #include "frontdesk/Board.h"
-#include "frontdesk/BoardView.h"
+#include "frontdesk/ui/BoardView.h"
 #include "membersgoods/ui/Form_hyzl_add.h"
 #include "support/DeskFixture.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,12 @@
 #include "foundation/Database.h"
-#include "foundation/ui/EditorWindow.h"
+#include "foundation/ui/CursorModel.h"
+#include "foundation/ui/EditorController.h"
+#include "foundation/ui/EditorHooks.h"
+#include "foundation/ui/EditorToolbar.h"
+#include "foundation/ui/FieldSet.h"
+#include "foundation/ui/NavButtons.h"
+#include "foundation/ui/RecordCursor.h"
+#include "foundation/ui/WindowActions.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -49,20 +56,19 @@ struct Editor {
             r.setValue("k", 99);
             return r;
         };
-        h.validate = [](const QSqlRecord& r) {
-            return r.value("v").toString().isEmpty() ? QStringLiteral("名称不能为空") : QString();
+        h.check = [](const QSqlRecord& r) {
+            return r.value("v").toString().isEmpty() ? Outcome::refused("名称不能为空")
+                                                     : Outcome::ok();
         };
-        h.store = [this](const QSqlRecord& r, const QSqlRecord& old, QString* error) {
+        h.write = [this](const QSqlRecord& r, const QSqlRecord& old) {
             QSqlError err;
             const bool ok =
                 old.isEmpty()
                     ? runSql("INSERT INTO t(k,v) VALUES(?,?)", {r.value("k"), r.value("v")}, &err)
                     : runSql("UPDATE t SET k=?, v=? WHERE k=?",
                              {r.value("k"), r.value("v"), old.value("k")}, &err);
-            if (!ok)
-                *error = err.text();
             stored += ok;
-            return ok;
+            return ok ? Outcome::ok() : Outcome::refused(err.text());
         };
         h.remove = [](const QSqlRecord& r, QString*) {
             return runSql("DELETE FROM t WHERE k=?", {r.value("k")});

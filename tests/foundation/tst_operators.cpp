@@ -8,7 +8,7 @@
 #include "foundation/ui/Frm_czy_add.h"
 #include "foundation/ui/Frm_czy_setup.h"
 #include "foundation/ui/frm_czy_password.h"
-#include "support/TestSupport.h"
+#include "support/WindowSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -300,28 +300,10 @@ private slots:
         addRow(db, "张三", "123", {" ", Null, Null, Null, Null});
         Frm_czy_setup w;
         w.clickNode(w.operatorNode("张三"));
-        QString text, title;
-        bool noIsDefault = false;
-        std::function<void(int)> pressEnter = [&](int tries) {
-            QMessageBox* box = nullptr;
-            for (QWidget* t : QApplication::topLevelWidgets())
-                if (auto* b = qobject_cast<QMessageBox*>(t); b && b->isVisible())
-                    box = b;
-            if (!box) {
-                if (tries > 0)
-                    QTimer::singleShot(10, [&, tries] { pressEnter(tries - 1); });
-                return;
-            }
-            text = box->text();
-            title = box->windowTitle();
-            noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
-            QTest::keyClick(box, Qt::Key_Return);
-        };
-        QTimer::singleShot(0, [&] { pressEnter(200); });
-        trigger(&w, qPrintable(action));
-        QCOMPARE(text, question);
-        QCOMPARE(title, QStringLiteral("权限设置"));
-        QVERIFY(noIsDefault);
+        const EnterAnswer seen = answerWithEnter([&] { trigger(&w, qPrintable(action)); });
+        QCOMPARE(seen.text, question);
+        QCOMPARE(seen.title, QStringLiteral("权限设置"));
+        QVERIFY(seen.noIsDefault);
         QCOMPARE(field("张三", "czy_pass").toString(), QStringLiteral("123"));
         QCOMPARE(operatorCount(), 2);
     }

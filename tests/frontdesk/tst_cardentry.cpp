@@ -6,7 +6,7 @@
 #include "foundation/Database.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
-#include "frontdesk/Formstop.h"
+#include "frontdesk/ui/Formstop.h"
 #include "support/DeskFixture.h"
 #include "support/PtyPair.h"
 

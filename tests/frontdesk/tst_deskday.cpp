@@ -7,8 +7,8 @@
 #include "foundation/Database.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
-#include "frontdesk/frmTX.h"
-#include "frontdesk/frmYj.h"
+#include "frontdesk/ui/frmTX.h"
+#include "frontdesk/ui/frmYj.h"
 #include "support/DeskFixture.h"
 #include "support/PtyPair.h"
 

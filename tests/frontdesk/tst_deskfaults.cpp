@@ -13,9 +13,9 @@
 #include "frontdesk/TableCommands.h"
 
 #include "foundation/DbError.h"
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -483,7 +483,7 @@ int main(int argc, char** argv)
             args.insert(4, QStringLiteral("0")); // works until it is killed
         return deskMain(args);
     }
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     tst_DeskFaults t;
     return QTest::qExec(&t, argc, argv);
 }

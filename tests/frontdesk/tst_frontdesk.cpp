@@ -6,7 +6,7 @@
 #include "foundation/Shell.h"
 #include "foundation/ui/Frm_active.h"
 #include "foundation/ui/frm_syskey.h"
-#include "frontdesk/Form_menu.h"
+#include "frontdesk/ui/Form_menu.h"
 #include "support/DeskFixture.h"
 
 #include <QAction>

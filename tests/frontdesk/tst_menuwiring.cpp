@@ -8,7 +8,7 @@
 #include "foundation/ui/Frm_active.h"
 #include "foundation/ui/Frm_czy_setup.h"
 #include "foundation/ui/frm_syskey.h"
-#include "frontdesk/Form_menu.h"
+#include "frontdesk/ui/Form_menu.h"
 #include "support/DeskFixture.h"
 
 #include <QAction>

@@ -2,9 +2,10 @@
 #include "foundation/Parameters.h"
 #include "foundation/VbText.h"
 #include "frontdesk/BillPrint.h"
-#include "printing/BandReport.h"
+#include "frontdesk/ui/BillPrinter.h"
+#include "printing/ui/BandRenderer.h"
 #include "support/PdfText.h"
-#include "support/TestSupport.h"
+#include "support/WindowSupport.h"
 
 #include <QDialog>
 #include <QFile>

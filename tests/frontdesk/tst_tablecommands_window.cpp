@@ -7,11 +7,12 @@
 #include "devices/LampController.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
-#include "frontdesk/Form_menu.h"
-#include "printing/BandReport.h"
+#include "frontdesk/ui/Form_menu.h"
+#include "printing/ui/BandRenderer.h"
 #include "support/PdfText.h"
 #include "support/PtyPair.h"
 #include "support/TicketWire.h"
+#include "support/WindowSupport.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,9 +6,9 @@
 #include "membersgoods/Vouchers.h"
 #include "membersgoods/ui/Form_spFind.h"
 #include "membersgoods/ui/Form_spbmdy.h"
-#include "printing/BandReport.h"
+#include "printing/ui/BandRenderer.h"
 #include "support/PdfText.h"
-#include "support/TestSupport.h"
+#include "support/WindowSupport.h"
 
 #include <QAction>
 #include <QLineEdit>

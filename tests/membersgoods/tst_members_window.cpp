@@ -7,14 +7,14 @@
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/ui/Desktop.h"
-#include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/MessageBoxes.h"
-#include "frontdesk/Form_menu.h"
+#include "foundation/ui/WindowActions.h"
+#include "frontdesk/ui/Form_menu.h"
 #include "membersgoods/MemberListModel.h"
 #include "membersgoods/ui/Form_hyzl.h"
 #include "membersgoods/ui/Form_hyzl_add.h"
 #include "membersgoods/ui/Form_hyzl_addmoney.h"
-#include "support/TestSupport.h"
+#include "support/WindowSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -341,29 +341,11 @@ private slots:
         QVERIFY(m.openList());
         installMessageBoxes();
         Messages::setSink(nullptr);
-        QString text, title;
-        bool noIsDefault = false;
-        std::function<void(int)> pressEnter = [&](int tries) {
-            QMessageBox* box = nullptr;
-            for (QWidget* t : QApplication::topLevelWidgets())
-                if (auto* b = qobject_cast<QMessageBox*>(t); b && b->isVisible())
-                    box = b;
-            if (!box) {
-                if (tries > 0)
-                    QTimer::singleShot(10, [&, tries] { pressEnter(tries - 1); });
-                return;
-            }
-            text = box->text();
-            title = box->windowTitle();
-            noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
-            QTest::keyClick(box, Qt::Key_Return);
-        };
-        QTimer::singleShot(0, [&] { pressEnter(200); });
-        m.press("Del");
+        const EnterAnswer seen = answerWithEnter([&] { m.press("Del"); });
         Messages::setSink(&m.messages);
-        QCOMPARE(text, QStringLiteral("确实要删除会员 '甲' ?"));
-        QCOMPARE(title, appTitle());
-        QVERIFY(noIsDefault);
+        QCOMPARE(seen.text, QStringLiteral("确实要删除会员 '甲' ?"));
+        QCOMPARE(seen.title, appTitle());
+        QVERIFY(seen.noIsDefault);
         QCOMPARE(rows("SELECT khao FROM user_lb"), QStringList{"A1"});
     }
 

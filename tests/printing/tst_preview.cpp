@@ -1,6 +1,6 @@
 // The band report's print preview.
-#include "printing/BandReport.h"
-#include "support/TestSupport.h"
+#include "printing/ui/BandRenderer.h"
+#include "support/WindowSupport.h"
 
 #include <QAction>
 #include <QPrintPreviewWidget>

@@ -3,6 +3,7 @@
 #include "foundation/Database.h"
 #include "foundation/LazyQueryModel.h"
 #include "printing/ReportTableModel.h"
+#include "printing/ui/BandRenderer.h"
 #include "support/PdfText.h"
 #include "support/TestSupport.h"
 

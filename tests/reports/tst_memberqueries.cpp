@@ -5,7 +5,7 @@
 #include "foundation/Money.h"
 #include "foundation/Session.h"
 #include "printing/BandReport.h"
-#include "printing/ReportPreview.h"
+#include "printing/ui/ReportPreview.h"
 #include "reports/ColumnDictionary.h"
 #include "reports/MemberQueries.h"
 #include "reports/ui/FrmHYxfFind.h"

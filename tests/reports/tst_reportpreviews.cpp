@@ -2,7 +2,7 @@
 // the bill's, with the print button in sight on a 1024x768 screen.
 #include "app/Form_main.h"
 #include "printing/BandReport.h"
-#include "printing/ReportPreview.h"
+#include "printing/ui/ReportPreview.h"
 #include "support/DeskFixture.h"
 
 #include <QAction>
@@ -181,17 +181,9 @@ int main(int argc, char* argv[])
 {
     // The small screen of a hall, when run headless.
     QTemporaryDir dir;
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && dir.isValid()) {
-        const QString config = dir.filePath(QStringLiteral("screens.json"));
-        QFile f(config);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write(R"({"screens": [
-                {"name": "small", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}
-            ]})");
-            f.close();
-            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-        }
-    }
+    useOffscreenScreens(dir, R"([
+        {"name": "small", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}
+    ])");
     QApplication app(argc, argv);
     TestReportPreviews t;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -3,7 +3,7 @@
 #include "foundation/Database.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
-#include "printing/BandReport.h"
+#include "printing/ui/BandRenderer.h"
 #include "reports/RevenueAnalysis.h"
 #include "reports/ui/Form_yyfx.h"
 #include "support/DeskFixture.h"

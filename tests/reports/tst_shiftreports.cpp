@@ -6,7 +6,7 @@
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/Upgrades.h"
-#include "printing/BandReport.h"
+#include "printing/ui/BandRenderer.h"
 #include "reports/ShiftReports.h"
 #include "reports/ui/Form_dtrb.h"
 #include "reports/ui/Form_rb.h"

@@ -3,7 +3,7 @@
 // range, and the window that prints only after a balance.
 #include "foundation/Database.h"
 #include "foundation/Session.h"
-#include "printing/BandReport.h"
+#include "printing/ui/BandRenderer.h"
 #include "reports/StockBalance.h"
 #include "reports/ui/Form_sfjcJs.h"
 #include "support/DeskFixture.h"

@@ -7,8 +7,8 @@
 #include "foundation/Shell.h"
 #include "foundation/ui/Frm_active.h"
 #include "foundation/ui/frm_syskey.h"
-#include "frontdesk/Form_menu.h"
-#include "support/TestSupport.h"
+#include "frontdesk/ui/Form_menu.h"
+#include "support/WindowSupport.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,14 +1,10 @@
 #include "support/TestSupport.h"
 
-#include "app/Form_main.h"
-#include "foundation/ui/MessageBoxes.h"
-
 #include "foundation/Database.h"
 #include "foundation/Parameters.h"
 #include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/Startup.h"
-#include "foundation/ui/Dialogs.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,10 +12,20 @@
 
 namespace velk::test {
 
+namespace {
+void (*&windowLayerSetup())()
+{
+    static void (*setup)() = nullptr;
+    return setup;
+}
+} // namespace
+
+void setWindowLayerSetup(void (*setup)()) { windowLayerSetup() = setup; }
+
 TestDb::TestDb(bool seed)
 {
-    Form_main::registerHost();
-    installMessageBoxes();
+    if (windowLayerSetup())
+        windowLayerSetup()();
     m_path = m_dir.filePath(QStringLiteral("velk-test.db"));
     QString error;
     if (seed) {
@@ -93,17 +99,6 @@ QStringList MessageRecorder::texts() const
         t << m.text;
     return t;
 }
-
-DialogAnswerer::DialogAnswerer(std::function<int(QDialog*)> handler) : m_handler(std::move(handler))
-{
-    setDialogRunner([this](QDialog* d) {
-        ++count;
-        seen << d->objectName();
-        return m_handler(d);
-    });
-}
-
-DialogAnswerer::~DialogAnswerer() { setDialogRunner({}); }
 
 FakeClock::FakeClock(const QDateTime& start) { Clock::setFixed(start); }
 FakeClock::~FakeClock() { Clock::useSystem(); }

@@ -1,12 +1,11 @@
 #pragma once
-// What every test needs: a fresh database from the shipped schema, a fake clock, a recorder
-// of messages with scripted answers, and a way to answer modal dialogs.
+// What every test needs, without widgets: a fresh database from the shipped schema, a fake
+// clock, a recorder of messages with scripted answers. Window tests add WindowSupport.h.
 
 #include "foundation/Clock.h"
 #include "foundation/Messages.h"
 
 #include <QDateTime>
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -67,19 +66,6 @@ private:
     QList<bool> m_answers;
 };
 
-// Answers modal dialogs run through execDialog: the handler sees each dialog and returns its
-// result code (QDialog::Accepted / Rejected), e.g. after filling its boxes.
-class DialogAnswerer {
-public:
-    explicit DialogAnswerer(std::function<int(QDialog*)> handler);
-    ~DialogAnswerer();
-    int count = 0;
-    QStringList seen; // objectNames of the dialogs run
-
-private:
-    std::function<int(QDialog*)> m_handler;
-};
-
 // Fixes the clock for the life of the object.
 class FakeClock {
 public:
@@ -103,5 +89,9 @@ QDateTime dt(const char* text); // "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd HH:mm"
 // The rows of a query on dbConn, each as its values joined by "|": Null reads "NULL" and a
 // stored password hash "<hash>" (its salt differs on every run).
 QStringList sqlRows(const QString& sql, const QVariantList& values = {});
+
+// What TestDb does first when the test drives windows (the frame as window host, the message
+// boxes); WindowSupport sets it.
+void setWindowLayerSetup(void (*setup)());
 
 } // namespace velk::test

@@ -7,6 +7,7 @@
 #include "foundation/ui/Dialogs.h"
 #include "foundation/ui/HelpWindow.h"
 #include "foundation/ui/SubWindow.h"
+#include "foundation/ui/WindowActions.h"
 #include "foundation/ui/WindowKit.h"
 
 #include <QAction>
@@ -40,11 +41,16 @@ Form_whdy::Form_whdy(QWidget* parent) : QWidget(parent)
                    proposeTableNumber(m_text[0]->text(), m_cursor.isEmpty(), tableNumberTaken));
         return r;
     };
-    hooks.validate = [this](const QSqlRecord& r) {
-        return checkHallTable(r, m_ctl->adding() ? QSqlRecord() : m_cursor.current());
+    hooks.check = [this](const QSqlRecord& r) {
+        const QString refusal =
+            checkHallTable(r, m_ctl->adding() ? QSqlRecord() : m_cursor.current());
+        return refusal.isEmpty() ? Outcome::ok() : Outcome::refused(refusal);
     };
-    hooks.store = [](const QSqlRecord& r, const QSqlRecord& old, QString* error) {
-        return storeHallTable(r, old, error);
+    hooks.write = [](const QSqlRecord& r, const QSqlRecord& old) {
+        QString error;
+        if (storeHallTable(r, old, &error))
+            return Outcome::ok();
+        return Outcome::refused(error.isEmpty() ? QStringLiteral("保存失败。") : error);
     };
     hooks.deleteRefusal = [](const QSqlRecord& r) {
         if (tableHasOpenBill(r.value(QStringLiteral("zhao")).toInt()))

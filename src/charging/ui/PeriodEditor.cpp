@@ -1,7 +1,7 @@
 #include "charging/ui/PeriodEditor.h"
 
 #include "foundation/Messages.h"
-#include "foundation/ui/EditorWindow.h"
+#include "foundation/ui/WindowActions.h"
 #include "foundation/ui/WindowKit.h"
 
 #include <QPushButton>

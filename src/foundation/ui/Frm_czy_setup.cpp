@@ -5,10 +5,10 @@
 #include "foundation/Session.h"
 #include "foundation/VbText.h"
 #include "foundation/ui/Dialogs.h"
-#include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/Frm_czy_add.h"
 #include "foundation/ui/HelpWindow.h"
 #include "foundation/ui/SubWindow.h"
+#include "foundation/ui/WindowActions.h"
 #include "foundation/ui/WindowKit.h"
 #include "foundation/ui/frmAbout.h"
 

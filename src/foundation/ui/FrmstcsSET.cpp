@@ -2,8 +2,8 @@
 
 #include "foundation/DbError.h"
 #include "foundation/Messages.h"
-#include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/SubWindow.h"
+#include "foundation/ui/WindowActions.h"
 #include "foundation/ui/WindowKit.h"
 
 #include <QGridLayout>

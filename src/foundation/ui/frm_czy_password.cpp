@@ -4,8 +4,8 @@
 #include "foundation/Messages.h"
 #include "foundation/Operators.h"
 #include "foundation/Session.h"
-#include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/SubWindow.h"
+#include "foundation/ui/WindowActions.h"
 #include "foundation/ui/WindowKit.h"
 
 #include <QEvent>

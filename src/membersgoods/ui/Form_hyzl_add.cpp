@@ -6,7 +6,8 @@
 #include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/ui/Dialogs.h"
-#include "foundation/ui/EditorWindow.h"
+#include "foundation/ui/FieldSet.h"
+#include "foundation/ui/WindowActions.h"
 #include "foundation/ui/WindowHost.h"
 #include "foundation/ui/WindowKit.h"
 

@@ -7,10 +7,11 @@
 #include "foundation/Session.h"
 #include "foundation/ui/Dialogs.h"
 #include "foundation/ui/SubWindow.h"
+#include "foundation/ui/WindowActions.h"
 #include "foundation/ui/WindowHost.h"
 #include "foundation/ui/WindowKit.h"
 #include "membersgoods/ui/Form_spFind.h"
-#include "printing/BandReport.h"
+#include "printing/ui/BandRenderer.h"
 
 #include <QAction>
 #include <QCloseEvent>

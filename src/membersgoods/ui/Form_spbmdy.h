@@ -1,5 +1,11 @@
 #pragma once
-#include "foundation/ui/EditorWindow.h"
+#include "foundation/ui/CursorModel.h"
+#include "foundation/ui/EditorController.h"
+#include "foundation/ui/EditorHooks.h"
+#include "foundation/ui/EditorToolbar.h"
+#include "foundation/ui/FieldSet.h"
+#include "foundation/ui/NavButtons.h"
+#include "foundation/ui/RecordCursor.h"
 #include "membersgoods/GoodsCatalogue.h"
 
 #include <QWidget>

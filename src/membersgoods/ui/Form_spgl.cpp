@@ -5,6 +5,7 @@
 #include "foundation/Messages.h"
 #include "foundation/OperatorLog.h"
 #include "foundation/Session.h"
+#include "foundation/ui/WindowActions.h"
 #include "foundation/ui/WindowHost.h"
 #include "foundation/ui/WindowKit.h"
 #include "membersgoods/ui/Form_datecz.h"

@@ -3,7 +3,9 @@
 // ckv_zc) to a table in use or over the counter. It starts a new voucher when it is opened and
 // again whenever it comes back to the front with no voucher pending, and after every save.
 
-#include "foundation/ui/EditorWindow.h"
+#include "foundation/ui/EditorToolbar.h"
+#include "foundation/ui/FieldSet.h"
+#include "foundation/ui/NavButtons.h"
 #include "membersgoods/Vouchers.h"
 
 #include <QMdiSubWindow>

@@ -5,8 +5,8 @@
 #include "foundation/Messages.h"
 #include "foundation/ui/WindowHost.h"
 #include "printing/BandReport.h"
-#include "printing/ReportPreview.h"
 #include "printing/ReportTableModel.h"
+#include "printing/ui/ReportPreview.h"
 #include "reports/ColumnDictionary.h"
 
 #include <QHeaderView>

@@ -3,11 +3,11 @@
 #include "foundation/Messages.h"
 #include "foundation/Session.h"
 #include "foundation/Upgrades.h"
-#include "foundation/ui/EditorWindow.h"
 #include "foundation/ui/SubWindow.h"
+#include "foundation/ui/WindowActions.h"
 #include "foundation/ui/WindowHost.h"
-#include "printing/ReportPreview.h"
 #include "printing/ReportTableModel.h"
+#include "printing/ui/ReportPreview.h"
 
 #include <QAction>
 #include <QCheckBox>

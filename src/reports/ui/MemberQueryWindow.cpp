@@ -1,7 +1,7 @@
 #include "reports/ui/MemberQueryWindow.h"
 
 #include "foundation/LazyQueryModel.h"
-#include "foundation/ui/EditorWindow.h"
+#include "foundation/ui/WindowActions.h"
 #include "foundation/ui/WindowKit.h"
 #include "reports/ui/DictionaryPresentation.h"
 

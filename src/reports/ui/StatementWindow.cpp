@@ -4,11 +4,11 @@
 #include "foundation/Messages.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
-#include "foundation/ui/EditorWindow.h"
+#include "foundation/ui/WindowActions.h"
 #include "foundation/ui/WindowHost.h"
-#include "printing/ReportGrid.h"
-#include "printing/ReportPreview.h"
 #include "printing/ReportTableModel.h"
+#include "printing/ui/ReportGrid.h"
+#include "printing/ui/ReportPreview.h"
 
 #include <QAction>
 #include <QCheckBox>

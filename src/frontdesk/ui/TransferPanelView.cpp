@@ -1,4 +1,4 @@
-#include "frontdesk/TransferPanelView.h"
+#include "frontdesk/ui/TransferPanelView.h"
 
 #include "charging/TableChecks.h"
 #include "foundation/DbError.h"

@@ -11,15 +11,15 @@
 #include "foundation/Parameters.h"
 #include "foundation/VbText.h"
 #include "foundation/ui/Dialogs.h"
-#include "frontdesk/BillPrint.h"
-#include "frontdesk/BoardView.h"
 #include "frontdesk/DeskQueries.h"
-#include "frontdesk/Form_menu.h"
 #include "frontdesk/TableCommands.h"
-#include "frontdesk/TransferPanelView.h"
-#include "frontdesk/frmTX.h"
-#include "frontdesk/frmYj.h"
-#include "frontdesk/frmzt.h"
+#include "frontdesk/ui/BillPrinter.h"
+#include "frontdesk/ui/BoardView.h"
+#include "frontdesk/ui/Form_menu.h"
+#include "frontdesk/ui/TransferPanelView.h"
+#include "frontdesk/ui/frmTX.h"
+#include "frontdesk/ui/frmYj.h"
+#include "frontdesk/ui/frmzt.h"
 
 #include <QComboBox>
 #include <QFrame>

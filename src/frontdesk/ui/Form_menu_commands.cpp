@@ -2,7 +2,7 @@
 // a setCommand line here stays disabled (its window or command is not built yet). Keep one
 // block per entry, separated by a blank line, so that each entry is wired on its own lines.
 
-#include "frontdesk/Form_menu.h"
+#include "frontdesk/ui/Form_menu.h"
 
 #include "charging/ui/Form_whdy.h"
 #include "charging/ui/FrmsFbz.h"

@@ -1,4 +1,4 @@
-#include "frontdesk/frmzt.h"
+#include "frontdesk/ui/frmzt.h"
 
 #include "foundation/DbError.h"
 #include "foundation/Messages.h"

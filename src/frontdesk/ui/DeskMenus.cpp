@@ -1,4 +1,4 @@
-#include "frontdesk/DeskMenus.h"
+#include "frontdesk/ui/DeskMenus.h"
 
 #include "foundation/Messages.h"
 #include "foundation/ui/WindowHost.h"

@@ -1,4 +1,4 @@
-#include "frontdesk/frmTX.h"
+#include "frontdesk/ui/frmTX.h"
 
 namespace velk {
 

@@ -1,4 +1,4 @@
-#include "printing/ReportPreview.h"
+#include "printing/ui/ReportPreview.h"
 
 #include "foundation/ui/SubWindow.h"
 

@@ -1,9 +1,9 @@
-#include "frontdesk/Form_menu.h"
+#include "frontdesk/ui/Form_menu.h"
 #include "foundation/ui/HelpWindow.h"
 
-#include "frontdesk/BoardView.h"
 #include "frontdesk/DeskQueries.h"
-#include "frontdesk/TransferPanelView.h"
+#include "frontdesk/ui/BoardView.h"
+#include "frontdesk/ui/TransferPanelView.h"
 
 #include "devices/CardReader.h"
 #include "devices/LampController.h"
@@ -22,7 +22,7 @@
 #include "foundation/ui/WindowHost.h"
 #include "foundation/ui/WindowKit.h"
 #include "foundation/ui/frm_syskey.h"
-#include "frontdesk/Formstop.h"
+#include "frontdesk/ui/Formstop.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "frontdesk/TableValueDialog.h"
+#include "frontdesk/ui/TableValueDialog.h"
 
 #include "foundation/DbError.h"
 #include "foundation/Messages.h"

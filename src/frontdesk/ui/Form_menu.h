@@ -13,7 +13,7 @@
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowHost.h"
 #include "frontdesk/Board.h"
-#include "frontdesk/DeskMenus.h"
+#include "frontdesk/ui/DeskMenus.h"
 
 #include <QHash>
 #include <QPixmap>

@@ -1,5 +1,5 @@
 #pragma once
-#include "frontdesk/TableValueDialog.h"
+#include "frontdesk/ui/TableValueDialog.h"
 
 namespace velk {
 

@@ -1,7 +1,7 @@
-#include "printing/BandReport.h"
+#include "printing/ui/BandRenderer.h"
 
 #include "foundation/ui/Dialogs.h"
-#include "printing/ReportPreview.h"
+#include "printing/ui/ReportPreview.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "frontdesk/frmYj.h"
+#include "frontdesk/ui/frmYj.h"
 
 namespace velk {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The print preview of a report that stays open while the cashier goes on working.
 
-#include "printing/BandReport.h"
+#include "printing/ui/BandRenderer.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "frontdesk/BoardView.h"
+#include "frontdesk/ui/BoardView.h"
 
 #include "foundation/Clock.h"
 #include "foundation/Parameters.h"

@@ -1,4 +1,4 @@
-#include "frontdesk/Formstop.h"
+#include "frontdesk/ui/Formstop.h"
 
 #include "foundation/VbText.h"
 #include "foundation/ui/WindowHost.h"
