@@ -132,4 +132,42 @@ bool deleteHallTable(int zhao, QString* error)
     return ok;
 }
 
+QString hallTablesSql() { return QStringLiteral("SELECT * FROM zhdy ORDER BY zhao"); }
+
+QSqlRecord emptyHallTable()
+{
+    QSqlRecord r = dbConn().record(QStringLiteral("zhdy"));
+    r.clearValues();
+    return r;
+}
+
+bool hallRuleColumnsPresent()
+{
+    for (const char* c : {"ktkh", "zxjffz", "zdxffz"})
+        if (!columnExists(QStringLiteral("zhdy"), QString::fromLatin1(c)))
+            return false;
+    return true;
+}
+
+namespace {
+QList<CodedName> codedNames(const QString& sql)
+{
+    QList<CodedName> out;
+    CachedQuery q(sql);
+    while (q.next())
+        out.append({q.value(0), q.value(1).toString()});
+    return out;
+}
+} // namespace
+
+QList<CodedName> hallAreas()
+{
+    return codedNames(QStringLiteral("SELECT ct_dm, ct_name FROM ztinfo"));
+}
+
+QList<CodedName> hallTableNames()
+{
+    return codedNames(QStringLiteral("SELECT zhao, mc FROM zhdy ORDER BY zhao"));
+}
+
 } // namespace velk

@@ -1,6 +1,8 @@
 #pragma once
+#include <QList>
 #include <QSqlRecord>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 namespace velk {
@@ -11,6 +13,13 @@ namespace velk {
 // taken (or no number) gives way to the first free number after the one shown.
 QString proposeTableNumber(const QString& shown, bool listEmpty,
                            const std::function<bool(int)>& taken = {});
+// The hall tables as the hall-table window browses them, in number order.
+QString hallTablesSql();
+// An empty row of the hall table (every column, no value).
+QSqlRecord emptyHallTable();
+// True when the file has the rule columns (ktkh, zxjffz, zdxffz) an older file may lack.
+bool hallRuleColumnsPresent();
+
 // True when a hall table has that number.
 bool tableNumberTaken(int zhao);
 
@@ -27,5 +36,14 @@ bool storeHallTable(const QSqlRecord& row, const QSqlRecord& old, QString* error
 // True when the table has a bill that is not settled.
 bool tableHasOpenBill(int zhao);
 bool deleteHallTable(int zhao, QString* error);
+
+struct CodedName {
+    QVariant code;
+    QString name;
+};
+// The hall's areas (ztinfo) as stored.
+QList<CodedName> hallAreas();
+// Every hall table's number and name, in number order.
+QList<CodedName> hallTableNames();
 
 } // namespace velk

@@ -22,7 +22,7 @@ Outcome ClsDQje::GETJe() { return compute() ? Outcome::ok() : Outcome::dbError(m
 
 QString ClsDQje::getKlx(bool& ok)
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT klx FROM user_lb WHERE khao=?"), {m_strkh});
+    CachedQuery q(QStringLiteral("SELECT klx FROM user_lb WHERE khao=?"), {m_strkh});
     ok = !q.lastError().isValid();
     if (!ok) {
         m_error = q.lastError();

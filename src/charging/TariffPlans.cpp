@@ -11,7 +11,7 @@ namespace velk {
 QStringList planNames()
 {
     QStringList names;
-    QSqlQuery q = execSql(QStringLiteral("SELECT name FROM jfbzfa GROUP BY name ORDER BY name"));
+    CachedQuery q(QStringLiteral("SELECT name FROM jfbzfa GROUP BY name ORDER BY name"));
     while (q.next())
         if (!q.value(0).isNull())
             names << q.value(0).toString();
@@ -41,7 +41,7 @@ bool addPlan(const QString& name, QString* error)
 QList<PlanPeriod> planPeriods(const QString& name)
 {
     QList<PlanPeriod> out;
-    QSqlQuery q = execSql(
+    CachedQuery q(
         QStringLiteral("SELECT hybz,fhybz,kssj,jssj FROM jfbzfa WHERE name=? ORDER BY rowid"),
         {name});
     while (q.next())

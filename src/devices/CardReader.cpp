@@ -50,8 +50,7 @@ void CardReader::open()
     if (m_port->isOpen())
         m_port->close();
 
-    QSqlQuery q =
-        execSql(QStringLiteral("SELECT sm, valuenr FROM stcs WHERE lx='dkq' ORDER BY id"));
+    CachedQuery q(QStringLiteral("SELECT sm, valuenr FROM stcs WHERE lx='dkq' ORDER BY id"));
     std::optional<bool> use;
     std::optional<qint16> portNumber, bufferSize;
     std::optional<SerialLineSettings> line;

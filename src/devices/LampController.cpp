@@ -65,8 +65,8 @@ void LampController::OpenLampPort()
     if (!params().lampControl)
         return;
 
-    QSqlQuery q = execSql(QStringLiteral("SELECT sm, valuenr FROM stcs "
-                                         "WHERE lx = 'dk' COLLATE NOCASE ORDER BY id"));
+    CachedQuery q(QStringLiteral("SELECT sm, valuenr FROM stcs "
+                                 "WHERE lx = 'dk' COLLATE NOCASE ORDER BY id"));
     if (q.lastError().isValid()) {
         if (!m_failureShown) {
             m_failureShown = true;

@@ -2,6 +2,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -39,13 +40,16 @@ QString shippedSchema();
 QStringList splitStatements(const QString& script);
 QString shippedSeed();
 
-// Prepares and runs sql with its values bound in order. Returns the active query; check
-// q.lastError() or use ok().
-QSqlQuery execSql(const QString& sql, const QVariantList& values = {});
-// As execSql, and true when it ran; the error goes to *error when given.
+// The one way the program runs a statement is CachedQuery below; runSql and scalar are its
+// short forms for a statement whose rows are not read.
+
+// As CachedQuery, and true when it ran; the error goes to *error when given.
 bool runSql(const QString& sql, const QVariantList& values = {}, QSqlError* error = nullptr);
-// First column of the first row, or an invalid QVariant.
+// As CachedQuery: the first column of the first row, or an invalid QVariant.
 QVariant scalar(const QString& sql, const QVariantList& values = {});
+// Prepares and runs sql with its values bound in order, uncached: a query its caller keeps
+// beyond the scope (the tests' readers). Returns the active query; check q.lastError().
+QSqlQuery execSql(const QString& sql, const QVariantList& values = {});
 
 // A statement of dbConn prepared once per connection and kept: a local that runs it with values
 // bound on construction, reads like a QSqlQuery, and resets the statement when it goes (so no
@@ -62,6 +66,9 @@ public:
     QSqlError lastError() const { return m_q->lastError(); }
     QVariant lastInsertId() const { return m_q->lastInsertId(); }
     int numRowsAffected() const { return m_q->numRowsAffected(); }
+    QSqlRecord record() const { return m_q->record(); }
+    // Done with the rows before the end of the scope (a write follows on the same rows).
+    void finish() { m_q->finish(); }
     QSqlQuery& query() { return *m_q; }
 
     struct Entry;
@@ -72,7 +79,7 @@ private:
     QSqlQuery* m_q = nullptr;
 };
 
-// Sees the text of every statement run through execSql, runSql, scalar and CachedQuery (tests
+// Sees the text of every statement run through CachedQuery, runSql, scalar and execSql (tests
 // check their query plans); none when empty.
 void setStatementObserver(std::function<void(const QString& sql)> observer);
 

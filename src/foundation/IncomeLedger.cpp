@@ -12,7 +12,7 @@ namespace velk {
 namespace {
 bool insertRow(const QString& sql, const QVariantList& values, QSqlError* error)
 {
-    QSqlQuery q = execSql(sql, values);
+    CachedQuery q(sql, values);
     if (q.lastError().isValid()) {
         if (error)
             *error = q.lastError();

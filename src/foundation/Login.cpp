@@ -12,8 +12,7 @@ namespace velk {
 QList<LoginOperator> readLoginOperators()
 {
     QList<LoginOperator> rows;
-    QSqlQuery q =
-        execSql(QStringLiteral("SELECT czy_name, czy_pass, sys_tag FROM czyzd ORDER BY rowid"));
+    CachedQuery q(QStringLiteral("SELECT czy_name, czy_pass, sys_tag FROM czyzd ORDER BY rowid"));
     while (q.next())
         rows << LoginOperator{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                               q.value(2).toLongLong() != 0};
@@ -23,7 +22,7 @@ QList<LoginOperator> readLoginOperators()
 QList<LoginShift> readLoginShifts()
 {
     QList<LoginShift> rows;
-    QSqlQuery q = execSql(QStringLiteral("SELECT lxname, kssj, jssj FROM bclx ORDER BY rowid"));
+    CachedQuery q(QStringLiteral("SELECT lxname, kssj, jssj FROM bclx ORDER BY rowid"));
     while (q.next()) {
         LoginShift s;
         s.name = q.value(0).toString().trimmed();
@@ -39,7 +38,7 @@ QList<LoginShift> readLoginShifts()
 LoginMm readLoginMm()
 {
     LoginMm mm;
-    QSqlQuery q = execSql(
+    CachedQuery q(
         QStringLiteral("SELECT sdmm, closemm, exitstmm, lsmm FROM mm ORDER BY rowid LIMIT 1"));
     if (q.next())
         mm = LoginMm{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),

@@ -158,8 +158,8 @@ bool purgeSettledBills(const QDate& before, QSqlError* error, int* removed)
             *error = t.lastError();
         return false;
     }
-    QSqlQuery q = execSql(QStringLiteral("DELETE FROM waimxd WHERE rc < ? AND jsrc IS NOT NULL"),
-                          {toDbDate(before)});
+    CachedQuery q(QStringLiteral("DELETE FROM waimxd WHERE rc < ? AND jsrc IS NOT NULL"),
+                  {toDbDate(before)});
     if (q.lastError().isValid()) {
         if (error)
             *error = q.lastError();

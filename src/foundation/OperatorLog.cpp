@@ -59,7 +59,7 @@ QList<OperatorLogRow> ReadOperatorLog(const QString& name, const QDate& from)
         values << toDbDate(from);
     }
     sql += QStringLiteral(" ORDER BY rowid");
-    QSqlQuery q = execSql(sql, values);
+    CachedQuery q(sql, values);
     QList<OperatorLogRow> rows;
     while (q.next())
         rows << OperatorLogRow{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),

@@ -133,21 +133,21 @@ bool ran(const QSqlQuery& q, QSqlError* error)
 QList<OperatorRecord> loadOperators(QSqlError* error)
 {
     QList<OperatorRecord> list;
-    QSqlQuery q = execSql(kSelect + QStringLiteral(" ORDER BY rowid"));
-    if (!ran(q, error))
+    CachedQuery q(kSelect + QStringLiteral(" ORDER BY rowid"));
+    if (!ran(q.query(), error))
         return list;
     while (q.next())
-        list << recordFrom(q);
+        list << recordFrom(q.query());
     return list;
 }
 
 bool loadOperator(const QString& name, OperatorRecord* out, QSqlError* error)
 {
-    QSqlQuery q = execSql(kSelect + QStringLiteral(" WHERE czy_name=?"), {name});
-    if (!ran(q, error) || !q.next())
+    CachedQuery q(kSelect + QStringLiteral(" WHERE czy_name=?"), {name});
+    if (!ran(q.query(), error) || !q.next())
         return false;
     if (out)
-        *out = recordFrom(q);
+        *out = recordFrom(q.query());
     return true;
 }
 
@@ -159,27 +159,25 @@ bool storeRights(const QString& name, int box, const QVariant& rights, QSqlError
     QVariant value = QVariant(QMetaType(QMetaType::QString));
     if (!rights.isNull())
         value = rights.toString().isNull() ? QStringLiteral("") : rights.toString();
-    QSqlQuery q = execSql(
+    CachedQuery q(
         QStringLiteral("UPDATE czyzd SET %1=? WHERE czy_name=?").arg(QLatin1String(kFields[box])),
         {value, name});
-    return ran(q, error);
+    return ran(q.query(), error);
 }
 
 bool storeDiscount(const QString& name, double zk, QSqlError* error)
 {
-    return ran(execSql(QStringLiteral("UPDATE czyzd SET zk=? WHERE czy_name=?"), {zk, name}),
-               error);
+    return runSql(QStringLiteral("UPDATE czyzd SET zk=? WHERE czy_name=?"), {zk, name}, error);
 }
 
 bool clearPassword(const QString& name, QSqlError* error)
 {
-    return ran(execSql(QStringLiteral("UPDATE czyzd SET czy_pass=NULL WHERE czy_name=?"), {name}),
-               error);
+    return runSql(QStringLiteral("UPDATE czyzd SET czy_pass=NULL WHERE czy_name=?"), {name}, error);
 }
 
 bool deleteOperator(const QString& name, QSqlError* error)
 {
-    return ran(execSql(QStringLiteral("DELETE FROM czyzd WHERE czy_name=?"), {name}), error);
+    return runSql(QStringLiteral("DELETE FROM czyzd WHERE czy_name=?"), {name}, error);
 }
 
 bool parseDiscount(const QString& text, double* value)
@@ -198,24 +196,24 @@ AddResult addOperator(const QString& typedName, QString* storedName, QSqlError* 
         *storedName = name;
     if (name.isEmpty())
         return AddResult::Empty;
-    QSqlQuery found = execSql(
+    CachedQuery found(
         QStringLiteral("SELECT count(*) FROM czyzd WHERE trim(czy_name)=? COLLATE NOCASE"), {name});
-    if (!ran(found, error))
+    if (!ran(found.query(), error))
         return AddResult::Failed;
     if (found.next() && found.value(0).toInt() > 0)
         return AddResult::Duplicate;
     const QString blank = QStringLiteral(" ");
-    QSqlQuery q = execSql(QStringLiteral("INSERT INTO czyzd (czy_name, zhda, fjda, zwcl, xtgl) "
-                                         "VALUES (?, ?, ?, ?, ?)"),
-                          {name, blank, blank, blank, blank});
-    return ran(q, error) ? AddResult::Added : AddResult::Failed;
+    CachedQuery q(QStringLiteral("INSERT INTO czyzd (czy_name, zhda, fjda, zwcl, xtgl) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+                  {name, blank, blank, blank, blank});
+    return ran(q.query(), error) ? AddResult::Added : AddResult::Failed;
 }
 
 QString storedPassword(const QString& operatorName, bool* found)
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT czy_pass FROM czyzd "
-                                         "WHERE trim(czy_name)=trim(?) COLLATE NOCASE"),
-                          {operatorName});
+    CachedQuery q(QStringLiteral("SELECT czy_pass FROM czyzd "
+                                 "WHERE trim(czy_name)=trim(?) COLLATE NOCASE"),
+                  {operatorName});
     const bool has = q.next();
     if (found)
         *found = has;
@@ -231,10 +229,10 @@ bool oldPasswordMatches(const QString& typed, const QString& stored)
 
 bool storePassword(const QString& operatorName, const QString& password, QSqlError* error)
 {
-    QSqlQuery q = execSql(QStringLiteral("UPDATE czyzd SET czy_pass=? "
-                                         "WHERE trim(czy_name)=trim(?) COLLATE NOCASE"),
-                          {hashOperatorPassword(password), operatorName});
-    return ran(q, error);
+    CachedQuery q(QStringLiteral("UPDATE czyzd SET czy_pass=? "
+                                 "WHERE trim(czy_name)=trim(?) COLLATE NOCASE"),
+                  {hashOperatorPassword(password), operatorName});
+    return ran(q.query(), error);
 }
 
 } // namespace velk

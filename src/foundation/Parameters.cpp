@@ -202,9 +202,9 @@ bool isParameterValueValid(const QString& lx, const QString& sm, const QString& 
 QList<ParameterRow> readParameterRows()
 {
     QList<ParameterRow> rows;
-    QSqlQuery q = execSql(QStringLiteral("SELECT id, lx, sm, valuenr, tooltiptext FROM stcs "
-                                         "WHERE lx<>? ORDER BY id"),
-                          {QStringLiteral("dkset")});
+    CachedQuery q(QStringLiteral("SELECT id, lx, sm, valuenr, tooltiptext FROM stcs "
+                                 "WHERE lx<>? ORDER BY id"),
+                  {QStringLiteral("dkset")});
     while (q.next())
         rows << ParameterRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
                              q.value(3).toString(), q.value(4)};
@@ -237,8 +237,8 @@ QStringList LoadSystemParameters()
     p.freeMinutes = 5;
     p.dkqUse = params().dkqUse;
     QStringList replaced;
-    QSqlQuery q = execSql(QStringLiteral("SELECT sm, valuenr FROM stcs WHERE lx=? ORDER BY id"),
-                          {QStringLiteral("st")});
+    CachedQuery q(QStringLiteral("SELECT sm, valuenr FROM stcs WHERE lx=? ORDER BY id"),
+                  {QStringLiteral("st")});
     while (q.next()) {
         const QString key = trimBlanks(q.value(0).toString());
         if (const KeyBinding* bp = bindingFor(key)) {

@@ -142,7 +142,7 @@ bool upgradePlainPasswords(QSqlError* error)
     } sources[] = {{"czyzd", "czy_name", "czy_pass", &operatorPasswordText, kOperatorIterations},
                    {"user_lb", "khao", "mm", &cardPasswordText, kCardIterations}};
     for (const auto& src : sources) {
-        QSqlQuery q = execSql(
+        CachedQuery q(
             QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL")
                 .arg(QLatin1String(src.key), QLatin1String(src.pass), QLatin1String(src.table)));
         if (q.lastError().isValid())

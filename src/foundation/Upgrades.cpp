@@ -33,12 +33,13 @@ bool ensureZhdyRuleColumns()
     return added;
 }
 
-void ensureOperatorDiscountColumn()
+bool ensureOperatorDiscountColumn()
 {
-    if (!columnExists(QStringLiteral("czyzd"), QStringLiteral("zk"))) {
-        runSql(QStringLiteral("ALTER TABLE czyzd ADD COLUMN zk REAL"));
-        runSql(QStringLiteral("UPDATE czyzd SET zk=0 WHERE zk<0 OR zk IS NULL"));
-    }
+    if (columnExists(QStringLiteral("czyzd"), QStringLiteral("zk")))
+        return false;
+    runSql(QStringLiteral("ALTER TABLE czyzd ADD COLUMN zk REAL"));
+    runSql(QStringLiteral("UPDATE czyzd SET zk=0 WHERE zk<0 OR zk IS NULL"));
+    return true;
 }
 
 void ensureTariffPlanTable()

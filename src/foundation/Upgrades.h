@@ -15,8 +15,8 @@ void ensureZhdyReminderColumn();
 // Billing unit, minimum minutes and table card of a hall table; true when any was added.
 // A newly added billing unit becomes 15 and minimum 60; a new table card stays empty.
 bool ensureZhdyRuleColumns();
-// The operator's maximum discount; a newly added column is filled with 0.
-void ensureOperatorDiscountColumn();
+// The operator's maximum discount; a newly added column is filled with 0. True when it was added.
+bool ensureOperatorDiscountColumn();
 // The tariff-plan table, made from table 1's periods as plan "标准方案1" of kind "标准" when
 // missing; a plan table without the name or kind column gets it, filled with these.
 void ensureTariffPlanTable();

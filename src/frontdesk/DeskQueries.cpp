@@ -9,9 +9,8 @@ namespace velk {
 OperatorRights readOperatorRights(const QString& operatorName)
 {
     OperatorRights r;
-    QSqlQuery q =
-        execSql(QStringLiteral("SELECT zk, zhda, fjda, zwcl, xtgl FROM czyzd WHERE czy_name=?"),
-                {operatorName});
+    CachedQuery q(QStringLiteral("SELECT zk, zhda, fjda, zwcl, xtgl FROM czyzd WHERE czy_name=?"),
+                  {operatorName});
     r.error = q.lastError();
     if (r.error.isValid() || !q.next())
         return r;
@@ -26,7 +25,7 @@ OperatorRights readOperatorRights(const QString& operatorName)
 QList<HallTableMark> readHallTables()
 {
     QList<HallTableMark> tables;
-    QSqlQuery q = execSql(QStringLiteral("SELECT zhao, sybj FROM zhdy ORDER BY zhao"));
+    CachedQuery q(QStringLiteral("SELECT zhao, sybj FROM zhdy ORDER BY zhao"));
     while (q.next())
         tables.append({q.value(0).toInt(), q.value(1).toLongLong() != 0});
     return tables;
@@ -34,7 +33,7 @@ QList<HallTableMark> readHallTables()
 
 std::optional<double> readTableDeposit(int zhao)
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT fwfl FROM zhdy WHERE zhao=?"), {zhao});
+    CachedQuery q(QStringLiteral("SELECT fwfl FROM zhdy WHERE zhao=?"), {zhao});
     if (q.next() && !q.value(0).isNull())
         return q.value(0).toDouble();
     return std::nullopt;
@@ -43,8 +42,8 @@ std::optional<double> readTableDeposit(int zhao)
 TableCard findTableCard(const QString& card)
 {
     TableCard t;
-    QSqlQuery q = execSql(
-        QStringLiteral("SELECT zhao, mc FROM zhdy WHERE ktkh=? ORDER BY zhao LIMIT 1"), {card});
+    CachedQuery q(QStringLiteral("SELECT zhao, mc FROM zhdy WHERE ktkh=? ORDER BY zhao LIMIT 1"),
+                  {card});
     t.error = q.lastError();
     if (!t.error.isValid() && q.next()) {
         t.found = true;

@@ -291,7 +291,7 @@ TransferPanel TableCommands::transferPanel(const QString& currentTable)
     if (!readTable(zhao, row, err) || !row.found || !row.inUse ||
         !TableInUse(QString::number(zhao)))
         return p;
-    QSqlQuery q = execSql(QStringLiteral(
+    CachedQuery q(QStringLiteral(
         "SELECT zhao FROM zhdy z WHERE sybj=0 AND NOT EXISTS "
         "(SELECT 1 FROM waimxd w WHERE w.jsrc IS NULL AND w.zhao=z.zhao) ORDER BY zhao"));
     while (q.next())
@@ -357,8 +357,8 @@ QStringList TableCommands::exchangePartners(const QString& currentTable)
     int zhao = 0;
     if (!tableNumber(currentTable, zhao))
         return list;
-    QSqlQuery q = execSql(
-        QStringLiteral("SELECT zhao FROM zhdy WHERE sybj<>0 AND zhao<>? ORDER BY zhao"), {zhao});
+    CachedQuery q(QStringLiteral("SELECT zhao FROM zhdy WHERE sybj<>0 AND zhao<>? ORDER BY zhao"),
+                  {zhao});
     while (q.next())
         list << q.value(0).toString();
     return list;

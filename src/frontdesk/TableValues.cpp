@@ -57,12 +57,14 @@ TypedTableValue checkTableValue(TableValue which, const QString& text)
     return r;
 }
 
-bool storeTableValue(TableValue which, double value, int zhao, QSqlError* error)
+Outcome storeTableValue(TableValue which, double value, int zhao)
 {
-    return runSql(which == TableValue::Deposit
-                      ? QStringLiteral("UPDATE zhdy SET fwfl=? WHERE zhao=?")
-                      : QStringLiteral("UPDATE zhdy SET tx=? WHERE zhao=?"),
-                  {value, zhao}, error);
+    QSqlError error;
+    if (!runSql(which == TableValue::Deposit ? QStringLiteral("UPDATE zhdy SET fwfl=? WHERE zhao=?")
+                                             : QStringLiteral("UPDATE zhdy SET tx=? WHERE zhao=?"),
+                {value, zhao}, &error))
+        return Outcome::dbError(error);
+    return Outcome::ok();
 }
 
 } // namespace velk

@@ -3,6 +3,8 @@
 // dialogs), checked before anything is stored: a number, not negative, within what the column
 // holds. A deposit may have a fraction.
 
+#include "foundation/Outcome.h"
+
 #include <QSqlError>
 #include <QString>
 
@@ -23,6 +25,6 @@ TypedTableValue checkTableValue(TableValue which, const QString& text);
 constexpr double kMaxReminderMinutes = 2147483647.0;
 
 // Stores a checked value into the table's row (fwfl or tx).
-bool storeTableValue(TableValue which, double value, int zhao, QSqlError* error);
+Outcome storeTableValue(TableValue which, double value, int zhao);
 
 } // namespace velk

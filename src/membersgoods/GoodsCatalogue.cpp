@@ -41,14 +41,14 @@ std::optional<Money> amountOf(const QString& typed)
 
 bool exists(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q = execSql(sql, values);
+    CachedQuery q(sql, values);
     return q.next();
 }
 
 // As exists, with a failed query kept in error (the first one) instead of read as no row.
 bool exists(const QString& sql, const QVariantList& values, QSqlError* error)
 {
-    QSqlQuery q = execSql(sql, values);
+    CachedQuery q(sql, values);
     if (q.lastError().isValid() && error && !error->isValid())
         *error = q.lastError();
     return q.next();
@@ -98,8 +98,8 @@ CodeCheck checkCatalogueCode(const QString& typed, const CodeLevels& levels, qin
 
 std::optional<QString> warehouseName(const QString& code)
 {
-    QSqlQuery q = execSql(
-        QStringLiteral("SELECT name FROM bmzd WHERE bmcode=? COLLATE NOCASE LIMIT 1"), {code});
+    CachedQuery q(QStringLiteral("SELECT name FROM bmzd WHERE bmcode=? COLLATE NOCASE LIMIT 1"),
+                  {code});
     if (!q.next())
         return std::nullopt;
     return q.value(0).isNull() ? QString() : q.value(0).toString();
@@ -231,10 +231,9 @@ Outcome deleteGoods(const QSqlRecord& row, const CodeLevels& levels)
 
 bool renewGoodsMarks(const CodeLevels& levels, QSqlError* error)
 {
-    QSqlQuery q(dbConn());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT rowid, headcode, zzbj FROM spzd "
-                               "WHERE headcode IS NOT NULL ORDER BY headcode"))) {
+    CachedQuery q(QStringLiteral("SELECT rowid, headcode, zzbj FROM spzd "
+                                 "WHERE headcode IS NOT NULL ORDER BY headcode"));
+    if (q.lastError().isValid()) {
         *error = q.lastError();
         return false;
     }
@@ -357,6 +356,24 @@ BandReport catalogueBandReport(const ReportTable& t)
     BandReport r = reportTableBand(t);
     r.pageNumberFormat = QStringLiteral("第%1页 共%2页");
     return r;
+}
+
+QSqlRecord emptyGoodsRow()
+{
+    QSqlRecord r = dbConn().record(QStringLiteral("spzd"));
+    r.clearValues();
+    return r;
+}
+
+bool catalogueHasGoods() { return scalar(QStringLiteral("SELECT count(*) FROM spzd")).toInt() > 0; }
+
+QList<Warehouse> warehouses()
+{
+    QList<Warehouse> out;
+    CachedQuery q(QStringLiteral("SELECT bmcode, name FROM bmzd ORDER BY bmcode"));
+    while (q.next())
+        out.append({q.value(0), q.value(1).toString()});
+    return out;
 }
 
 } // namespace velk

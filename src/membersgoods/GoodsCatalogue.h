@@ -46,6 +46,16 @@ Outcome deleteGoods(const QSqlRecord& row, const CodeLevels& levels);
 
 // use_tag_check: every group, and every goods received (by name or by code), is in use.
 Outcome markGoodsInUse();
+// An empty catalogue row (every column, no value).
+QSqlRecord emptyGoodsRow();
+// True when the catalogue holds any goods row.
+bool catalogueHasGoods();
+struct Warehouse {
+    QVariant code;
+    QString name;
+};
+// The warehouses in code order.
+QList<Warehouse> warehouses();
 // The clean-up when the catalogue closes: nameless rows go, the leaf and level marks are renewed.
 Outcome closeCatalogue(const CodeLevels& levels);
 // The leaf (zzbj) and level (point_h) marks; runs inside the caller's transaction.

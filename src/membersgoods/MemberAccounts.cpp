@@ -70,10 +70,10 @@ MemberCardForm newMemberCardForm(bool firstOfEditor)
 
 std::optional<MemberCardForm> loadMemberCard(const QString& khao, QSqlError* error)
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT khao, yhm, sfzh, csrc, zz, yk, js, zt, yxrc, "
-                                         "zk, jbr, bz, klx, jelj, jslj, xb, hybj "
-                                         "FROM user_lb WHERE khao=?"),
-                          {khao});
+    CachedQuery q(QStringLiteral("SELECT khao, yhm, sfzh, csrc, zz, yk, js, zt, yxrc, "
+                                 "zk, jbr, bz, klx, jelj, jslj, xb, hybj "
+                                 "FROM user_lb WHERE khao=?"),
+                  {khao});
     if (q.lastError().isValid()) {
         if (error)
             *error = q.lastError();
@@ -104,7 +104,7 @@ std::optional<MemberCardForm> loadMemberCard(const QString& khao, QSqlError* err
 
 bool cardNumberFree(const QString& khao)
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT 1 FROM user_lb WHERE khao=?"), {khao});
+    CachedQuery q(QStringLiteral("SELECT 1 FROM user_lb WHERE khao=?"), {khao});
     return !q.next();
 }
 
@@ -127,12 +127,13 @@ QVariant storedCardPassword(const QString& text)
     return hashCardPassword(text);
 }
 
-CardSaveResult saveMemberCard(MemberCardForm& form, const QString& original, const QDate& rc,
-                              const QString& czyname)
+namespace {
+
+// The checks in the editor's order: an empty amount, hours or discount box becomes "0", a box
+// that is not a number is emptied.
+CardSaveResult checkCardBoxes(MemberCardForm& form, bool isNew)
 {
     auto& box = form.box;
-    const bool isNew = original.isEmpty();
-
     if (trimBlanks(box[BoxKhao]).isEmpty())
         return refused(QStringLiteral("会员卡号不能为空！"), MsgIcon::Critical, BoxKhao);
     if (trimBlanks(box[BoxYhm]).isEmpty())
@@ -165,80 +166,100 @@ CardSaveResult saveMemberCard(MemberCardForm& form, const QString& original, con
     if (const Money d = *Money::parse(box[BoxZk]); d.isNegative() || d > Money::yuan(10))
         return refused(QStringLiteral("折扣应在0到10之间 ！"), MsgIcon::Critical, BoxZk);
     // A typed password must be confirmed; an edited card with the box left empty keeps its own.
-    const bool newPassword = !box[BoxMm].isEmpty();
-    if ((newPassword || !box[BoxMmAgain].isEmpty()) && box[BoxMmAgain] != box[BoxMm])
+    if ((!box[BoxMm].isEmpty() || !box[BoxMmAgain].isEmpty()) && box[BoxMmAgain] != box[BoxMm])
         return refused(QStringLiteral("密码输入错误，请重新输入！"), MsgIcon::Critical, BoxMmAgain);
+    return {};
+}
 
-    const QString khao = trimBlanks(box[BoxKhao]);
-    box[BoxKhao] = khao;
+// A number taken by another card is refused; its own number passes for the card being edited
+// (the column compares without case).
+CardSaveResult checkCardNumberFree(const QString& khao, const QString& original)
+{
+    CachedQuery q(original.isEmpty() ? QStringLiteral("SELECT 1 FROM user_lb WHERE khao=?")
+                                     : QStringLiteral("SELECT 1 FROM user_lb WHERE khao=? AND "
+                                                      "khao<>?"),
+                  original.isEmpty() ? QVariantList{khao} : QVariantList{khao, original});
+    if (q.lastError().isValid())
+        return failed(q.lastError());
+    if (q.next())
+        return refused(QStringLiteral("卡号重复,请重新输入！"), MsgIcon::Critical, BoxKhao);
+    return {};
+}
+
+// A new card row and its "开户" income row.
+CardSaveResult insertCard(const MemberCardForm& form, const QDate& rc, const QString& czyname)
+{
+    const auto& box = form.box;
+    const QString& khao = box[BoxKhao];
     const Money yk = *Money::parse(box[BoxYk]);
-    const double js = Money::parse(box[BoxJs])->toDouble();
-    const double zk = Money::parse(box[BoxZk])->toDouble();
+    QSqlError err;
+    if (!runSql(QStringLiteral("INSERT INTO user_lb (khao, yhm, mm, xb, csrc, sfzh, klx, zt, "
+                               "zk, yk, js, jslj, jelj, yxrc, jbr, zz, bz, hybj, khrc) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {khao, text(box[BoxYhm]), storedCardPassword(box[BoxMm]), text(form.xb),
+                 date(box[BoxCsrc]), text(box[BoxSfzh]), text(box[BoxKlx]), text(box[BoxZt]),
+                 Money::parse(box[BoxZk])->toDouble(), yk.toDouble(),
+                 Money::parse(box[BoxJs])->toDouble(), total(box[BoxJslj]), total(box[BoxJelj]),
+                 date(box[BoxYxrc]), text(box[BoxJbr]), text(box[BoxZz]), text(box[BoxBz]),
+                 form.hybj ? 1 : 0, toDbDate(Clock::today())},
+                &err))
+        return failed(err);
+    // The income row counts the hours as a whole number, ties to even.
+    const qint64 hours = Money::parse(box[BoxJs])->rounded(0).units() / Money::kScale;
+    if (!AddIncomeRow(rc, czyname, yk, hours, QString::fromUtf8(kIssueItem), khao, &err))
+        return failed(err);
+    CardSaveResult r;
+    r.inserted = true;
+    return r;
+}
+
+// The edited card's row: never the balance, the hours or the accumulated totals, which the
+// settlement owns while the editor is open.
+CardSaveResult updateCard(const MemberCardForm& form, const QString& original)
+{
+    const auto& box = form.box;
+    QString sql = QStringLiteral("UPDATE user_lb SET khao=?, yhm=?, xb=?, csrc=?, sfzh=?, "
+                                 "klx=?, zt=?, zk=?, yxrc=?, jbr=?, zz=?, bz=?, hybj=?");
+    QVariantList values{box[BoxKhao],       text(box[BoxYhm]),
+                        text(form.xb),      date(box[BoxCsrc]),
+                        text(box[BoxSfzh]), text(box[BoxKlx]),
+                        text(box[BoxZt]),   Money::parse(box[BoxZk])->toDouble(),
+                        date(box[BoxYxrc]), text(box[BoxJbr]),
+                        text(box[BoxZz]),   text(box[BoxBz]),
+                        form.hybj ? 1 : 0};
+    // The password is written only when it was changed: the stored form is not typed text.
+    if (!box[BoxMm].isEmpty()) {
+        sql += QStringLiteral(", mm=?");
+        values << storedCardPassword(box[BoxMm]);
+    }
+    sql += QStringLiteral(" WHERE khao=?");
+    values << original;
+    CachedQuery q(sql, values);
+    if (q.lastError().isValid())
+        return failed(q.lastError());
+    if (q.numRowsAffected() == 0)
+        return refused(QStringLiteral("会员卡不存在，请重新选择！"), MsgIcon::Critical, BoxKhao);
+    return {};
+}
+
+} // namespace
+
+CardSaveResult saveMemberCard(MemberCardForm& form, const QString& original, const QDate& rc,
+                              const QString& czyname)
+{
+    const bool isNew = original.isEmpty();
+    if (CardSaveResult r = checkCardBoxes(form, isNew); !r.outcome.isOk())
+        return r;
+    form.box[BoxKhao] = trimBlanks(form.box[BoxKhao]);
 
     Transaction t;
     if (!t.ok())
         return failed(t.lastError());
-    {
-        // Its own number passes for the card being edited (the column compares without case).
-        QSqlQuery q = isNew ? execSql(QStringLiteral("SELECT 1 FROM user_lb WHERE khao=?"), {khao})
-                            : execSql(QStringLiteral("SELECT 1 FROM user_lb WHERE khao=? AND "
-                                                     "khao<>?"),
-                                      {khao, original});
-        if (q.lastError().isValid())
-            return failed(q.lastError());
-        if (q.next())
-            return refused(QStringLiteral("卡号重复,请重新输入！"), MsgIcon::Critical, BoxKhao);
-    }
-
-    CardSaveResult r;
-    QSqlError err;
-    if (isNew) {
-        if (!runSql(
-                QStringLiteral("INSERT INTO user_lb (khao, yhm, mm, xb, csrc, sfzh, klx, zt, "
-                               "zk, yk, js, jslj, jelj, yxrc, jbr, zz, bz, hybj, khrc) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {khao, text(box[BoxYhm]), storedCardPassword(box[BoxMm]), text(form.xb),
-                 date(box[BoxCsrc]), text(box[BoxSfzh]), text(box[BoxKlx]), text(box[BoxZt]), zk,
-                 yk.toDouble(), js, total(box[BoxJslj]), total(box[BoxJelj]), date(box[BoxYxrc]),
-                 text(box[BoxJbr]), text(box[BoxZz]), text(box[BoxBz]), form.hybj ? 1 : 0,
-                 toDbDate(Clock::today())},
-                &err))
-            return failed(err);
-        // The income row counts the hours as a whole number, ties to even.
-        const qint64 hours = Money::parse(box[BoxJs])->rounded(0).units() / Money::kScale;
-        if (!AddIncomeRow(rc, czyname, yk, hours, QString::fromUtf8(kIssueItem), khao, &err))
-            return failed(err);
-        r.inserted = true;
-    } else {
-        QString sql = QStringLiteral("UPDATE user_lb SET khao=?, yhm=?, xb=?, csrc=?, sfzh=?, "
-                                     "klx=?, zt=?, zk=?, yxrc=?, jbr=?, zz=?, bz=?, hybj=?");
-        QVariantList values{khao,
-                            text(box[BoxYhm]),
-                            text(form.xb),
-                            date(box[BoxCsrc]),
-                            text(box[BoxSfzh]),
-                            text(box[BoxKlx]),
-                            text(box[BoxZt]),
-                            zk,
-                            date(box[BoxYxrc]),
-                            text(box[BoxJbr]),
-                            text(box[BoxZz]),
-                            text(box[BoxBz]),
-                            form.hybj ? 1 : 0};
-        // The password is written only when it was changed: the stored form is not typed text.
-        if (newPassword) {
-            sql += QStringLiteral(", mm=?");
-            values << storedCardPassword(box[BoxMm]);
-        }
-        sql += QStringLiteral(" WHERE khao=?");
-        values << original;
-        QSqlQuery q = execSql(sql, values);
-        if (q.lastError().isValid())
-            return failed(q.lastError());
-        if (q.numRowsAffected() == 0)
-            return refused(QStringLiteral("会员卡不存在，请重新选择！"), MsgIcon::Critical,
-                           BoxKhao);
-    }
+    if (CardSaveResult r = checkCardNumberFree(form.box[BoxKhao], original); !r.outcome.isOk())
+        return r;
+    CardSaveResult r = isNew ? insertCard(form, rc, czyname) : updateCard(form, original);
+    if (!r.outcome.isOk())
+        return r;
     if (!t.commit())
         return failed(t.lastError());
     return r;
@@ -280,9 +301,9 @@ TopUpResult topUpMemberCard(const QString& khao, const QString& credited, const 
     if (!t.ok())
         return failed(t.lastError());
     // Raised where it is stored: a debit settled while the list was open stays debited.
-    QSqlQuery q = execSql(QStringLiteral("UPDATE user_lb SET yk=round(coalesce(yk, 0) + ?, 4) "
-                                         "WHERE khao=?"),
-                          {c->toDouble(), khao});
+    CachedQuery q(QStringLiteral("UPDATE user_lb SET yk=round(coalesce(yk, 0) + ?, 4) "
+                                 "WHERE khao=?"),
+                  {c->toDouble(), khao});
     if (q.lastError().isValid())
         return failed(q.lastError());
     if (q.numRowsAffected() == 0) {
@@ -305,6 +326,15 @@ Outcome deleteMemberCard(const QString& khao)
     if (!runSql(QStringLiteral("DELETE FROM user_lb WHERE khao=?"), {khao}, &err))
         return Outcome::dbError(err);
     return Outcome::ok();
+}
+
+QStringList cardKinds()
+{
+    QStringList kinds;
+    CachedQuery q(QStringLiteral("SELECT klx FROM klx ORDER BY rowid"));
+    while (q.next())
+        kinds << q.value(0).toString();
+    return kinds;
 }
 
 } // namespace velk

@@ -56,6 +56,8 @@ std::optional<MemberCardForm> loadMemberCard(const QString& khao, QSqlError* err
 
 // True when no card has the number (card_check).
 bool cardNumberFree(const QString& khao);
+// The card kinds in table order.
+QStringList cardKinds();
 
 // A date as typed: yyyy-M-d or yyyy-MM-dd, blanks around allowed, and a real calendar day.
 std::optional<QDate> parseTypedDate(const QString& text);

@@ -42,17 +42,16 @@ QString selectList()
 
 MemberListModel::MemberListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-bool MemberListModel::refresh(QSqlError* error)
+Outcome MemberListModel::refresh()
 {
     beginResetModel();
     m_pages.clear();
-    QSqlQuery q = execSql(QStringLiteral("SELECT count(*) FROM user_lb"));
+    CachedQuery q(QStringLiteral("SELECT count(*) FROM user_lb"));
     const bool ok = !q.lastError().isValid() && q.next();
     m_count = ok ? q.value(0).toInt() : 0;
-    if (!ok && error)
-        *error = q.lastError();
+    const Outcome outcome = ok ? Outcome::ok() : Outcome::dbError(q.lastError());
     endResetModel();
-    return ok;
+    return outcome;
 }
 
 int MemberListModel::rowCount(const QModelIndex& parent) const
@@ -77,7 +76,7 @@ const QVariantList* MemberListModel::rowData(int row) const
         QVector<QVariantList> rows;
         rows.reserve(kPageRows);
         static const QString sql = selectList();
-        QSqlQuery q = execSql(sql, {kPageRows, page * kPageRows});
+        CachedQuery q(sql, {kPageRows, page * kPageRows});
         while (q.next()) {
             QVariantList values;
             values.reserve(kColumns);
@@ -140,9 +139,9 @@ QString MemberListModel::nameAt(int row) const
 
 int MemberListModel::rowOf(const QString& khao) const
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT count(*) FROM user_lb WHERE rowid < "
-                                         "(SELECT rowid FROM user_lb WHERE khao=?)"),
-                          {khao});
+    CachedQuery q(QStringLiteral("SELECT count(*) FROM user_lb WHERE rowid < "
+                                 "(SELECT rowid FROM user_lb WHERE khao=?)"),
+                  {khao});
     if (!q.next())
         return -1;
     const int row = q.value(0).toInt();

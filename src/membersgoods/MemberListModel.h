@@ -2,8 +2,10 @@
 // The member list as a grid model: every card of user_lb in stored order, read a page at a time
 // as the grid shows the rows, so that a list of tens of thousands of cards opens at once.
 
+#include "foundation/Outcome.h"
 #include <QAbstractTableModel>
 #include <QHash>
+
 #include <QSqlError>
 #include <QVariantList>
 #include <QVector>
@@ -20,7 +22,7 @@ public:
 
     // Reads the list again: the cards now stored, none of the rows read before. False (with the
     // error) when the list cannot be read; it is then empty.
-    bool refresh(QSqlError* error = nullptr);
+    Outcome refresh();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

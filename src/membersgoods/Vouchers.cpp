@@ -5,6 +5,7 @@
 #include "foundation/IncomeLedger.h"
 #include "foundation/Login.h"
 #include "foundation/Session.h"
+#include "foundation/SqlStatements.h"
 #include "foundation/VbText.h"
 
 #include <QSqlQuery>
@@ -19,7 +20,7 @@ const QString kCounterCard = QStringLiteral("0000");
 std::optional<GoodsPick> firstGoods(const QString& sql, const QVariantList& values,
                                     QSqlError* error)
 {
-    QSqlQuery q = execSql(sql, values);
+    CachedQuery q(sql, values);
     if (q.lastError().isValid()) {
         if (error)
             *error = q.lastError();
@@ -70,8 +71,8 @@ std::optional<GoodsPick> goodsByName(const QString& name, QSqlError* error)
 QStringList goodsNames()
 {
     QStringList names;
-    QSqlQuery q = execSql(QStringLiteral("SELECT name FROM spzd WHERE name IS NOT NULL AND "
-                                         "name<>'' ORDER BY rowid"));
+    CachedQuery q(QStringLiteral("SELECT name FROM spzd WHERE name IS NOT NULL AND "
+                                 "name<>'' ORDER BY rowid"));
     while (q.next())
         names << q.value(0).toString();
     return names;
@@ -80,7 +81,7 @@ QStringList goodsNames()
 QStringList openBillTables()
 {
     QStringList tables;
-    QSqlQuery q = execSql(
+    CachedQuery q(
         QStringLiteral("SELECT DISTINCT zhao FROM waimxd WHERE jsrc IS NULL ORDER BY zhao"));
     while (q.next())
         tables << q.value(0).toString();
@@ -131,7 +132,7 @@ QString voucherMoneyText(const QVariant& stored)
 
 int Vouchers::nextNumber(QSqlError* error) const
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT max(dj_id) FROM ") + table());
+    CachedQuery q(QStringLiteral("SELECT max(dj_id) FROM ") + table());
     if (q.lastError().isValid()) {
         if (error)
             *error = q.lastError();
@@ -177,7 +178,7 @@ qint64 Vouchers::previousId(qint64 id) const
 
 QSqlRecord Vouchers::row(qint64 id) const
 {
-    QSqlQuery q = execSql(QStringLiteral("SELECT * FROM %1 WHERE id=?").arg(table()), {id});
+    CachedQuery q(QStringLiteral("SELECT * FROM %1 WHERE id=?").arg(table()), {id});
     return q.next() ? q.record() : QSqlRecord();
 }
 
@@ -205,50 +206,159 @@ Outcome Vouchers::check(const VoucherInput& in)
     return Outcome::ok();
 }
 
+namespace {
+
+// The columns a voucher row gets, in statement order.
+using VoucherFields = QList<QPair<QString, QVariant>>;
+
+// The goods the voucher stores, by name, else by code or short code: the name is stored
+// whatever it was typed as.
+Outcome findVoucherGoods(const QString& typed, GoodsPick& goods)
+{
+    QSqlError err;
+    std::optional<GoodsPick> found = goodsByName(typed, &err);
+    if (!found && !err.isValid())
+        found = LookUpGoods(typed, &err);
+    if (err.isValid())
+        return Outcome::dbError(err);
+    if (!found)
+        return Outcome::refused(VoucherText::unknownGoods, MsgIcon::Information);
+    goods = *found;
+    return Outcome::ok();
+}
+
+// A settled sale stays where it was paid: its table cannot change, and an edited counter sale
+// books the change of its amount.
+Outcome keepSettledPlace(const QString& tableText, const QSqlRecord& old, Money amount)
+{
+    const QString oldTable = old.value(QStringLiteral("zhao")).toString().trimmed();
+    if (tableText != oldTable)
+        return Outcome::refused(VoucherText::settledTable);
+    if (oldTable.isEmpty()) {
+        const Money change = amount - Money::fromVariant(old.value(QStringLiteral("amount")));
+        QSqlError err;
+        if (!change.isZero() && !AddIncomeRow(session().yyDate, session().czyName, change, 0,
+                                              kCounterItem, kCounterCard, &err))
+            return Outcome::dbError(err);
+    }
+    return Outcome::ok();
+}
+
+// A sale to a table waits for the table's bill as it is now: a table settled or opened since the
+// window was loaded is seen as it is.
+Outcome toOpenTable(const QString& tableText, VoucherFields& fields)
+{
+    const std::optional<int> zhao = wholeNumber(tableText);
+    qint64 bill = 0;
+    if (zhao) {
+        CachedQuery q(QStringLiteral("SELECT id FROM waimxd WHERE jsrc IS NULL AND "
+                                     "zhao=? ORDER BY id LIMIT 1"),
+                      {*zhao});
+        if (q.lastError().isValid())
+            return Outcome::dbError(q.lastError());
+        if (q.next())
+            bill = q.value(0).toLongLong();
+    }
+    if (!bill)
+        return Outcome::refused(VoucherText::tableNotOpen);
+    fields.append({QStringLiteral("zhao"), QString::number(*zhao)});
+    fields.append({QStringLiteral("hyid"), bill});
+    fields.append({QStringLiteral("jzbj"), 0});
+    fields.append({QStringLiteral("dzbj"), QVariant()});
+    return Outcome::ok();
+}
+
+// Over the counter: paid now, so settled now with its income row.
+Outcome overCounter(Money amount, VoucherFields& fields)
+{
+    QSqlError err;
+    if (!AddIncomeRow(session().yyDate, session().czyName, amount, 0, kCounterItem, kCounterCard,
+                      &err))
+        return Outcome::dbError(err);
+    fields.append({QStringLiteral("zhao"), QVariant()});
+    fields.append({QStringLiteral("hyid"), QVariant()});
+    fields.append({QStringLiteral("jzbj"), 1});
+    fields.append({QStringLiteral("dzbj"), QStringLiteral("1")});
+    return Outcome::ok();
+}
+
+// Where a sale goes: its payment, and its settled place, its table or the counter.
+Outcome placeSale(const VoucherInput& in, const QSqlRecord& old, Money amount,
+                  VoucherFields& fields)
+{
+    fields.append({QStringLiteral("fkfs"), textOrNull(in.payment)});
+    const QString tableText = in.table.trimmed();
+    if (!old.isEmpty() && old.value(QStringLiteral("jzbj")).toLongLong() != 0)
+        return keepSettledPlace(tableText, old, amount);
+    if (!tableText.isEmpty())
+        return toOpenTable(tableText, fields);
+    return overCounter(amount, fields);
+}
+
+} // namespace
+
+// Writes the fields over the edited row, or as a new row under the next number.
+Outcome Vouchers::writeRow(const QList<QPair<QString, QVariant>>& fields, const QSqlRecord& old,
+                           qint64 editId, VoucherSaveResult& res) const
+{
+    QStringList names;
+    QVariantList values;
+    for (const auto& f : fields) {
+        names << f.first;
+        values << f.second;
+    }
+    QSqlError err;
+    if (editId) {
+        if (!runSql(updateStatement(table(), names, QStringLiteral("id")), values << editId, &err))
+            return Outcome::dbError(err);
+        res.id = editId;
+        res.number = old.value(QStringLiteral("dj_id")).toInt();
+        return Outcome::ok();
+    }
+    res.number = nextNumber(&err);
+    if (err.isValid())
+        return Outcome::dbError(err);
+    names.prepend(QStringLiteral("dj_id"));
+    values.prepend(res.number);
+    CachedQuery q(insertStatement(table(), names), values);
+    if (q.lastError().isValid())
+        return Outcome::dbError(q.lastError());
+    res.id = q.lastInsertId().toLongLong();
+    return Outcome::ok();
+}
+
 VoucherSaveResult Vouchers::save(const VoucherInput& in, qint64 editId) const
 {
     VoucherSaveResult res;
     res.outcome = check(in);
     if (!res.outcome.isOk())
         return res;
+    res.outcome = saveChecked(in, editId, res);
+    return res;
+}
+
+Outcome Vouchers::saveChecked(const VoucherInput& in, qint64 editId, VoucherSaveResult& res) const
+{
     const Money count = *Money::parse(in.count);
     const Money price = *Money::parse(in.price);
     const Money amount = *Money::parse(in.amount);
     const QDate date = in.date.isEmpty() ? session().yyDate : *parseBusinessDate(in.date);
 
-    auto failed = [&res](const QSqlError& e) {
-        res.outcome = Outcome::dbError(e);
-        return res;
-    };
-    auto refused = [&res](const QString& text, MsgIcon icon = MsgIcon::Critical) {
-        res.outcome = Outcome::refused(text, icon);
-        return res;
-    };
-
     Transaction tx;
     if (!tx.ok())
-        return failed(tx.lastError());
-    QSqlError err;
-
-    // The voucher stores the goods' name, whatever it was typed as.
-    std::optional<GoodsPick> goods = goodsByName(in.goods, &err);
-    if (!goods && !err.isValid())
-        goods = LookUpGoods(in.goods, &err);
-    if (err.isValid())
-        return failed(err);
-    if (!goods)
-        return refused(VoucherText::unknownGoods, MsgIcon::Information);
-
+        return Outcome::dbError(tx.lastError());
+    GoodsPick goods;
+    if (Outcome o = findVoucherGoods(in.goods, goods); !o.isOk())
+        return o;
     QSqlRecord old;
     if (editId) {
         old = row(editId);
         if (old.isEmpty())
-            return refused(VoucherText::gone);
+            return Outcome::refused(VoucherText::gone);
     }
-
-    QList<QPair<QString, QVariant>> fields{
+    VoucherFields fields{
         {QStringLiteral("rc"), toDbDate(date)},
-        {QStringLiteral("wlcode"), goods->name},
+        {QStringLiteral("wlcode"), goods.name},
         {QStringLiteral("\"count\""), count.toDouble()},
         {QStringLiteral("price"), price.toSql()},
         {QStringLiteral("amount"), amount.toSql()},
@@ -256,93 +366,14 @@ VoucherSaveResult Vouchers::save(const VoucherInput& in, qint64 editId) const
         {QStringLiteral("jsr"), textOrNull(in.handler)},
         {QStringLiteral("abs"), textOrNull(in.remarks)},
     };
-
-    if (m_mode == VoucherMode::Sale) {
-        fields.append({QStringLiteral("fkfs"), textOrNull(in.payment)});
-        const QString tableText = in.table.trimmed();
-        const bool oldSettled =
-            !old.isEmpty() && old.value(QStringLiteral("jzbj")).toLongLong() != 0;
-        if (oldSettled) {
-            // Settled with its table's bill or over the counter: it stays where it was paid.
-            const QString oldTable = old.value(QStringLiteral("zhao")).toString().trimmed();
-            if (tableText != oldTable)
-                return refused(VoucherText::settledTable);
-            if (oldTable.isEmpty()) {
-                const Money change =
-                    amount - Money::fromVariant(old.value(QStringLiteral("amount")));
-                if (!change.isZero() && !AddIncomeRow(session().yyDate, session().czyName, change,
-                                                      0, kCounterItem, kCounterCard, &err))
-                    return failed(err);
-            }
-        } else if (!tableText.isEmpty()) {
-            // The table's bill as it is now: a table settled or opened since the window was
-            // loaded is seen as it is.
-            const std::optional<int> zhao = wholeNumber(tableText);
-            qint64 bill = 0;
-            if (zhao) {
-                QSqlQuery q = execSql(QStringLiteral("SELECT id FROM waimxd WHERE jsrc IS NULL AND "
-                                                     "zhao=? ORDER BY id LIMIT 1"),
-                                      {*zhao});
-                if (q.lastError().isValid())
-                    return failed(q.lastError());
-                if (q.next())
-                    bill = q.value(0).toLongLong();
-            }
-            if (!bill)
-                return refused(VoucherText::tableNotOpen);
-            fields.append({QStringLiteral("zhao"), QString::number(*zhao)});
-            fields.append({QStringLiteral("hyid"), bill});
-            fields.append({QStringLiteral("jzbj"), 0});
-            fields.append({QStringLiteral("dzbj"), QVariant()});
-        } else {
-            // Over the counter: paid now, so settled now with its income row.
-            if (!AddIncomeRow(session().yyDate, session().czyName, amount, 0, kCounterItem,
-                              kCounterCard, &err))
-                return failed(err);
-            fields.append({QStringLiteral("zhao"), QVariant()});
-            fields.append({QStringLiteral("hyid"), QVariant()});
-            fields.append({QStringLiteral("jzbj"), 1});
-            fields.append({QStringLiteral("dzbj"), QStringLiteral("1")});
-        }
-    }
-
-    QStringList names;
-    QVariantList values;
-    for (const auto& f : fields) {
-        names << f.first;
-        values << f.second;
-    }
-    if (editId) {
-        QStringList sets;
-        for (const QString& n : names)
-            sets << n + QStringLiteral("=?");
-        values << editId;
-        if (!runSql(QStringLiteral("UPDATE %1 SET %2 WHERE id=?")
-                        .arg(table(), sets.join(QLatin1Char(','))),
-                    values, &err))
-            return failed(err);
-        res.id = editId;
-        res.number = old.value(QStringLiteral("dj_id")).toInt();
-    } else {
-        res.number = nextNumber(&err);
-        if (err.isValid())
-            return failed(err);
-        names.prepend(QStringLiteral("dj_id"));
-        values.prepend(res.number);
-        QStringList marks;
-        for (int i = 0; i < names.size(); ++i)
-            marks << QStringLiteral("?");
-        QSqlQuery q =
-            execSql(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                        .arg(table(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                    values);
-        if (q.lastError().isValid())
-            return failed(q.lastError());
-        res.id = q.lastInsertId().toLongLong();
-    }
+    if (m_mode == VoucherMode::Sale)
+        if (Outcome o = placeSale(in, old, amount, fields); !o.isOk())
+            return o;
+    if (Outcome o = writeRow(fields, old, editId, res); !o.isOk())
+        return o;
     if (!tx.commit())
-        return failed(tx.lastError());
-    return res;
+        return Outcome::dbError(tx.lastError());
+    return Outcome::ok();
 }
 
 Outcome Vouchers::deleteRefusal(qint64 id) const

@@ -99,6 +99,10 @@ public:
     Outcome remove(qint64 id) const;
 
 private:
+    Outcome saveChecked(const VoucherInput& in, qint64 editId, VoucherSaveResult& res) const;
+    Outcome writeRow(const QList<QPair<QString, QVariant>>& fields, const QSqlRecord& old,
+                     qint64 editId, VoucherSaveResult& res) const;
+
     VoucherMode m_mode;
 };
 

@@ -16,7 +16,7 @@ namespace velk {
 QList<DictColumn> dictionaryColumns(const QString& tableCode, bool printableOnly, QSqlError* error)
 {
     QList<DictColumn> out;
-    QSqlQuery q = execSql(
+    CachedQuery q(
         QStringLiteral("SELECT xh, table_code, table_name, colm_code, colm_name, colm_type, "
                        "colm_cd, can_show, sum_tag, colm_dq FROM pr_codedict WHERE table_code=?") +
             (printableOnly ? QStringLiteral(" AND can_show='1'") : QString()) +
@@ -49,7 +49,7 @@ Outcome upgradeMemberDictionary()
     Transaction t;
     if (!t.ok())
         return Outcome::dbError(t.lastError());
-    QSqlQuery marker = execSql(
+    CachedQuery marker(
         QStringLiteral("select * from pr_codedict where table_code='hyxf' and colm_code='ksrc' "));
     if (marker.lastError().isValid())
         return Outcome::dbError(marker.lastError());

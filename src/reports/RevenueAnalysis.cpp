@@ -109,12 +109,12 @@ Analysis revenueAnalysis(AnalysisKind kind, AnalysisGrouping grouping, const QDa
                                                              : QStringLiteral("wlcode");
     // The total is the sum of the groups' exact sums: one pass over the period's rows.
     const QString summary = fees ? QString() : goodsSummarySql(key, start, end);
-    QSqlQuery q = !summary.isEmpty()
-                      ? execSql(summary, period)
-                      : execSql(QStringLiteral("SELECT %1, %2, count(%3) FROM ")
-                                        .arg(key, moneySumSql(amount), amount) +
-                                    from + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(key),
-                                period);
+    CachedQuery q(!summary.isEmpty()
+                      ? summary
+                      : QStringLiteral("SELECT %1, %2, count(%3) FROM ")
+                                .arg(key, moneySumSql(amount), amount) +
+                            from + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(key),
+                  period);
     if (q.lastError().isValid()) {
         a.outcome = Outcome::dbError(q.lastError());
         return a;

@@ -54,7 +54,7 @@ QString tableText(const QVariant& v)
 bool addBillLines(ReportTable& t, const QString& sql, const QVariantList& values, QSqlError* error,
                   Money* sum = nullptr)
 {
-    QSqlQuery q = execSql(sql, values);
+    CachedQuery q(sql, values);
     if (q.lastError().isValid()) {
         *error = q.lastError();
         return false;
@@ -74,11 +74,11 @@ bool addGoodsLines(ReportTable& t, const QString& where, const QVariantList& val
                    QSqlError* error)
 {
     // printf rounds the decimal value half away from zero, as the quantity's format always did.
-    QSqlQuery q = execSql(QStringLiteral("SELECT rc, wlcode, printf('%.2f', \"count\"), %1, %2 "
-                                         "FROM ckv_zcall WHERE ")
-                                  .arg(unitsOf("price"), unitsOf("amount")) +
-                              where + QStringLiteral(" ORDER BY id"),
-                          values);
+    CachedQuery q(QStringLiteral("SELECT rc, wlcode, printf('%.2f', \"count\"), %1, %2 "
+                                 "FROM ckv_zcall WHERE ")
+                          .arg(unitsOf("price"), unitsOf("amount")) +
+                      where + QStringLiteral(" ORDER BY id"),
+                  values);
     if (q.lastError().isValid()) {
         *error = q.lastError();
         return false;
@@ -97,9 +97,9 @@ bool addGoodsLines(ReportTable& t, const QString& where, const QVariantList& val
 bool sumOf(const QString& column, const QString& from, const QVariantList& values,
            std::optional<Money>* out, QSqlError* error)
 {
-    QSqlQuery q = execSql(
-        QStringLiteral("SELECT count(%1), %2 FROM ").arg(column, moneySumSql(column)) + from,
-        values);
+    CachedQuery q(QStringLiteral("SELECT count(%1), %2 FROM ").arg(column, moneySumSql(column)) +
+                      from,
+                  values);
     if (q.lastError().isValid() || !q.next()) {
         *error = q.lastError();
         return false;

@@ -15,7 +15,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
@@ -146,8 +146,9 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("收发结存"));
         QVERIFY(!w->findChild<QAction*>("print")->isEnabled());
         QVERIFY(!w->findChild<QAction*>("PrintView")->isEnabled());
-        auto* grid = w->findChild<QTableWidget*>("FlGridZb");
-        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral(" 上期"));
+        auto* grid = w->findChild<QTableView*>("FlGridZb");
+        auto cell = [grid](int r, int c) { return grid->model()->index(r, c).data().toString(); };
+        QCOMPARE(cell(0, 1), QStringLiteral(" 上期"));
         QCOMPARE(grid->columnSpan(0, 1), 2);
         QCOMPARE(grid->rowSpan(0, 0), 2);
 
@@ -156,15 +157,15 @@ private slots:
         w->findChild<QDateEdit*>("DTP2")->setDate(QDate(2020, 1, 31));
         w->findChild<QAction*>("Find")->trigger();
         QCOMPARE(d.messages.texts(), QStringList{"本月无业务发生！"});
-        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->model()->rowCount(), 2);
         QVERIFY(!w->findChild<QAction*>("print")->isEnabled());
 
         w->findChild<QDateEdit*>("DTP1")->setDate(QDate(2026, 3, 1));
         w->findChild<QDateEdit*>("DTP2")->setDate(QDate(2026, 3, 31));
         w->findChild<QAction*>("Find")->trigger();
-        QCOMPARE(grid->rowCount(), 4);
-        QCOMPARE(grid->item(3, 0)->text(), QStringLiteral("可乐"));
-        QCOMPARE(grid->item(3, 8)->text(), QStringLiteral("60.00"));
+        QCOMPARE(grid->model()->rowCount(), 4);
+        QCOMPARE(cell(3, 0), QStringLiteral("可乐"));
+        QCOMPARE(cell(3, 8), QStringLiteral("60.00"));
         const StockBalance s = stockBalance(QDate(2026, 3, 1), QDate(2026, 3, 31), false);
         for (int i = 0; i < 8; ++i)
             QCOMPARE(w->findChild<QLineEdit*>(QString("Txtdate_%1").arg(2 + i))->text(),

@@ -1,7 +1,6 @@
 #include "charging/ui/Form_whdy.h"
 
 #include "charging/HallTables.h"
-#include "foundation/Database.h"
 #include "foundation/Messages.h"
 #include "foundation/Session.h"
 #include "foundation/Upgrades.h"
@@ -21,22 +20,11 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace velk {
-
-namespace {
-bool zhdyRuleColumnsPresent()
-{
-    for (const char* c : {"ktkh", "zxjffz", "zdxffz"})
-        if (!columnExists(QStringLiteral("zhdy"), QString::fromLatin1(c)))
-            return false;
-    return true;
-}
-} // namespace
 
 Form_whdy::Form_whdy(QWidget* parent) : QWidget(parent)
 {
@@ -45,11 +33,10 @@ Form_whdy::Form_whdy(QWidget* parent) : QWidget(parent)
     new OperatorLogVisit(this, caption());
     buildUi();
 
-    m_cursor.setQuery(QStringLiteral("SELECT * FROM zhdy ORDER BY zhao"));
+    m_cursor.setQuery(hallTablesSql());
     EditorHooks hooks;
     hooks.newRecord = [this] {
-        QSqlRecord r = dbConn().record(QStringLiteral("zhdy"));
-        r.clearValues();
+        QSqlRecord r = emptyHallTable();
         r.setValue(QStringLiteral("zhao"),
                    proposeTableNumber(m_text[0]->text(), m_cursor.isEmpty(), tableNumberTaken));
         return r;
@@ -97,14 +84,13 @@ Form_whdy::Form_whdy(QWidget* parent) : QWidget(parent)
     connect(m_toolbar, &EditorToolbar::keyTriggered, this, &Form_whdy::runKey);
 
     // Area list, administrators only.
-    QSqlQuery areas = execSql(QStringLiteral("SELECT ct_dm, ct_name FROM ztinfo"));
-    while (areas.next())
-        m_area->addItem(areas.value(1).toString(), areas.value(0));
+    for (const CodedName& area : hallAreas())
+        m_area->addItem(area.name, area.code);
     m_area->setCurrentIndex(-1);
     m_area->setEnabled(session().czyAdmin);
     connect(m_area, &QComboBox::activated, this, &Form_whdy::chooseArea);
 
-    if (!zhdyRuleColumnsPresent()) {
+    if (!hallRuleColumnsPresent()) {
         // An older file: add what is missing, then ask for the window to be opened again.
         ensureZhdyRuleColumns();
         m_bound = false;

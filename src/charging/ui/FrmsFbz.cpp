@@ -69,9 +69,10 @@ FrmsFbz* FrmsFbz::open() { return openSubWindow<FrmsFbz>(QStringLiteral("FrmsFbz
 
 void FrmsFbz::openRS()
 {
-    QString error;
-    if (!m_grid->load(QStringLiteral("SELECT * FROM jfbz ORDER BY zhao,id"), {}, &error))
-        ShowDbError(kGeneralDbError, error);
+    Outcome read;
+    m_grid->show(tariffPeriodRows(&read));
+    if (read.isDbError())
+        ShowDbError(kGeneralDbError, read.error.text());
     setEditMode(false);
 }
 

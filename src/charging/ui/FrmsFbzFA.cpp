@@ -1,8 +1,8 @@
 #include "charging/ui/FrmsFbzFA.h"
 
+#include "charging/HallTables.h"
 #include "charging/TariffPlans.h"
 #include "charging/ui/PeriodGrid.h"
-#include "foundation/Database.h"
 #include "foundation/DbError.h"
 #include "foundation/Messages.h"
 #include "foundation/Upgrades.h"
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -129,15 +128,15 @@ void FrmsFbzFA::getFa()
     if (m_plan->count() > 0)
         OpenFa();
     else
-        m_grid->load(QStringLiteral("SELECT rowid,* FROM jfbzfa WHERE 0"));
+        m_grid->show({});
 }
 
 void FrmsFbzFA::OpenFa()
 {
-    QString error;
-    if (!m_grid->load(QStringLiteral("SELECT rowid,* FROM jfbzfa WHERE name=? ORDER BY rowid"),
-                      {m_plan->currentText()}, &error))
-        ShowDbError(kGeneralDbError, error);
+    Outcome read;
+    m_grid->show(planPeriodRows(m_plan->currentText(), &read));
+    if (read.isDbError())
+        ShowDbError(kGeneralDbError, read.error.text());
     setEditMode(false);
     m_bc->setEnabled(false);
     m_qx->setEnabled(false);
@@ -146,10 +145,9 @@ void FrmsFbzFA::OpenFa()
 void FrmsFbzFA::getZh()
 {
     m_tables->clear();
-    QSqlQuery q = execSql(QStringLiteral("SELECT zhao, mc FROM zhdy ORDER BY zhao"));
-    while (q.next()) {
-        auto* item = new QListWidgetItem(q.value(1).toString(), m_tables);
-        item->setData(Qt::UserRole, QStringLiteral("R") + q.value(0).toString());
+    for (const CodedName& table : hallTableNames()) {
+        auto* item = new QListWidgetItem(table.name, m_tables);
+        item->setData(Qt::UserRole, QStringLiteral("R") + table.code.toString());
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }

@@ -1,7 +1,5 @@
 #include "charging/ui/PeriodEditor.h"
 
-#include "foundation/Database.h"
-#include "foundation/DbError.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/WindowActions.h"
 #include "foundation/ui/WindowKit.h"
@@ -50,42 +48,9 @@ bool PeriodEditor::save()
         Messages::critical(refusal);
         return false;
     }
-    const Storage& s = m_storage;
-    QStringList sets;
-    for (const QString& f : s.fields)
-        sets << f + QStringLiteral("=?");
-    const QStringList inserted = s.fields + s.newRowFields;
-    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
-                               .arg(s.table, sets.join(QLatin1Char(',')), s.keyColumn);
-    const QString insert =
-        QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-            .arg(s.table, inserted.join(QLatin1Char(',')),
-                 QStringList(inserted.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-
-    Transaction t;
-    QSqlError err = t.lastError();
-    bool ok = t.ok();
-    for (const PeriodGrid::Change& c : changes) {
-        if (!ok)
-            break;
-        QVariantList values;
-        for (const QString& f : s.fields)
-            values << c.values.value(f);
-        if (c.key.isValid()) {
-            ok = runSql(update, values << c.key, &err);
-        } else {
-            for (const QString& f : s.newRowFields)
-                values << c.values.value(f);
-            ok = runSql(insert, values, &err);
-        }
-    }
-    if (ok && !t.commit()) {
-        ok = false;
-        err = t.lastError();
-    }
-    if (!ok) {
-        t.rollback();
-        ShowDbError(err);
+    const Outcome stored = storePeriodChanges(m_storage, changes);
+    if (!stored.isOk()) {
+        showOutcome(stored);
         return false;
     }
     reloadKeepingRow();
@@ -109,11 +74,9 @@ void PeriodEditor::remove()
         return;
     const QVariant key = m_grid->key(row);
     if (key.isValid()) {
-        QSqlError err;
-        if (!runSql(QStringLiteral("DELETE FROM %1 WHERE %2=?")
-                        .arg(m_storage.table, m_storage.keyColumn),
-                    {key}, &err)) {
-            ShowDbError(err);
+        const Outcome deleted = deletePeriodRow(m_storage, key);
+        if (!deleted.isOk()) {
+            showOutcome(deleted);
             return;
         }
     }

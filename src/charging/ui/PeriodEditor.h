@@ -28,12 +28,7 @@ public:
 protected:
     // Where the rows are stored: the row key column, the grid's fields every save writes (in
     // this order), and the fields only a new row writes (the extras it was added with).
-    struct Storage {
-        QString table;
-        QString keyColumn;
-        QStringList fields;
-        QStringList newRowFields;
-    };
+    using Storage = PeriodStorage;
 
     explicit PeriodEditor(QWidget* parent = nullptr);
     // Makes the grid over table and the button set, connected to the actions above.

@@ -1,6 +1,5 @@
 #include "charging/ui/PeriodGrid.h"
 
-#include "foundation/Database.h"
 #include "foundation/VbText.h"
 
 #include <QHeaderView>
@@ -45,16 +44,10 @@ PeriodGrid::PeriodGrid(QTableWidget* grid, QList<GridColumn> columns, QString ke
     setEditable(false);
 }
 
-bool PeriodGrid::load(const QString& sql, const QVariantList& values, QString* error)
+void PeriodGrid::show(const QList<QSqlRecord>& rows)
 {
-    QSqlQuery q = execSql(sql, values);
     m_grid->setRowCount(0);
-    if (q.lastError().isValid()) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
-    while (q.next()) {
+    for (const QSqlRecord& q : rows) {
         const int r = m_grid->rowCount();
         m_grid->insertRow(r);
         for (int c = 0; c < m_columns.size(); ++c) {
@@ -69,7 +62,6 @@ bool PeriodGrid::load(const QString& sql, const QVariantList& values, QString* e
     }
     if (m_grid->rowCount() > 0)
         m_grid->setCurrentCell(0, 0);
-    return true;
 }
 
 int PeriodGrid::widthNeeded() const

@@ -2,6 +2,7 @@
 // The in-place grid of the tariff period and tariff plan editors: rows read from a query,
 // edited in the grid, and handed back as the new and changed rows for the window to store.
 
+#include "charging/PeriodRows.h"
 #include "foundation/VbText.h"
 #include <QList>
 #include <QObject>
@@ -28,18 +29,15 @@ public:
     PeriodGrid(QTableWidget* grid, QList<GridColumn> columns, QString keyField,
                QObject* parent = nullptr);
 
-    // Reads the rows; false with the reason in *error when the query fails.
-    bool load(const QString& sql, const QVariantList& values = {}, QString* error = nullptr);
+    // Shows the rows (the key field among their fields), first row current.
+    void show(const QList<QSqlRecord>& rows);
     void setEditable(bool editable);
     // The grid's width with every column whole and room for its vertical scroll bar.
     int widthNeeded() const;
     // Appends an empty row and makes it current; extra values go with it when it is stored.
     void addRow(const QVariantMap& extra = {});
 
-    struct Change {
-        QVariant key; // invalid for a new row
-        QVariantMap values;
-    };
+    using Change = PeriodChange;
     // Rows added or changed since the last load; refusal text in *refusal when one of them
     // cannot be stored (the values come back in their stored forms: times HH:mm:ss).
     QList<Change> changes(QString* refusal) const;

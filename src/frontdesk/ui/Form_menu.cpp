@@ -236,10 +236,8 @@ void Form_menu::load()
 
     // Rights: an older file without the operator's discount gets it now, and the rights are
     // applied from the next load on.
-    if (!columnExists(QStringLiteral("czyzd"), QStringLiteral("zk"))) {
-        ensureOperatorDiscountColumn();
+    if (ensureOperatorDiscountColumn())
         return;
-    }
     // Rights that cannot be read end the load here too: the caption goes without the path.
     if (!readRights())
         return;

@@ -85,10 +85,10 @@ void TableValueDialog::save()
         focusValue();
         return;
     }
-    QSqlError error;
-    if (!storeTableValue(m_texts.which, value.value, int(leadingNumber(m_textBox2->text())),
-                         &error)) {
-        ShowDbError(error);
+    const Outcome stored =
+        storeTableValue(m_texts.which, value.value, int(leadingNumber(m_textBox2->text())));
+    if (!stored.isOk()) {
+        showOutcome(stored);
         return;
     }
     Messages::info(m_textBox2->text() + m_texts.middle + m_txttx->text() + m_texts.end);

@@ -170,9 +170,8 @@ void Form_hyzl::refresh(int fallback)
 {
     const QString khao = currentKhao();
     const int scroll = m_grid->verticalScrollBar()->value();
-    QSqlError error;
-    if (!m_model->refresh(&error))
-        showOutcome(Outcome::dbError(error));
+    if (const Outcome refreshed = m_model->refresh(); !refreshed.isOk())
+        showOutcome(refreshed);
     const int count = m_model->rowCount();
     int row = khao.isEmpty() ? -1 : m_model->rowOf(khao);
     if (row < 0)

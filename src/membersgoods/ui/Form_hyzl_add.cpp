@@ -1,7 +1,6 @@
 #include "membersgoods/ui/Form_hyzl_add.h"
 
 #include "foundation/Clock.h"
-#include "foundation/Database.h"
 #include "foundation/Messages.h"
 #include "foundation/Outcome.h"
 #include "foundation/Passwords.h"
@@ -24,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace velk {
@@ -59,9 +57,7 @@ Form_hyzl_add::Form_hyzl_add(const QString& khao, QWidget* parent)
     setupWalk();
 
     // Card kinds in table order.
-    QSqlQuery kinds = execSql(QStringLiteral("SELECT klx FROM klx ORDER BY rowid"));
-    while (kinds.next())
-        m_kind->addItem(kinds.value(0).toString());
+    m_kind->addItems(cardKinds());
 
     std::optional<MemberCardForm> card;
     if (m_editMode)

@@ -1,7 +1,6 @@
 #include "membersgoods/ui/Form_spbmdy.h"
 
 #include "foundation/Clock.h"
-#include "foundation/Database.h"
 #include "foundation/Messages.h"
 #include "foundation/OperatorLog.h"
 #include "foundation/Parameters.h"
@@ -25,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -46,7 +44,7 @@ Form_spbmdy::Form_spbmdy(QWidget* parent) : QWidget(parent)
     connect(m_toolbar, &EditorToolbar::keyTriggered, this, &Form_spbmdy::runKey);
 
     // Groups and goods already received are in use before the first row is shown.
-    if (scalar(QStringLiteral("SELECT count(*) FROM spzd")).toInt() > 0)
+    if (catalogueHasGoods())
         showOutcome(markGoodsInUse());
     m_ctl->reload(-1);
 }
@@ -231,8 +229,7 @@ EditorHooks Form_spbmdy::makeHooks()
         // The next code follows the row shown before Add, or the row the Enter walk just stored.
         const QString base = m_proposalBase.isEmpty() ? m_text[0]->text() : m_proposalBase;
         m_proposalBase.clear();
-        QSqlRecord r = dbConn().record(QStringLiteral("spzd"));
-        r.clearValues();
+        QSqlRecord r = emptyGoodsRow();
         r.setValue(QStringLiteral("headcode"), proposeNextCode(base, m_cursor.isEmpty()));
         return r;
     };
@@ -444,11 +441,9 @@ void Form_spbmdy::pickWarehouse()
     dlg.setWindowTitle(QStringLiteral("仓库编码"));
     auto* list = new QListWidget(&dlg);
     list->setObjectName(QStringLiteral("List1"));
-    QSqlQuery q = execSql(QStringLiteral("SELECT bmcode, name FROM bmzd ORDER BY bmcode"));
-    while (q.next()) {
-        auto* item = new QListWidgetItem(
-            q.value(0).toString() + QStringLiteral("  ") + q.value(1).toString(), list);
-        item->setData(Qt::UserRole, q.value(0));
+    for (const Warehouse& w : warehouses()) {
+        auto* item = new QListWidgetItem(w.code.toString() + QStringLiteral("  ") + w.name, list);
+        item->setData(Qt::UserRole, w.code);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
     connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);

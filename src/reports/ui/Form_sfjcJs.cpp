@@ -6,6 +6,7 @@
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowActions.h"
 #include "foundation/ui/WindowHost.h"
+#include "printing/ReportTableModel.h"
 #include "printing/ui/ReportPreview.h"
 
 #include <QAction>
@@ -20,15 +21,83 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace velk {
 
 namespace {
-constexpr int kHeadRows = 2; // the grid's two fixed header rows
-}
+constexpr int kHeadRows = 2;     // the grid's two fixed header rows
+constexpr int kShownColumns = 9; // the name and the eight figures
+} // namespace
+
+// The balance's report table as the grid shows it: two heading rows (the group above its
+// quantity and amount), then the goods lines; the totals stand in their boxes instead.
+class Form_sfjcJs::GridModel : public QAbstractTableModel {
+public:
+    GridModel(QFont headingFont, QBrush headingBrush, QObject* parent)
+        : QAbstractTableModel(parent), m_table(this), m_font(std::move(headingFont)),
+          m_brush(std::move(headingBrush))
+    {}
+    void setTable(const ReportTable& table)
+    {
+        beginResetModel();
+        m_table.setTable(table);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        if (parent.isValid())
+            return 0;
+        return kHeadRows + int(m_table.table().rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : kShownColumns;
+    }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
+    {
+        if (!index.isValid())
+            return {};
+        const int r = index.row();
+        const int c = index.column();
+        if (r >= kHeadRows) {
+            const QVariant v = m_table.index(r - kHeadRows, c).data(role);
+            if (role == Qt::TextAlignmentRole)
+                return QVariant::fromValue((c ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            return v;
+        }
+        switch (role) {
+        case Qt::DisplayRole:
+            return heading(r, c);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        case Qt::FontRole:
+            return m_font;
+        case Qt::BackgroundRole:
+            return m_brush;
+        default:
+            return {};
+        }
+    }
+
+private:
+    static QString heading(int row, int column)
+    {
+        static const QStringList groups = {QStringLiteral(" 上期"), QStringLiteral(" 领入"),
+                                           QStringLiteral(" 销售"), QStringLiteral(" 结余")};
+        if (column == 0)
+            return QStringLiteral("  商品名称");
+        if (row == 0)
+            return groups.value((column - 1) / 2);
+        return column % 2 ? QStringLiteral("数  量") : QStringLiteral("金  额");
+    }
+
+    ReportTableModel m_table;
+    QFont m_font;
+    QBrush m_brush;
+};
 
 Form_sfjcJs::Form_sfjcJs(QWidget* parent) : QWidget(parent)
 {
@@ -98,7 +167,11 @@ Form_sfjcJs::Form_sfjcJs(QWidget* parent) : QWidget(parent)
     auto* f2 = new QHBoxLayout(frame2);
     f2->addWidget(m_zero);
 
-    m_grid = new QTableWidget(kHeadRows, 9, this);
+    QFont bold = font();
+    bold.setBold(true);
+    m_model = new GridModel(bold, palette().brush(QPalette::Button), this);
+    m_grid = new QTableView(this);
+    m_grid->setModel(m_model);
     m_grid->setObjectName(QStringLiteral("FlGridZb"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->horizontalHeader()->hide();
@@ -158,27 +231,9 @@ void Form_sfjcJs::flgrid_set()
     m_grid->setColumnWidth(0, twips(1200));
     for (int c = 1; c < 9; ++c)
         m_grid->setColumnWidth(c, twips(900));
-    const QStringList groups = {QStringLiteral(" 上期"), QStringLiteral(" 领入"),
-                                QStringLiteral(" 销售"), QStringLiteral(" 结余")};
-    QFont bold = font();
-    bold.setBold(true);
-    auto head = [&](int r, int c, const QString& text) {
-        auto* item = new QTableWidgetItem(text);
-        item->setTextAlignment(Qt::AlignCenter);
-        item->setBackground(palette().brush(QPalette::Button));
-        item->setFont(bold);
-        m_grid->setItem(r, c, item);
-    };
-    head(0, 0, QStringLiteral("  商品名称"));
-    head(1, 0, QStringLiteral("  商品名称"));
     m_grid->setSpan(0, 0, 2, 1);
-    for (int g = 0; g < 4; ++g) {
-        head(0, 1 + 2 * g, groups[g]);
-        head(0, 2 + 2 * g, groups[g]);
+    for (int g = 0; g < 4; ++g)
         m_grid->setSpan(0, 1 + 2 * g, 1, 2);
-        head(1, 1 + 2 * g, QStringLiteral("数  量"));
-        head(1, 2 + 2 * g, QStringLiteral("金  额"));
-    }
 }
 
 void Form_sfjcJs::sfjc()
@@ -198,15 +253,7 @@ void Form_sfjcJs::sfjc()
     m_end = m_stop->date();
     for (int i = 0; i < 8; ++i)
         m_totals[i]->setText(b.totals[i]);
-    const ReportTable& t = b.table;
-    m_grid->setRowCount(kHeadRows);
-    m_grid->setRowCount(kHeadRows + t.rows.size());
-    for (int r = 0; r < t.rows.size(); ++r)
-        for (int c = 0; c < 9; ++c) {
-            auto* item = new QTableWidgetItem(t.cellText(r, c));
-            item->setTextAlignment((c ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-            m_grid->setItem(kHeadRows + r, c, item);
-        }
+    m_model->setTable(b.table);
     flgrid_set();
     for (QAction* a : m_printKeys)
         a->setEnabled(true);

@@ -9,7 +9,7 @@
 class QCheckBox;
 class QDateEdit;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 
 namespace velk {
 
@@ -25,11 +25,13 @@ private:
     void flgrid_set();
 
     StockBalance m_balance;
-    QDate m_end;            // of the balance shown
-    QDateEdit* m_start;     // DTP1
-    QDateEdit* m_stop;      // DTP2
-    QCheckBox* m_zero;      // Check_ck
-    QTableWidget* m_grid;   // FlGridZb
+    QDate m_end;        // of the balance shown
+    QDateEdit* m_start; // DTP1
+    QDateEdit* m_stop;  // DTP2
+    QCheckBox* m_zero;  // Check_ck
+    class GridModel;
+    GridModel* m_model;
+    QTableView* m_grid;     // FlGridZb
     QLineEdit* m_totals[8]; // Txtdate(2..9)
     QList<QAction*> m_printKeys;
 };
