@@ -44,40 +44,6 @@ using namespace velk::test;
 
 namespace {
 
-// What the operator saw on the next real message box, and what Enter alone did there.
-struct SeenBox {
-    QString text;
-    QStringList buttons;
-    bool noIsDefault = false;
-};
-
-// Waits for the next message box, reads it, then presses Enter on it (or clicks the button
-// named by click).
-void onNextBox(SeenBox* seen, QMessageBox::StandardButton click = QMessageBox::NoButton)
-{
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    *attempt = [seen, click, attempt](int tries) {
-        QMessageBox* box = nullptr;
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (auto* b = qobject_cast<QMessageBox*>(t); b && b->isVisible())
-                box = b;
-        if (!box) {
-            if (tries > 0)
-                QTimer::singleShot(10, [attempt, tries] { (*attempt)(tries - 1); });
-            return;
-        }
-        seen->text = box->text();
-        for (QAbstractButton* b : box->buttons())
-            seen->buttons << b->text();
-        seen->noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
-        if (click != QMessageBox::NoButton)
-            box->button(click)->click();
-        else
-            QTest::keyClick(box, Qt::Key_Return);
-    };
-    QTimer::singleShot(0, [attempt] { (*attempt)(300); });
-}
-
 // A button's text as it reads on screen: no mnemonic mark, no "(&Y)" after a Chinese word.
 QString shown(QString text)
 {

@@ -1,38 +1,15 @@
 // The program's message boxes as they appear on screen.
 #include "foundation/Messages.h"
 #include "foundation/ui/MessageBoxes.h"
+#include "support/WindowSupport.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
-#include <functional>
-#include <memory>
 
 using namespace velk;
-
-namespace {
-
-// The width of the next message box shown, read while it is on screen, then closed.
-void onNextBox(int* width, QString* title)
-{
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    *attempt = [=](int tries) {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) {
-            if (tries > 0)
-                QTimer::singleShot(10, [attempt, tries] { (*attempt)(tries - 1); });
-            return;
-        }
-        *width = box->frameGeometry().width();
-        *title = box->windowTitle();
-        box->done(QMessageBox::No);
-    };
-    QTimer::singleShot(0, [attempt] { (*attempt)(300); });
-}
-
-} // namespace
+using namespace velk::test;
 
 class TestMessageBoxes : public QObject {
     Q_OBJECT
@@ -56,19 +33,19 @@ private slots:
         QFETCH(bool, question);
         QFETCH(QString, text);
         QFETCH(QString, title);
-        int width = 0;
-        QString shownTitle;
-        onNextBox(&width, &shownTitle);
+        SeenBox seen;
+        onNextBox(&seen);
         if (question)
             Messages::question(text, title);
         else
             Messages::info(text, title);
-        QCOMPARE(shownTitle, title);
+        QCOMPARE(seen.title, title);
         QFont bold = QApplication::font("QMdiSubWindowTitleBar");
         bold.setBold(true);
         const int titleWidth = QFontMetrics(bold).horizontalAdvance(title);
-        QVERIFY2(width >= titleWidth + 120,
-                 qPrintable(QStringLiteral("box %1 px, title %2 px").arg(width).arg(titleWidth)));
+        QVERIFY2(
+            seen.width >= titleWidth + 120,
+            qPrintable(QStringLiteral("box %1 px, title %2 px").arg(seen.width).arg(titleWidth)));
     }
 };
 

@@ -300,7 +300,7 @@ private slots:
         addRow(db, "张三", "123", {" ", Null, Null, Null, Null});
         Frm_czy_setup w;
         w.clickNode(w.operatorNode("张三"));
-        const EnterAnswer seen = answerWithEnter([&] { trigger(&w, qPrintable(action)); });
+        const SeenBox seen = answerWithEnter([&] { trigger(&w, qPrintable(action)); });
         QCOMPARE(seen.text, question);
         QCOMPARE(seen.title, QStringLiteral("权限设置"));
         QVERIFY(seen.noIsDefault);

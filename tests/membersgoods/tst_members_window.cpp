@@ -341,7 +341,7 @@ private slots:
         QVERIFY(m.openList());
         installMessageBoxes();
         Messages::setSink(nullptr);
-        const EnterAnswer seen = answerWithEnter([&] { m.press("Del"); });
+        const SeenBox seen = answerWithEnter([&] { m.press("Del"); });
         Messages::setSink(&m.messages);
         QCOMPARE(seen.text, QStringLiteral("确实要删除会员 '甲' ?"));
         QCOMPARE(seen.title, appTitle());

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 namespace velk::test {
 
@@ -34,25 +35,37 @@ DialogAnswerer::DialogAnswerer(std::function<int(QDialog*)> handler) : m_handler
 
 DialogAnswerer::~DialogAnswerer() { setDialogRunner({}); }
 
-EnterAnswer answerWithEnter(const std::function<void()>& act)
+void onNextBox(SeenBox* seen, QMessageBox::StandardButton click)
 {
-    EnterAnswer seen;
-    std::function<void(int)> pressEnter = [&](int tries) {
+    auto attempt = std::make_shared<std::function<void(int)>>();
+    *attempt = [seen, click, attempt](int tries) {
         QMessageBox* box = nullptr;
         for (QWidget* t : QApplication::topLevelWidgets())
             if (auto* b = qobject_cast<QMessageBox*>(t); b && b->isVisible())
                 box = b;
         if (!box) {
             if (tries > 0)
-                QTimer::singleShot(10, [&, tries] { pressEnter(tries - 1); });
+                QTimer::singleShot(10, [attempt, tries] { (*attempt)(tries - 1); });
             return;
         }
-        seen.text = box->text();
-        seen.title = box->windowTitle();
-        seen.noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
-        QTest::keyClick(box, Qt::Key_Return);
+        seen->text = box->text();
+        seen->title = box->windowTitle();
+        for (QAbstractButton* b : box->buttons())
+            seen->buttons << b->text();
+        seen->noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+        seen->width = box->frameGeometry().width();
+        if (click != QMessageBox::NoButton)
+            box->button(click)->click();
+        else
+            QTest::keyClick(box, Qt::Key_Return);
     };
-    QTimer::singleShot(0, [&] { pressEnter(200); });
+    QTimer::singleShot(0, [attempt] { (*attempt)(300); });
+}
+
+SeenBox answerWithEnter(const std::function<void()>& act)
+{
+    SeenBox seen;
+    onNextBox(&seen);
     act();
     return seen;
 }

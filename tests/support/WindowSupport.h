@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -25,16 +26,21 @@ private:
     std::function<int(QDialog*)> m_handler;
 };
 
-// What a real message box showed when Enter alone answered it.
-struct EnterAnswer {
+// What the operator saw on the next real message box.
+struct SeenBox {
     QString text;
     QString title;
+    QStringList buttons;
     bool noIsDefault = false;
+    int width = 0; // of its frame
 };
 
-// Runs `act`, which is to show one real QMessageBox, and answers that box with Enter alone, as a
-// cashier who presses Enter does.
-EnterAnswer answerWithEnter(const std::function<void()>& act);
+// Waits for the next real QMessageBox, reads it into `seen`, then presses Enter on it, as a
+// cashier who presses Enter does, or clicks the button `click`.
+void onNextBox(SeenBox* seen, QMessageBox::StandardButton click = QMessageBox::NoButton);
+
+// Runs `act`, which is to show one real message box, and answers that box with Enter alone.
+SeenBox answerWithEnter(const std::function<void()>& act);
 
 // Headless, gives the offscreen platform the screens described (its JSON "screens" list); call
 // before the application object is made. `dir` keeps the file for the run.
