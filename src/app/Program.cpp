@@ -22,13 +22,16 @@ bool startToLogin()
     if (!startUp(QCoreApplication::applicationDirPath()))
         return false;
     Form_menu::install();
-    // Read while the cashier works, not before the login window shows.
+    // Made now, so that its timer closes the splash a second after the start; shown as the front
+    // desk's parent after a good login, which also spares the login window the frame's cost.
+    Form_main::instance();
     showFrontDeskHook() = [showDesk = showFrontDeskHook(), checked = false]() mutable {
+        Form_main::instance()->show();
         showDesk();
+        // Read while the cashier works, not before the login window shows.
         if (!std::exchange(checked, true))
             checkFileInBackground(session().dbPath);
     };
-    Form_main::instance()->show();
     frm_syskey::showLogin();
     return true;
 }
