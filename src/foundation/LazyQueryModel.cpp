@@ -1,6 +1,7 @@
 #include "foundation/LazyQueryModel.h"
 
 #include "foundation/Database.h"
+#include "foundation/VbText.h"
 
 #include <QSqlQuery>
 
@@ -29,7 +30,12 @@ QVariant LazyQueryModel::data(const QModelIndex& index, int role) const
         if (a != m_alignment.constEnd())
             return QVariant::fromValue(*a | Qt::AlignVCenter);
     }
-    return QSqlQueryModel::data(index, role);
+    const QVariant v = QSqlQueryModel::data(index, role);
+    // A view would show a stored REAL to six digits in the locale's form ("123,457"): show the
+    // number as stored.
+    if (role == Qt::DisplayRole && v.typeId() == QMetaType::Double)
+        return vbCStr(v.toDouble());
+    return v;
 }
 
 bool LazyQueryModel::reload(QSqlError* error)

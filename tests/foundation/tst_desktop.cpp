@@ -278,6 +278,11 @@ private slots:
         QCOMPARE(horizontal(ColRate), Qt::AlignRight);
         QCOMPARE(horizontal(ColAmount), Qt::AlignRight);
         QCOMPARE(horizontal(ColReminder), Qt::AlignLeft);
+        // The list beside it sets its rate and amount the same way.
+        QTreeWidgetItem* item = list->topLevelItem(0);
+        QCOMPARE(Qt::Alignment(item->textAlignment(4)) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(Qt::Alignment(item->textAlignment(5)) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QVERIFY(!(Qt::Alignment(item->textAlignment(3)) & Qt::AlignRight));
         QHeaderView* listHead = list->header();
         QVERIFY2(rightEdge(listHead, 2) <= list->viewport()->width(),
                  qPrintable(QString::number(list->width())));

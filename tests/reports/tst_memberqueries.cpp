@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -347,6 +348,30 @@ private slots:
                 const QString text = w->result()->headerData(c, Qt::Horizontal).toString();
                 QVERIFY2(head->sectionSize(c) >= fm.horizontalAdvance(text) + 4, qPrintable(text));
             }
+        }
+    }
+
+    // The grid shows an amount as stored, not cut to six digits ("123457", "1.23457e+06").
+    void largeAmountsShowWhole()
+    {
+        TestDb db;
+        MessageRecorder messages;
+        member("0000000001", "张三", "优惠卡", 1234567.25);
+        cardBill("0000000001", "2026-03-01", 123456.5);
+        for (bool summary : {false, true}) {
+            std::unique_ptr<MemberQueryWindow> w;
+            if (summary)
+                w.reset(new FrmHYxfHz);
+            else
+                w.reset(new FrmHYxfFind);
+            QVERIFY(w->find());
+            const QSqlRecord rec = w->result()->record();
+            const QModelIndex i =
+                w->result()->index(0, rec.indexOf(QLatin1String(summary ? "yk" : "je")));
+            auto* delegate = qobject_cast<QStyledItemDelegate*>(w->grid()->itemDelegate());
+            QVERIFY(delegate);
+            QCOMPARE(delegate->displayText(i.data(), w->grid()->locale()),
+                     QString(summary ? "1234567.25" : "123456.5"));
         }
     }
 

@@ -192,6 +192,34 @@ private slots:
                               .join(' ')})
             QVERIFY2(text.contains(part), qPrintable(part + " in " + text));
     }
+
+    // A hall's yearly figures and a long goods name show whole in the grid, not cut to "…".
+    void largeFiguresShowWhole()
+    {
+        DeskFixture d;
+        session().yyDate = QDate(2026, 3, 20);
+        execSql("INSERT INTO spzd(headcode, name, spdw, spdj) VALUES('0102', '可乐', '瓶', 5), "
+                "('0103', '进口矿泉水（大瓶装，整箱）', '箱', 60)");
+        execSql("INSERT INTO ckv_sr(dj_id, rc, wlcode, \"count\", price, amount) VALUES"
+                "(1, '2026-02-01', '可乐', 11200, 11.29, 126450.78), "
+                "(1, '2026-03-02', '进口矿泉水（大瓶装，整箱）', 3, 60, 180)");
+        execSql("INSERT INTO ckv_zc(dj_id, rc, wlcode, \"count\", price, amount, jzbj) VALUES"
+                "(1, '2026-03-05', '可乐', 4, 5, 20, 1)");
+        d.open()->action("spgl_4")->trigger();
+        auto* w = qobject_cast<Form_sfjcJs*>(Form_main::instance()->findSubWindow("Form_sfjcJs"));
+        QVERIFY(w);
+        w->findChild<QDateEdit*>("DTP1")->setDate(QDate(2026, 3, 1));
+        w->findChild<QDateEdit*>("DTP2")->setDate(QDate(2026, 3, 31));
+        w->findChild<QAction*>("Find")->trigger();
+        auto* grid = w->findChild<QTableView*>("FlGridZb");
+        QCOMPARE(grid->model()->rowCount(), 4);
+        const QFontMetrics fm(grid->font());
+        for (int r = 2; r < grid->model()->rowCount(); ++r)
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                const QString text = grid->model()->index(r, c).data().toString();
+                QVERIFY2(grid->columnWidth(c) >= fm.horizontalAdvance(text) + 6, qPrintable(text));
+            }
+    }
 };
 
 QTEST_MAIN(TestStockBalance)

@@ -258,8 +258,12 @@ void BoardView::reloadList(const QList<int>& tables)
         m_listNeed += m_list->columnWidth(i);
     }
     shareWidth();
-    for (int zhao : tables)
-        new QTreeWidgetItem(m_list, QStringList{QString::number(zhao)});
+    for (int zhao : tables) {
+        auto* item = new QTreeWidgetItem(m_list, QStringList{QString::number(zhao)});
+        // The rate and the amount to the right, as on the board.
+        for (int c : {4, 5})
+            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
     m_list->sortItems(0, Qt::AscendingOrder);
     refreshList();
 }

@@ -228,9 +228,13 @@ Form_sfjcJs* Form_sfjcJs::open()
 
 void Form_sfjcJs::flgrid_set()
 {
-    m_grid->setColumnWidth(0, twips(1200));
-    for (int c = 1; c < 9; ++c)
-        m_grid->setColumnWidth(c, twips(900));
+    // A column grows past its usual width where a line's figure or name would not show whole.
+    for (int c = 0; c < kShownColumns; ++c) {
+        int width = twips(c ? 900 : 1200);
+        for (int r = kHeadRows; r < m_model->rowCount(); ++r)
+            width = qMax(width, m_grid->sizeHintForIndex(m_model->index(r, c)).width() + 1);
+        m_grid->setColumnWidth(c, width);
+    }
     m_grid->setSpan(0, 0, 2, 1);
     for (int g = 0; g < 4; ++g)
         m_grid->setSpan(0, 1 + 2 * g, 1, 2);
