@@ -25,11 +25,14 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
@@ -83,6 +86,19 @@ private slots:
         picker.setCalendarPopup(true);
         QCOMPARE(picker.calendarWidget()->locale().monthName(3), QStringLiteral("三月"));
         QCOMPARE(picker.locale().standaloneMonthName(12), QStringLiteral("十二月"));
+    }
+
+    // Numbers read as they always did in grids and boxes: no thousands separator came with the
+    // Chinese locale ("1,234.5" in a grid of amounts).
+    void numbersKeepTheirForm()
+    {
+        QCOMPARE(QLocale().toString(1234.5), QStringLiteral("1234.5"));
+        QStandardItemModel model(1, 1);
+        model.setData(model.index(0, 0), 1234.5);
+        QStyledItemDelegate delegate;
+        QCOMPARE(delegate.displayText(model.index(0, 0).data(), QLocale()),
+                 QStringLiteral("1234.5"));
+        QCOMPARE(QLocale().monthName(3), QStringLiteral("三月"));
     }
 
     // The frame, its sub-windows and the dialogs carry the program's icon, not Qt's logo.

@@ -74,7 +74,13 @@ bool installQtTranslation()
     return true;
 }
 
-void installChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }
+void installChineseLocale()
+{
+    QLocale zh(QLocale::Chinese, QLocale::China);
+    // Amounts read as they are typed and stored, without thousands separators.
+    zh.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(zh);
+}
 
 QIcon programIcon()
 {
