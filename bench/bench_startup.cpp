@@ -223,8 +223,8 @@ int main(int argc, char** argv)
                 "bare Qt dialog with Chinese text", bareZh.ms, bareZh.rssKb / 1024.0,
                 bareZh.anonKb / 1024.0);
     auto startRow = [&](const QString& what, const Start& s) {
-        std::printf("%-36s %8.1f ms   ratio %5.2f\n", qPrintable(what), s.ms,
-                    bare.ms > 0 ? s.ms / bare.ms : 0);
+        std::printf("%-36s %8.1f ms   ratio %5.2f, to the Chinese dialog %5.2f\n", qPrintable(what),
+                    s.ms, bare.ms > 0 ? s.ms / bare.ms : 0, bareZh.ms > 0 ? s.ms / bareZh.ms : 0);
     };
     // Memory once the front desk shows, after a login a second after the start.
     auto memoryRow = [&](const QString& what, const QStringList& args) {
