@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
 #include <sqlite3.h>
@@ -538,6 +539,33 @@ bool columnExists(const QString& table, const QString& column)
         return false;
     const QSqlRecord rec = dbConn().record(table);
     return rec.indexOf(column) >= 0;
+}
+
+int declaredTextWidth(const QString& table, const QString& column)
+{
+    // Keyed by the file too: a new database (another file) may declare other widths.
+    static QHash<QString, QHash<QString, int>> widths;
+    const QString key = dbConn().databaseName() + QLatin1Char('\n') + table.toLower();
+    auto it = widths.find(key);
+    if (it == widths.end()) {
+        // The width of a type with text affinity: CHAR(10), VARCHAR(50), TEXT(20) ...
+        static const QRegularExpression width(
+            QStringLiteral("(CHAR|TEXT|CLOB)\\w*\\s*\\(\\s*(\\d+)"),
+            QRegularExpression::CaseInsensitiveOption);
+        QSqlQuery q(dbConn());
+        q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
+        q.addBindValue(table);
+        if (!q.exec())
+            return 0; // not remembered: the next window asks again
+        QHash<QString, int> columns;
+        while (q.next()) {
+            const QRegularExpressionMatch m = width.match(q.value(1).toString());
+            if (m.hasMatch())
+                columns.insert(q.value(0).toString().toLower(), m.captured(2).toInt());
+        }
+        it = widths.insert(key, columns);
+    }
+    return it->value(column.toLower(), 0);
 }
 
 bool isBusyError(const QSqlError& error)

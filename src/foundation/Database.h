@@ -85,6 +85,9 @@ void setStatementObserver(std::function<void(const QString& sql)> observer);
 
 bool tableExists(const QString& table);
 bool columnExists(const QString& table, const QString& column);
+// The width table.column declares ("TEXT(50)" holds 50 characters); 0 when it declares none, as
+// in a file made before widths were declared. Read once per table and file.
+int declaredTextWidth(const QString& table, const QString& column);
 
 // SQLite's busy or locked: another desk held the file past the busy timeout.
 bool isBusyError(const QSqlError& error);

@@ -187,12 +187,12 @@ private slots:
     {
         TestDb db;
         db.exec("CREATE TABLE older (a TEXT, b VARCHAR(7), c INTEGER, d CHAR (3))");
-        QCOMPARE(kit::declaredWidth("older", "a"), 0);
-        QCOMPARE(kit::declaredWidth("older", "B"), 7);
-        QCOMPARE(kit::declaredWidth("older", "c"), 0);
-        QCOMPARE(kit::declaredWidth("older", "d"), 3);
-        QCOMPARE(kit::declaredWidth("older", "missing"), 0);
-        QCOMPARE(kit::declaredWidth("no_such_table", "a"), 0);
+        QCOMPARE(declaredTextWidth("older", "a"), 0);
+        QCOMPARE(declaredTextWidth("older", "B"), 7);
+        QCOMPARE(declaredTextWidth("older", "c"), 0);
+        QCOMPARE(declaredTextWidth("older", "d"), 3);
+        QCOMPARE(declaredTextWidth("older", "missing"), 0);
+        QCOMPARE(declaredTextWidth("no_such_table", "a"), 0);
         QLineEdit box;
         const int unlimited = box.maxLength();
         kit::limitToColumn(&box, "older", "a");

@@ -119,6 +119,14 @@ struct BuildCase {
     QString message;
 };
 
+// The member accounts query (summary) or the member bills query.
+std::unique_ptr<MemberQueryWindow> queryWindow(bool summary)
+{
+    if (summary)
+        return std::make_unique<FrmHYxfHz>();
+    return std::make_unique<FrmHYxfFind>();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(BuildCase)
@@ -216,11 +224,7 @@ private slots:
         member("0000000003", "0 or 1=1", "'", 30, "%");
         for (const char* k : {"0000000001", "0000000002", "0000000003"})
             cardBill(QString::fromLatin1(k), "2026-03-02", 30);
-        std::unique_ptr<MemberQueryWindow> w;
-        if (detail)
-            w.reset(new FrmHYxfFind);
-        else
-            w.reset(new FrmHYxfHz);
+        const std::unique_ptr<MemberQueryWindow> w = queryWindow(!detail);
         const QList<DictColumn> fields =
             dictionaryColumns(detail ? DictCode::detailFields : DictCode::summary);
         QVERIFY(fields.size() >= 7);
@@ -318,11 +322,7 @@ private slots:
         member("0000000001", "张三", "优惠卡", 10);
         cardBill("0000000001", "2026-03-01", 45.5);
         for (bool summary : {false, true}) {
-            std::unique_ptr<MemberQueryWindow> w;
-            if (summary)
-                w.reset(new FrmHYxfHz);
-            else
-                w.reset(new FrmHYxfFind);
+            const std::unique_ptr<MemberQueryWindow> w = queryWindow(summary);
             w->resize(960, 500);
             w->show();
             QVERIFY(w->find());
@@ -359,11 +359,7 @@ private slots:
         member("0000000001", "张三", "优惠卡", 1234567.25);
         cardBill("0000000001", "2026-03-01", 123456.5);
         for (bool summary : {false, true}) {
-            std::unique_ptr<MemberQueryWindow> w;
-            if (summary)
-                w.reset(new FrmHYxfHz);
-            else
-                w.reset(new FrmHYxfFind);
+            const std::unique_ptr<MemberQueryWindow> w = queryWindow(summary);
             QVERIFY(w->find());
             const QSqlRecord rec = w->result()->record();
             const QModelIndex i =

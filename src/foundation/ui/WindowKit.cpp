@@ -5,47 +5,17 @@
 #include "foundation/Session.h"
 
 #include <QEvent>
-#include <QHash>
-#include <QRegularExpression>
-#include <QSqlQuery>
 #include <QWidget>
 
 namespace velk {
 
 namespace kit {
 
-int declaredWidth(const QString& table, const QString& column)
-{
-    // Keyed by the file too: a new database (another file) may declare other widths.
-    static QHash<QString, QHash<QString, int>> widths;
-    const QString key = dbConn().databaseName() + QLatin1Char('\n') + table.toLower();
-    auto it = widths.find(key);
-    if (it == widths.end()) {
-        // The width of a type with text affinity: CHAR(10), VARCHAR(50), TEXT(20) ...
-        static const QRegularExpression width(
-            QStringLiteral("(CHAR|TEXT|CLOB)\\w*\\s*\\(\\s*(\\d+)"),
-            QRegularExpression::CaseInsensitiveOption);
-        QSqlQuery q(dbConn());
-        q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
-        q.addBindValue(table);
-        if (!q.exec())
-            return 0; // not remembered: the next window asks again
-        QHash<QString, int> columns;
-        while (q.next()) {
-            const QRegularExpressionMatch m = width.match(q.value(1).toString());
-            if (m.hasMatch())
-                columns.insert(q.value(0).toString().toLower(), m.captured(2).toInt());
-        }
-        it = widths.insert(key, columns);
-    }
-    return it->value(column.toLower(), 0);
-}
-
 void limitToColumn(QLineEdit* box, const QString& table, const QString& column)
 {
     if (column.isEmpty())
         return;
-    if (const int width = declaredWidth(table, column); width > 0)
+    if (const int width = declaredTextWidth(table, column); width > 0)
         box->setMaxLength(width);
 }
 

@@ -54,10 +54,6 @@ inline QLineEdit* passwordEdit(QWidget* parent, const QString& name, int maxLeng
     return e;
 }
 
-// The width table.column declares in the database ("TEXT(50)" holds 50 characters); 0 when it
-// declares none, as in a file made before widths were declared. Read once per table.
-int declaredWidth(const QString& table, const QString& column);
-
 // The box takes at most what its column holds; a column without a width leaves the box as it is.
 void limitToColumn(QLineEdit* box, const QString& table, const QString& column);
 

@@ -144,7 +144,7 @@ QWidget* Form_spbmdy::buildDefinitionTab()
     warehouse->addWidget(m_cmdName);
     boxes->addLayout(warehouse, 4, 2);
     m_text[4]->installEventFilter(this);
-    // The level beside the code; specification and origin below the reductions, shown unused.
+    // The level beside the code; the size and origin boxes below the reductions, shown unused.
     boxes->addWidget(m_text[13], 0, 2);
     boxes->addWidget(m_text[7], 7, 1);
     boxes->addWidget(m_text[8], 7, 2);
