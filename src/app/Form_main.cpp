@@ -5,6 +5,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Parameters.h"
 #include "foundation/Startup.h"
+#include "foundation/ui/Frm_active.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -129,8 +130,7 @@ void Form_main::fitToScreen(QScreen* s)
 void Form_main::onTimer1()
 {
     m_timer1->stop();
-    if (closeSplash)
-        closeSplash();
+    Frm_active::closeSplash();
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }

@@ -22,9 +22,7 @@ bool startToLogin()
     if (!startUp(QCoreApplication::applicationDirPath()))
         return false;
     Form_menu::install();
-    // Made now, so that its timer closes the splash a second after the start; shown as the front
-    // desk's parent after a good login, which also spares the login window the frame's cost.
-    Form_main::instance();
+    // The frame comes with the good login, which writes its status bar.
     showFrontDeskHook() = [showDesk = showFrontDeskHook(), checked = false]() mutable {
         Form_main::instance()->show();
         showDesk();

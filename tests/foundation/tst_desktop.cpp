@@ -30,8 +30,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
@@ -361,7 +363,7 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QStringList, boxes);
-        installPasswordStars();
+        installDeskStyle();
         DeskFixture desk;
         std::unique_ptr<QWidget> own;
         QWidget* w = nullptr;
@@ -384,6 +386,38 @@ private slots:
             QTest::keyClicks(box, "ab1");
             QCOMPARE(box->displayText(), QStringLiteral("***"));
         }
+    }
+
+    // A heading over a selected row is drawn as over none, and a section is measured in the
+    // regular face: the bold face of the Chinese glyphs, a second large font file, is never
+    // needed for a heading.
+    void headingsStayInTheRegularFace()
+    {
+        installDeskStyle();
+        QHeaderView header(Qt::Horizontal);
+        QStyleOptionHeader opt;
+        opt.initFrom(&header);
+        opt.rect = QRect(0, 0, 160, 28);
+        opt.text = QStringLiteral("开台时间 12");
+        opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        auto drawn = [&](QStyle::State extra) {
+            QImage image(opt.rect.size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            QStyleOptionHeader o = opt;
+            o.state |= extra;
+            header.style()->drawControl(QStyle::CE_HeaderLabel, &o, &p, &header);
+            return image;
+        };
+        QCOMPARE(drawn(QStyle::State_On), drawn(QStyle::State_None));
+
+        QFont bold = header.font();
+        bold.setBold(true);
+        QStyleOptionHeader measured = opt;
+        measured.fontMetrics = QFontMetrics(bold);
+        QCOMPARE(
+            header.style()->sizeFromContents(QStyle::CT_HeaderSection, &measured, QSize(), &header),
+            header.style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), &header));
     }
 };
 

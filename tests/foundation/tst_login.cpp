@@ -102,6 +102,8 @@ private slots:
         f.db.exec("UPDATE czyzd SET czy_pass='abc ' WHERE czy_name='system'");
         f.db.exec("INSERT INTO czyzd(czy_name, czy_pass, sys_tag) VALUES('lily', NULL, 0)");
         f.open();
+        // The login window shows without the frame: the good login brings it.
+        QVERIFY(!Form_main::exists());
         f.box<QComboBox>("Comb")->setCurrentText("system");
         f.box<QComboBox>("Cmbbc")->setCurrentText("中班");
         f.box<QLineEdit>("Txtdate")->setText("2026-2-28");
@@ -114,6 +116,7 @@ private slots:
         QCOMPARE(session().bcName, QStringLiteral("中班"));
         QCOMPARE(session().yyDate, QDate(2026, 2, 28));
         QVERIFY(session().czyAdmin);
+        QVERIFY(Form_main::exists());
         QCOMPARE(Form_main::instance()->panelText(4), QStringLiteral("操作员:system"));
         QCOMPARE(Form_main::instance()->panelText(5), QStringLiteral("班次:中班"));
         QCOMPARE(EndRecorder::count(), 0);

@@ -553,6 +553,19 @@ private slots:
         Form_menu* desk = d.open();
         QTreeWidget* list = desk->ListView1();
 
+        // The numbers in the order of their text, as a click on the heading sorts them too.
+        auto order = [list] {
+            QStringList numbers;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                numbers << list->topLevelItem(i)->text(0);
+            return numbers;
+        };
+        const QStringList loaded{"1", "12", "2", "3", "4", "5", "6", "7", "8"};
+        QCOMPARE(order(), loaded);
+        emit list->header()->sectionClicked(1);
+        emit list->header()->sectionClicked(0);
+        QCOMPARE(order(), loaded);
+
         desk->Txtpassword()->setText("pw");
         emit list->itemClicked(list->findItems("3", Qt::MatchExactly).value(0), 0);
         QCOMPARE(desk->currentTable(), QStringLiteral("3"));

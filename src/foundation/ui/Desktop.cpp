@@ -3,11 +3,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QTranslator>
 
@@ -43,7 +46,7 @@ protected:
     }
 };
 
-class PasswordStars : public QProxyStyle {
+class DeskStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
@@ -53,6 +56,34 @@ public:
         if (hint == SH_LineEdit_PasswordCharacter)
             return '*';
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    // Column headings stay in the regular face, measured and drawn alike: the bold face of the
+    // Chinese glyphs is a second large font file, read for nothing but a heading over a
+    // selected row.
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        if (type == CT_HeaderSection && widget)
+            if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option)) {
+                QStyleOptionHeader regular = *header;
+                regular.fontMetrics = widget->fontMetrics();
+                return QProxyStyle::sizeFromContents(type, &regular, size, widget);
+            }
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_HeaderLabel)
+            if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option)) {
+                QStyleOptionHeader regular = *header;
+                regular.state &= ~State_On;
+                QProxyStyle::drawControl(element, &regular, painter, widget);
+                return;
+            }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 
@@ -85,7 +116,10 @@ void installChineseLocale()
 QIcon programIcon()
 {
     initDesktopResources();
-    return QIcon(QStringLiteral(":/icon/velk.png"));
+    QImageReader reader(QStringLiteral(":/icon/velk.png"), "png");
+    // The format is known: detecting it would load every image plugin to ask each one.
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
 }
 
 void installProgramIcon() { QApplication::setWindowIcon(programIcon()); }
@@ -99,13 +133,13 @@ void installEnterPressesButtons()
     qApp->installEventFilter(filter);
 }
 
-void installPasswordStars()
+void installDeskStyle()
 {
-    if (dynamic_cast<PasswordStars*>(QApplication::style()))
+    if (dynamic_cast<DeskStyle*>(QApplication::style()))
         return;
     // Made from the style's name: a proxy would own a style it wraps, and the application owns
     // its own.
-    QApplication::setStyle(new PasswordStars(QApplication::style()->name()));
+    QApplication::setStyle(new DeskStyle(QApplication::style()->name()));
 }
 
 void setUpDesktop()
@@ -114,7 +148,7 @@ void setUpDesktop()
     installChineseLocale();
     installProgramIcon();
     installEnterPressesButtons();
-    installPasswordStars();
+    installDeskStyle();
 }
 
 } // namespace velk

@@ -8,7 +8,7 @@ namespace velk {
 // object is made): Qt's own Chinese texts, so that standard buttons, the print preview and the
 // file and printer dialogs read in Chinese ("是", "否", "取消"); dates, calendars and numbers
 // in Chinese; the program's own icon on the frame and every window; and Enter on a focused
-// button presses that button; password boxes show "*".
+// button presses that button; password boxes show "*"; headings are never bold.
 void setUpDesktop();
 
 // Loads Qt's Chinese translation; false when the translation file is not installed.
@@ -20,8 +20,9 @@ QIcon programIcon();
 void installProgramIcon();
 // Enter (or the keypad's Enter) on a focused push or tool button clicks it, program-wide.
 void installEnterPressesButtons();
-// Password boxes show "*" for each character, whatever the style would draw; wraps the style set
-// at the time of the call, so it comes after any other choice of style.
-void installPasswordStars();
+// Password boxes show "*" for each character, whatever the style would draw, and column headings
+// stay in the regular face, also over a selected row; wraps the style set at the time of the
+// call, so it comes after any other choice of style.
+void installDeskStyle();
 
 } // namespace velk

@@ -40,8 +40,6 @@ public:
     // Ends the program as the frame's close does (asks first).
     virtual void closeFrame() = 0;
 
-    // Filled by the login: closes the splash, if still shown.
-    std::function<void()> closeSplash;
     // True while the host closes its sub-windows itself (a change of operator, the program
     // ending): the front desk then goes without asking.
     bool closingWindows = false;

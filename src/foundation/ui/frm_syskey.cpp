@@ -96,7 +96,6 @@ frm_syskey* frm_syskey::showLogin()
 void frm_syskey::load()
 {
     Frm_active::showSplash();
-    WindowHost::instance()->closeSplash = &Frm_active::closeSplash;
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->geometry();

@@ -5,6 +5,7 @@
 #include "foundation/VbText.h"
 
 #include <QAbstractTableModel>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace velk {
 
@@ -194,6 +196,9 @@ void BoardView::loadPictures()
 {
     m_pictures.clear();
     for (const char* file : {"tqkb.jpg", "ituse.jpg"}) {
+        // Asked first: reading a missing file would still load every image plugin.
+        if (!QFileInfo::exists(QString::fromLatin1(file)))
+            continue;
         QPixmap pm(QString::fromLatin1(file));
         if (!pm.isNull())
             m_pictures << pm.scaled(32, 22, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -258,13 +263,18 @@ void BoardView::reloadList(const QList<int>& tables)
         m_listNeed += m_list->columnWidth(i);
     }
     shareWidth();
-    for (int zhao : tables) {
-        auto* item = new QTreeWidgetItem(m_list, QStringList{QString::number(zhao)});
+    // In the order the list sorts its first column in, the numbers as text ("10" before "2"):
+    // put in order here, the collation a click on a heading sorts with is loaded only then.
+    QStringList numbers;
+    for (int zhao : tables)
+        numbers << QString::number(zhao);
+    std::sort(numbers.begin(), numbers.end());
+    for (const QString& number : numbers) {
+        auto* item = new QTreeWidgetItem(m_list, QStringList{number});
         // The rate and the amount to the right, as on the board.
         for (int c : {4, 5})
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
-    m_list->sortItems(0, Qt::AscendingOrder);
     refreshList();
 }
 

@@ -485,9 +485,11 @@ void Form_menu::togglePicture()
     m_picture1->hide();
     // Qt reads no Windows metafile: the same picture under the same name as a PNG also serves.
     const QDir dir(QCoreApplication::applicationDirPath());
-    QPixmap pm(dir.filePath(QStringLiteral("back.wmf")));
-    if (pm.isNull())
-        pm.load(dir.filePath(QStringLiteral("back.png")));
+    // Each asked first: reading a missing file would still load every image plugin.
+    QPixmap pm;
+    for (const QString& name : {QStringLiteral("back.wmf"), QStringLiteral("back.png")})
+        if (pm.isNull() && QFileInfo::exists(dir.filePath(name)))
+            pm.load(dir.filePath(name));
     const QSize area(width(), qMax(0, height() - twipsY(this, 1000)));
     m_image1->setPixmap(
         pm.isNull() ? pm : pm.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation));
