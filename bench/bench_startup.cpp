@@ -1,8 +1,9 @@
 // The program's start to its login window on the shipped file and on halls of 1, 5 and 20 years,
 // beside a bare Qt dialog started the same way in the same run: each start is a process of its
-// own (this program again), timed from its launch to the window shown. Prints the medians and
-// their ratio, the five-year start from a cold file, and the resident memory once the front desk
-// shows, beside the bare dialog's.
+// own (this program again), timed from its launch to the window shown. The kinds of start take
+// turns, round after round, so that the machine's load falls on all of them alike. Prints the
+// medians and the median of each round's ratio to the bare dialogs, the five-year start from a
+// cold file, and the resident memory once the front desk shows, beside the bare dialogs'.
 //
 //   bench_startup [years...]
 //
@@ -38,7 +39,7 @@ using namespace velk;
 
 namespace {
 
-constexpr int kRounds = 7;
+constexpr int kRounds = 11;
 
 // A figure of /proc/self/status in kB: VmRSS, the resident memory, or RssAnon, the part of it
 // that is the process's own (not pages of the libraries and fonts it maps).
@@ -170,22 +171,6 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The median start of args over the rounds; before each, `before` runs.
-Start medianStart(const QStringList& args, const std::function<void()>& before = {})
-{
-    std::vector<double> times;
-    long rss = 0, anon = 0;
-    for (int i = 0; i < kRounds; ++i) {
-        if (before)
-            before();
-        const Start s = runChild(args);
-        times.push_back(s.ms);
-        rss = std::max(rss, s.rssKb);
-        anon = std::max(anon, s.anonKb);
-    }
-    return {median(times), rss, anon};
-}
-
 // The settings of the children: the database location, in a folder of their own.
 void pointSettingsAt(const QString& settingsDir, const QString& db)
 {
@@ -200,6 +185,15 @@ void pointSettingsAt(const QString& settingsDir, const QString& db)
 
 } // namespace
 
+// One way of starting: a child's arguments, and what runs before each start.
+struct Variant {
+    QString what;
+    QStringList args;
+    std::function<void()> before;
+    std::vector<double> ms;
+    std::vector<double> toBare, toBareZh; // each start over the bare dialogs' of its round
+};
+
 int main(int argc, char** argv)
 {
     bench::headlessWindows();
@@ -207,39 +201,25 @@ int main(int argc, char** argv)
         return child(argc, argv);
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString settings = dir.filePath(QStringLiteral("settings"));
-    const QStringList login = {QStringLiteral("login"), settings};
-    const QStringList desk = {QStringLiteral("desk"), settings};
 
-    runChild({QStringLiteral("bare")}); // the libraries into the cache
-    const Start bare = medianStart({QStringLiteral("bare")});
-    std::printf("start to the window shown, median of %d rounds; resident memory (the process's "
-                "own part in brackets)\n",
-                kRounds);
-    std::printf("%-36s %8.1f ms                 %6.1f MB (%5.1f MB)\n", "bare Qt dialog", bare.ms,
-                bare.rssKb / 1024.0, bare.anonKb / 1024.0);
-    const Start bareZh = medianStart({QStringLiteral("bare-zh")});
-    std::printf("%-36s %8.1f ms                 %6.1f MB (%5.1f MB)\n",
-                "bare Qt dialog with Chinese text", bareZh.ms, bareZh.rssKb / 1024.0,
-                bareZh.anonKb / 1024.0);
-    auto startRow = [&](const QString& what, const Start& s) {
-        std::printf("%-36s %8.1f ms   ratio %5.2f, to the Chinese dialog %5.2f\n", qPrintable(what),
-                    s.ms, bare.ms > 0 ? s.ms / bare.ms : 0, bareZh.ms > 0 ? s.ms / bareZh.ms : 0);
-    };
-    // Memory once the front desk shows, after a login a second after the start.
-    auto memoryRow = [&](const QString& what, const QStringList& args) {
-        Start s;
-        for (int i = 0; i < 3; ++i) {
-            const Start r = runChild(args);
-            s.rssKb = std::max(s.rssKb, r.rssKb);
-            s.anonKb = std::max(s.anonKb, r.anonKb);
-        }
-        std::printf("%-36s memory %6.1f MB (%5.1f MB)   ratio %5.2f (%4.2f), to the Chinese "
-                    "dialog %5.2f\n",
-                    qPrintable(what), s.rssKb / 1024.0, s.anonKb / 1024.0,
-                    bare.rssKb > 0 ? double(s.rssKb) / bare.rssKb : 0,
-                    bare.anonKb > 0 ? double(s.anonKb) / bare.anonKb : 0,
-                    bareZh.rssKb > 0 ? double(s.rssKb) / bareZh.rssKb : 0);
+    // Each file with settings of its own, so that the starts of every kind can take turns.
+    QList<Variant> variants{
+        {QStringLiteral("bare Qt dialog"), {QStringLiteral("bare")}, {}, {}, {}, {}},
+        {QStringLiteral("bare Qt dialog with Chinese text"),
+         {QStringLiteral("bare-zh")},
+         {},
+         {},
+         {},
+         {}}};
+    QList<QPair<QString, QString>> desks; // what, settings
+    auto addFile = [&](const QString& what, const QString& path) {
+        const QString settings =
+            dir.filePath(QFileInfo(path).baseName() + QStringLiteral("-settings"));
+        pointSettingsAt(settings, path);
+        runChild({QStringLiteral("login"), settings}); // its one-time upgrades, the file cached
+        variants.append({what, {QStringLiteral("login"), settings}, {}, {}, {}, {}});
+        desks.append({what + QStringLiteral(", front desk shown"), settings});
+        return settings;
     };
 
     // The shipped file, as the first start makes it.
@@ -249,24 +229,68 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    pointSettingsAt(settings, shipped);
-    runChild(login); // its one-time upgrades
-    startRow(QStringLiteral("shipped file"), medianStart(login));
-    memoryRow(QStringLiteral("shipped file, front desk shown"), desk);
-
+    addFile(QStringLiteral("shipped file"), shipped);
     for (const int years : bench::yearCounts(argc, argv)) {
         const QString path = dir.filePath(QStringLiteral("hall%1.db").arg(years));
         if (!bench::openHall(years, path))
             return 1;
         closeDatabase();
-        pointSettingsAt(settings, path);
-        runChild(login); // its one-time upgrades, and the file into the cache
-        startRow(QStringLiteral("%1-year hall").arg(years), medianStart(login));
+        const QString settings = addFile(QStringLiteral("%1-year hall").arg(years), path);
         if (years == 5)
-            startRow(QStringLiteral("5-year hall, file not cached"),
-                     medianStart(login, [&] { dropFromCache(path); }));
-        memoryRow(QStringLiteral("%1-year hall, front desk shown").arg(years), desk);
-        QFile::remove(path);
+            variants.append({QStringLiteral("5-year hall, file not cached"),
+                             {QStringLiteral("login"), settings},
+                             [path] { dropFromCache(path); },
+                             {},
+                             {},
+                             {}});
+    }
+
+    // Round after round, every kind once, so that the machine's moods fall on all alike.
+    runChild({QStringLiteral("bare")}); // the libraries into the cache
+    for (int round = 0; round < kRounds; ++round) {
+        for (Variant& v : variants) {
+            if (v.before)
+                v.before();
+            v.ms.push_back(runChild(v.args).ms);
+        }
+        for (Variant& v : variants) {
+            v.toBare.push_back(v.ms.back() / variants[0].ms.back());
+            v.toBareZh.push_back(v.ms.back() / variants[1].ms.back());
+        }
+    }
+    std::printf("start to the window shown, %d rounds, each kind once a round: the median, and the "
+                "median of each round's ratio to the bare dialogs\n",
+                kRounds);
+    for (const Variant& v : variants)
+        std::printf("%-36s %8.1f ms   ratio %5.2f, to the Chinese dialog %5.2f\n",
+                    qPrintable(v.what), median(v.ms), median(v.toBare), median(v.toBareZh));
+
+    // Memory: the bare dialogs as they show, the program once the front desk shows after a
+    // login a second after the start; the largest of three starts.
+    auto memory = [](const QStringList& args) {
+        Start s;
+        for (int i = 0; i < 3; ++i) {
+            const Start r = runChild(args);
+            s.rssKb = std::max(s.rssKb, r.rssKb);
+            s.anonKb = std::max(s.anonKb, r.anonKb);
+        }
+        return s;
+    };
+    const Start bare = memory({QStringLiteral("bare")});
+    const Start bareZh = memory({QStringLiteral("bare-zh")});
+    std::printf("resident memory (the process's own part in brackets)\n");
+    std::printf("%-36s %6.1f MB (%5.1f MB)\n", "bare Qt dialog", bare.rssKb / 1024.0,
+                bare.anonKb / 1024.0);
+    std::printf("%-36s %6.1f MB (%5.1f MB)\n", "bare Qt dialog with Chinese text",
+                bareZh.rssKb / 1024.0, bareZh.anonKb / 1024.0);
+    for (const auto& [what, settings] : desks) {
+        const Start s = memory({QStringLiteral("desk"), settings});
+        std::printf("%-36s %6.1f MB (%5.1f MB)   ratio %5.2f (%4.2f), to the Chinese dialog "
+                    "%5.2f\n",
+                    qPrintable(what), s.rssKb / 1024.0, s.anonKb / 1024.0,
+                    bare.rssKb > 0 ? double(s.rssKb) / bare.rssKb : 0,
+                    bare.anonKb > 0 ? double(s.anonKb) / bare.anonKb : 0,
+                    bareZh.rssKb > 0 ? double(s.rssKb) / bareZh.rssKb : 0);
     }
     return 0;
 }
