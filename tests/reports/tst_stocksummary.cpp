@@ -179,8 +179,10 @@ private slots:
     {
         TestDb db;
         history();
+        // One goods listed twice, and goods without a code, which sort first by their names.
         db.exec("INSERT INTO spzd(headcode, name, spdw) VALUES('01', '可乐', '瓶'), ('02', 'cola', "
-                "'罐')");
+                "'罐'), (NULL, '矿泉水', '杯'), ('03', '矿泉水', '壶'), (NULL, '香烟', '包'), "
+                "(NULL, 'Cola', '听')");
         const QList<std::pair<QDate, QDate>> ranges = {
             {QDate(2025, 3, 1), QDate(2025, 3, 31)},  {QDate(2025, 3, 2), QDate(2025, 3, 30)},
             {QDate(2025, 3, 28), QDate(2025, 4, 3)},  {QDate(2025, 2, 27), QDate(2025, 2, 28)},
