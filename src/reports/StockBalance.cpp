@@ -145,15 +145,15 @@ StockBalance stockBalance(const QDate& start, const QDate& end, bool includeZero
             v[i] = q.value(1 + i).toLongLong();
         v[6] = v[0] + v[2] - v[4]; // closing quantity
         v[7] = v[1] + v[3] - v[5]; // closing amount
-        const QString key = q.value(0).toString().toLower();
-        if (!counted.contains(key)) {
-            counted.insert(key);
+        const qsizetype before = counted.size();
+        counted.insert(q.value(0).toString().toLower());
+        if (counted.size() != before)
             for (int i = 0; i < 8; ++i)
                 sum[i] += v[i];
-        }
         if (q.value(7).isNull() || (!includeZero && v[7] == 0))
             continue;
         ReportTableRow r;
+        r.values.reserve(11);
         r.values << q.value(7).toString();
         for (qint64 x : v)
             r.values << x;
