@@ -10,6 +10,8 @@
 #include "support/TestSupport.h"
 
 #include <QComboBox>
+#include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +56,18 @@ struct LoginFixture {
     bool closed() { return !login || !login->isVisible(); }
 };
 
+// The box around what is drawn on a picture: the pixels other than its top left one's colour.
+QRect ink(const QImage& image)
+{
+    const QRgb ground = image.pixel(0, 0);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != ground)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
 } // namespace
 
 class TestLogin : public QObject {
@@ -94,6 +108,30 @@ private slots:
         QVERIFY(!Frm_active::current());
         f.login->onTimer1();
         QCOMPARE(EndRecorder::count(), 0);
+    }
+
+    void splashTitleStandsAsLargeAsItsSize()
+    {
+        // The title is the labels' font drawn larger: it must stand as tall and as wide as the
+        // same words set ten points above the labels, none of it cut off by its own place.
+        LoginFixture f;
+        f.open();
+        auto* title = Frm_active::current()->findChild<QLabel*>("Labbt");
+        QCOMPARE(title->font().pointSizeF(), Frm_active::current()->font().pointSizeF());
+        QLabel set(title->text());
+        QFont big = set.font();
+        big.setPointSizeF(QFontInfo(title->font()).pointSizeF() + 10);
+        set.setFont(big);
+        set.adjustSize();
+        title->resize(title->sizeHint());
+        const QRect drawn = ink(title->grab().toImage()), expected = ink(set.grab().toImage());
+        QVERIFY(!expected.isEmpty());
+        QVERIFY2(
+            qAbs(drawn.height() - expected.height()) <= expected.height() / 10,
+            qPrintable(QStringLiteral("%1 against %2").arg(drawn.height()).arg(expected.height())));
+        QVERIFY2(
+            qAbs(drawn.width() - expected.width()) <= expected.width() / 10,
+            qPrintable(QStringLiteral("%1 against %2").arg(drawn.width()).arg(expected.width())));
     }
 
     void goodLoginSetsTheSession()

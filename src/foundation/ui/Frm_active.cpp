@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace velk {
 
@@ -22,24 +24,38 @@ QPointer<Frm_active>& theSplash()
     return s;
 }
 
-// The title in bold, struck twice a pixel apart in the regular face: a bold face of its own
-// would be a second large file of Chinese glyphs read for this one line.
+// The title large and in bold: the labels' own font scaled up, struck twice a pixel apart. A size
+// or a face of its own would set the Chinese font up once more (its fallbacks, its shaping
+// tables) before the login window shows.
 class BoldTitle : public QLabel {
 public:
-    using QLabel::QLabel;
+    BoldTitle(const QString& text, qreal scale, QWidget* parent)
+        : QLabel(text, parent), m_scale(scale)
+    {}
 
-    QSize sizeHint() const override { return QLabel::sizeHint() + QSize(1, 0); }
-    QSize minimumSizeHint() const override { return QLabel::minimumSizeHint() + QSize(1, 0); }
+    QSize sizeHint() const override { return scaled(QLabel::sizeHint()); }
+    QSize minimumSizeHint() const override { return scaled(QLabel::minimumSizeHint()); }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setPen(palette().color(foregroundRole()));
-        const QRect r = contentsRect().adjusted(0, 0, -1, 0);
-        p.drawText(r, int(alignment()), text());
-        p.drawText(r.translated(1, 0), int(alignment()), text());
+        const QRectF r = QRectF(contentsRect()).adjusted(0, 0, -1, 0);
+        p.translate(r.topLeft());
+        p.scale(m_scale, m_scale);
+        const QRectF t(0, 0, r.width() / m_scale, r.height() / m_scale);
+        p.drawText(t, int(alignment()), text());
+        p.drawText(t.translated(1 / m_scale, 0), int(alignment()), text());
     }
+
+private:
+    QSize scaled(const QSize& s) const
+    {
+        return QSize(qCeil(s.width() * m_scale) + 1, qCeil(s.height() * m_scale));
+    }
+
+    qreal m_scale;
 };
 } // namespace
 
@@ -73,12 +89,11 @@ Frm_active::Frm_active(QWidget* parent)
     }
     layout->addWidget(m_image, 1);
 
-    m_title = new BoldTitle(app.strAppname, this);
+    // Ten points above the labels.
+    const qreal size = QFontInfo(font()).pointSizeF();
+    m_title = new BoldTitle(app.strAppname, (size + 10) / size, this);
     m_title->setObjectName(QStringLiteral("Labbt"));
     m_title->setAlignment(Qt::AlignCenter);
-    QFont big = m_title->font();
-    big.setPointSize(big.pointSize() + 10);
-    m_title->setFont(big);
     layout->addWidget(m_title);
 
     m_company = new QLabel(app.strCo, this);
