@@ -71,10 +71,63 @@ void ensureTariffPlanTable()
     }
 }
 
+bool stockSummaryKeyed()
+{
+    return scalar(
+               QStringLiteral("SELECT count(*) FROM pragma_table_info('ckv_day') WHERE name = 'k'"))
+               .toInt() > 0;
+}
+
+namespace {
+
+// Runs the statements in one transaction: all of them, or none when one fails.
+bool runAllOrNone(const QStringList& statements, QSqlError* error)
+{
+    Transaction t;
+    if (!t.ok()) {
+        if (error)
+            *error = t.lastError();
+        return false;
+    }
+    for (const QString& st : statements)
+        if (!runSql(st, {}, error))
+            return false; // the transaction rolls back: the file keeps what it had
+    if (!t.commit()) {
+        if (error)
+            *error = t.lastError();
+        return false;
+    }
+    return true;
+}
+
+// Summaries made while their index compared the names without case get the folded key, and the
+// index and triggers of a new file.
+bool foldStockSummaryKey(QSqlError* error)
+{
+    if (stockSummaryKeyed())
+        return true;
+    QStringList ddl{QStringLiteral("DROP INDEX IF EXISTS ckv_day_key")}, made;
+    for (const QString& st : splitStatements(shippedSchema())) {
+        if (!st.contains(QStringLiteral("ckv_day")))
+            continue;
+        if (st.startsWith(QStringLiteral("CREATE TRIGGER"))) {
+            ddl << QStringLiteral("DROP TRIGGER IF EXISTS ") + st.section(QLatin1Char(' '), 2, 2);
+            made << st;
+        } else if (st.contains(QStringLiteral("ckv_day_key"))) {
+            made << st;
+        }
+    }
+    ddl << QStringLiteral("ALTER TABLE ckv_day ADD COLUMN k TEXT")
+        << QStringLiteral("UPDATE ckv_day SET k = lower(wlcode)") << made;
+    return runAllOrNone(ddl, error);
+}
+
+} // namespace
+
 bool ensureStockSummary(QSqlError* error)
 {
     if (tableExists(QStringLiteral("ckv_day")))
-        return true;
+        return foldStockSummaryKey(error);
     // The monthly summaries of older files give way to the daily ones.
     QStringList ddl;
     for (const char* name :
@@ -104,29 +157,15 @@ bool ensureStockSummary(QSqlError* error)
                  moneySumSql(QStringLiteral("jz_a"))) +
         rows + QStringLiteral(") WHERE rc IS NOT NULL GROUP BY rc, wlcode COLLATE NOCASE");
     ddl << QStringLiteral(
-               "INSERT INTO ckv_day (rc, wlcode, n, sr_sl, sr_je, zc_sl, zc_je, jz_je, jz_n, jz_c, "
-               "t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je) SELECT rc, wlcode, n, sr_sl, sr_je, "
-               "zc_sl, zc_je, jz_je, jz_n, jz_c, sum(n) OVER w, sum(sr_sl) OVER w, sum(sr_je) "
-               "OVER w, sum(zc_sl) OVER w, sum(zc_je) OVER w FROM (") +
+               "INSERT INTO ckv_day (rc, k, wlcode, n, sr_sl, sr_je, zc_sl, zc_je, jz_je, jz_n, "
+               "jz_c, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je) SELECT rc, lower(wlcode), wlcode, "
+               "n, sr_sl, sr_je, zc_sl, zc_je, jz_je, jz_n, jz_c, sum(n) OVER w, sum(sr_sl) OVER "
+               "w, sum(sr_je) OVER w, sum(zc_sl) OVER w, sum(zc_je) OVER w FROM (") +
                perDay +
                QStringLiteral(") WINDOW w AS (PARTITION BY wlcode COLLATE NOCASE ORDER BY rc ROWS "
                               "UNBOUNDED PRECEDING)");
     ddl << after;
-    Transaction t;
-    if (!t.ok()) {
-        if (error)
-            *error = t.lastError();
-        return false;
-    }
-    for (const QString& st : ddl)
-        if (!runSql(st, {}, error))
-            return false; // the transaction rolls back: the file keeps what it had
-    if (!t.commit()) {
-        if (error)
-            *error = t.lastError();
-        return false;
-    }
-    return true;
+    return runAllOrNone(ddl, error);
 }
 
 bool ensureReportIndexes(QSqlError* error)

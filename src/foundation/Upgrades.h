@@ -26,9 +26,11 @@ void ensureTariffPlanTable();
 bool ensureReportIndexes(QSqlError* error = nullptr);
 // The per-goods daily summaries of the voucher rows with their running totals and the triggers
 // that keep them, made and filled from the rows in one transaction when missing (in place of the
-// monthly summaries of older files); false, with the error and the file as it was, when that
-// fails. Part of ensureReportIndexes.
+// monthly summaries of older files), or given the folded key of their index when made before it;
+// false, with the error and the file as it was, when that fails. Part of ensureReportIndexes.
 bool ensureStockSummary(QSqlError* error = nullptr);
+// Whether the file has the daily summaries with their folded key.
+bool stockSummaryKeyed();
 
 // Runs upgrade unless the file records it as done under name, and records it when it succeeds;
 // false when it failed (it runs again next time).

@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Money.h"
+#include "foundation/Upgrades.h"
 #include "printing/ReportTableModel.h"
 
 #include <QSet>
@@ -55,15 +56,15 @@ SELECT b.headcode, b.sq_sl, b.sq_je, b.rk_sl, b.rk_je, b.ck_sl, b.ck_je, spzd.na
 const char* const kSummarySql = R"(
 WITH RECURSIVE g(w, more, goods, has, e, s) AS (
     SELECT NULL, 0, NULL, 1,
-           (SELECT rowid FROM ckv_day WHERE wlcode IS NULL AND rc <= ? ORDER BY rc DESC LIMIT 1),
-           (SELECT rowid FROM ckv_day WHERE wlcode IS NULL AND rc < ? ORDER BY rc DESC LIMIT 1)
-     WHERE EXISTS (SELECT 1 FROM ckv_day WHERE wlcode IS NULL)
+           (SELECT rowid FROM ckv_day WHERE k IS NULL AND rc <= ? ORDER BY rc DESC LIMIT 1),
+           (SELECT rowid FROM ckv_day WHERE k IS NULL AND rc < ? ORDER BY rc DESC LIMIT 1)
+     WHERE EXISTS (SELECT 1 FROM ckv_day WHERE k IS NULL)
   UNION ALL
-    SELECT (SELECT min(wlcode) FROM ckv_day), 1, NULL, 0, NULL, NULL
+    SELECT (SELECT min(k) FROM ckv_day), 1, NULL, 0, NULL, NULL
   UNION ALL
-    SELECT (SELECT min(wlcode) FROM ckv_day WHERE wlcode > g.w), 1, g.w, 1,
-           (SELECT rowid FROM ckv_day WHERE wlcode IS g.w AND rc <= ? ORDER BY rc DESC LIMIT 1),
-           (SELECT rowid FROM ckv_day WHERE wlcode IS g.w AND rc < ? ORDER BY rc DESC LIMIT 1)
+    SELECT (SELECT min(k) FROM ckv_day WHERE k > g.w), 1, g.w, 1,
+           (SELECT rowid FROM ckv_day WHERE k IS g.w AND rc <= ? ORDER BY rc DESC LIMIT 1),
+           (SELECT rowid FROM ckv_day WHERE k IS g.w AND rc < ? ORDER BY rc DESC LIMIT 1)
       FROM g WHERE g.more AND g.w IS NOT NULL
 ),
 b AS (
@@ -116,9 +117,10 @@ StockBalance stockBalance(const QDate& start, const QDate& end, bool includeZero
         {QStringLiteral("headcode"), QStringLiteral("编码"), K::Text, 900, 2, Qt::AlignLeft, {}},
         {QStringLiteral("spdw"), QStringLiteral("单位"), K::Text, 600, 2, Qt::AlignLeft, {}},
     };
-    // The rows serve where there is no summary yet, or for a start after the end.
-    const bool summary = start.isValid() && end.isValid() && toDbDate(start) <= toDbDate(end) &&
-                         tableExists(QStringLiteral("ckv_day"));
+    // The rows serve where there is no summary with its folded key yet, or for a start after the
+    // end.
+    const bool summary =
+        start.isValid() && end.isValid() && toDbDate(start) <= toDbDate(end) && stockSummaryKeyed();
     // Thousands of goods: the summary's statement is prepared once and read forward only.
     std::optional<CachedQuery> cached;
     QSqlQuery plain;

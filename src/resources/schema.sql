@@ -269,9 +269,12 @@ CREATE TABLE sfjctemp1 (
 -- the history's length. Figures are whole ten-thousandths; n counts the rows; jz_je, jz_n and jz_c
 -- cover the settled rows of a closed shift (jzbj <> 0 and dzbj '2' or '3'): jz_c counts them,
 -- jz_n those with an amount. Most writes are of today, so the running totals touch one row.
+-- k is the goods name folded as names compare here (ASCII letters without case): the index
+-- compares it byte by byte, several times quicker than a comparison without case.
 CREATE TABLE ckv_day (
     rc      TEXT,
     wlcode  TEXT COLLATE NOCASE,
+    k       TEXT,
     n       INTEGER NOT NULL DEFAULT 0,
     sr_sl   INTEGER NOT NULL DEFAULT 0,
     sr_je   INTEGER NOT NULL DEFAULT 0,
@@ -286,23 +289,23 @@ CREATE TABLE ckv_day (
     t_zc_sl INTEGER NOT NULL DEFAULT 0,
     t_zc_je INTEGER NOT NULL DEFAULT 0
 );
-CREATE INDEX ckv_day_key ON ckv_day(wlcode, rc);
+CREATE INDEX ckv_day_key ON ckv_day(k, rc);
 CREATE INDEX ckv_day_rc ON ckv_day(rc);
 
 CREATE TRIGGER ckv_sr_day_insert AFTER INSERT ON ckv_sr BEGIN
-    INSERT INTO ckv_day (rc, wlcode, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je)
-    SELECT NEW.rc, NEW.wlcode, coalesce(p.t_n, 0), coalesce(p.t_sr_sl, 0), coalesce(p.t_sr_je, 0),
+    INSERT INTO ckv_day (rc, k, wlcode, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je)
+    SELECT NEW.rc, lower(NEW.wlcode), NEW.wlcode, coalesce(p.t_n, 0), coalesce(p.t_sr_sl, 0), coalesce(p.t_sr_je, 0),
            coalesce(p.t_zc_sl, 0), coalesce(p.t_zc_je, 0)
-      FROM (SELECT 1) LEFT JOIN (SELECT * FROM ckv_day WHERE wlcode IS NEW.wlcode AND rc < NEW.rc
+      FROM (SELECT 1) LEFT JOIN (SELECT * FROM ckv_day WHERE k IS lower(NEW.wlcode) AND rc < NEW.rc
                                   ORDER BY rc DESC LIMIT 1) p
-     WHERE NEW.rc IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ckv_day WHERE wlcode IS NEW.wlcode AND rc = NEW.rc);
+     WHERE NEW.rc IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ckv_day WHERE k IS lower(NEW.wlcode) AND rc = NEW.rc);
     UPDATE ckv_day SET n = n + (rc = NEW.rc),
            sr_sl = sr_sl + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0) ELSE 0 END,
            sr_je = sr_je + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
            t_n = t_n + 1,
            t_sr_sl = t_sr_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0),
            t_sr_je = t_sr_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
-     WHERE wlcode IS NEW.wlcode AND rc >= NEW.rc;
+     WHERE k IS lower(NEW.wlcode) AND rc >= NEW.rc;
 END;
 
 CREATE TRIGGER ckv_sr_day_delete AFTER DELETE ON ckv_sr BEGIN
@@ -312,8 +315,8 @@ CREATE TRIGGER ckv_sr_day_delete AFTER DELETE ON ckv_sr BEGIN
            t_n = t_n - 1,
            t_sr_sl = t_sr_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0),
            t_sr_je = t_sr_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
-     WHERE wlcode IS OLD.wlcode AND rc >= OLD.rc;
-    DELETE FROM ckv_day WHERE wlcode IS OLD.wlcode AND rc = OLD.rc AND n = 0;
+     WHERE k IS lower(OLD.wlcode) AND rc >= OLD.rc;
+    DELETE FROM ckv_day WHERE k IS lower(OLD.wlcode) AND rc = OLD.rc AND n = 0;
 END;
 
 CREATE TRIGGER ckv_sr_day_update AFTER UPDATE OF rc, wlcode, "count", amount ON ckv_sr
@@ -326,30 +329,30 @@ BEGIN
            t_n = t_n - 1,
            t_sr_sl = t_sr_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0),
            t_sr_je = t_sr_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
-     WHERE wlcode IS OLD.wlcode AND rc >= OLD.rc;
-    DELETE FROM ckv_day WHERE wlcode IS OLD.wlcode AND rc = OLD.rc AND n = 0;
-    INSERT INTO ckv_day (rc, wlcode, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je)
-    SELECT NEW.rc, NEW.wlcode, coalesce(p.t_n, 0), coalesce(p.t_sr_sl, 0), coalesce(p.t_sr_je, 0),
+     WHERE k IS lower(OLD.wlcode) AND rc >= OLD.rc;
+    DELETE FROM ckv_day WHERE k IS lower(OLD.wlcode) AND rc = OLD.rc AND n = 0;
+    INSERT INTO ckv_day (rc, k, wlcode, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je)
+    SELECT NEW.rc, lower(NEW.wlcode), NEW.wlcode, coalesce(p.t_n, 0), coalesce(p.t_sr_sl, 0), coalesce(p.t_sr_je, 0),
            coalesce(p.t_zc_sl, 0), coalesce(p.t_zc_je, 0)
-      FROM (SELECT 1) LEFT JOIN (SELECT * FROM ckv_day WHERE wlcode IS NEW.wlcode AND rc < NEW.rc
+      FROM (SELECT 1) LEFT JOIN (SELECT * FROM ckv_day WHERE k IS lower(NEW.wlcode) AND rc < NEW.rc
                                   ORDER BY rc DESC LIMIT 1) p
-     WHERE NEW.rc IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ckv_day WHERE wlcode IS NEW.wlcode AND rc = NEW.rc);
+     WHERE NEW.rc IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ckv_day WHERE k IS lower(NEW.wlcode) AND rc = NEW.rc);
     UPDATE ckv_day SET n = n + (rc = NEW.rc),
            sr_sl = sr_sl + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0) ELSE 0 END,
            sr_je = sr_je + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
            t_n = t_n + 1,
            t_sr_sl = t_sr_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0),
            t_sr_je = t_sr_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
-     WHERE wlcode IS NEW.wlcode AND rc >= NEW.rc;
+     WHERE k IS lower(NEW.wlcode) AND rc >= NEW.rc;
 END;
 
 CREATE TRIGGER ckv_zc_day_insert AFTER INSERT ON ckv_zc BEGIN
-    INSERT INTO ckv_day (rc, wlcode, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je)
-    SELECT NEW.rc, NEW.wlcode, coalesce(p.t_n, 0), coalesce(p.t_sr_sl, 0), coalesce(p.t_sr_je, 0),
+    INSERT INTO ckv_day (rc, k, wlcode, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je)
+    SELECT NEW.rc, lower(NEW.wlcode), NEW.wlcode, coalesce(p.t_n, 0), coalesce(p.t_sr_sl, 0), coalesce(p.t_sr_je, 0),
            coalesce(p.t_zc_sl, 0), coalesce(p.t_zc_je, 0)
-      FROM (SELECT 1) LEFT JOIN (SELECT * FROM ckv_day WHERE wlcode IS NEW.wlcode AND rc < NEW.rc
+      FROM (SELECT 1) LEFT JOIN (SELECT * FROM ckv_day WHERE k IS lower(NEW.wlcode) AND rc < NEW.rc
                                   ORDER BY rc DESC LIMIT 1) p
-     WHERE NEW.rc IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ckv_day WHERE wlcode IS NEW.wlcode AND rc = NEW.rc);
+     WHERE NEW.rc IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ckv_day WHERE k IS lower(NEW.wlcode) AND rc = NEW.rc);
     UPDATE ckv_day SET n = n + (rc = NEW.rc),
            zc_sl = zc_sl + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0) ELSE 0 END,
            zc_je = zc_je + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
@@ -359,7 +362,7 @@ CREATE TRIGGER ckv_zc_day_insert AFTER INSERT ON ckv_zc BEGIN
            t_n = t_n + 1,
            t_zc_sl = t_zc_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0),
            t_zc_je = t_zc_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
-     WHERE wlcode IS NEW.wlcode AND rc >= NEW.rc;
+     WHERE k IS lower(NEW.wlcode) AND rc >= NEW.rc;
 END;
 
 CREATE TRIGGER ckv_zc_day_delete AFTER DELETE ON ckv_zc BEGIN
@@ -372,8 +375,8 @@ CREATE TRIGGER ckv_zc_day_delete AFTER DELETE ON ckv_zc BEGIN
            t_n = t_n - 1,
            t_zc_sl = t_zc_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0),
            t_zc_je = t_zc_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
-     WHERE wlcode IS OLD.wlcode AND rc >= OLD.rc;
-    DELETE FROM ckv_day WHERE wlcode IS OLD.wlcode AND rc = OLD.rc AND n = 0;
+     WHERE k IS lower(OLD.wlcode) AND rc >= OLD.rc;
+    DELETE FROM ckv_day WHERE k IS lower(OLD.wlcode) AND rc = OLD.rc AND n = 0;
 END;
 
 CREATE TRIGGER ckv_zc_day_update AFTER UPDATE OF rc, wlcode, "count", amount ON ckv_zc
@@ -389,14 +392,14 @@ BEGIN
            t_n = t_n - 1,
            t_zc_sl = t_zc_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0),
            t_zc_je = t_zc_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
-     WHERE wlcode IS OLD.wlcode AND rc >= OLD.rc;
-    DELETE FROM ckv_day WHERE wlcode IS OLD.wlcode AND rc = OLD.rc AND n = 0;
-    INSERT INTO ckv_day (rc, wlcode, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je)
-    SELECT NEW.rc, NEW.wlcode, coalesce(p.t_n, 0), coalesce(p.t_sr_sl, 0), coalesce(p.t_sr_je, 0),
+     WHERE k IS lower(OLD.wlcode) AND rc >= OLD.rc;
+    DELETE FROM ckv_day WHERE k IS lower(OLD.wlcode) AND rc = OLD.rc AND n = 0;
+    INSERT INTO ckv_day (rc, k, wlcode, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je)
+    SELECT NEW.rc, lower(NEW.wlcode), NEW.wlcode, coalesce(p.t_n, 0), coalesce(p.t_sr_sl, 0), coalesce(p.t_sr_je, 0),
            coalesce(p.t_zc_sl, 0), coalesce(p.t_zc_je, 0)
-      FROM (SELECT 1) LEFT JOIN (SELECT * FROM ckv_day WHERE wlcode IS NEW.wlcode AND rc < NEW.rc
+      FROM (SELECT 1) LEFT JOIN (SELECT * FROM ckv_day WHERE k IS lower(NEW.wlcode) AND rc < NEW.rc
                                   ORDER BY rc DESC LIMIT 1) p
-     WHERE NEW.rc IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ckv_day WHERE wlcode IS NEW.wlcode AND rc = NEW.rc);
+     WHERE NEW.rc IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ckv_day WHERE k IS lower(NEW.wlcode) AND rc = NEW.rc);
     UPDATE ckv_day SET n = n + (rc = NEW.rc),
            zc_sl = zc_sl + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0) ELSE 0 END,
            zc_je = zc_je + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
@@ -406,7 +409,7 @@ BEGIN
            t_n = t_n + 1,
            t_zc_sl = t_zc_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0),
            t_zc_je = t_zc_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
-     WHERE wlcode IS NEW.wlcode AND rc >= NEW.rc;
+     WHERE k IS lower(NEW.wlcode) AND rc >= NEW.rc;
 END;
 
 -- A shift or day close only moves a row into or out of the closed figures of its day.
@@ -417,7 +420,7 @@ BEGIN
     UPDATE ckv_day SET jz_je = jz_je + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN 1 ELSE -1 END * coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0),
            jz_n = jz_n + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN 1 ELSE -1 END * (NEW.amount IS NOT NULL),
            jz_c = jz_c + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN 1 ELSE -1 END
-     WHERE wlcode IS NEW.wlcode AND rc = NEW.rc;
+     WHERE k IS lower(NEW.wlcode) AND rc = NEW.rc;
 END;
 
 

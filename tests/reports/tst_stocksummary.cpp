@@ -45,9 +45,11 @@ QStringList rowsOf(const QString& sql)
 // The summaries as they are, and as summed here from the rows.
 QStringList daysStored()
 {
+    // The index's key is the name folded as names compare.
     return rowsOf(
-        "SELECT rc, lower(wlcode), n, sr_sl, sr_je, zc_sl, zc_je, jz_je, jz_n, jz_c, t_n, "
-        "t_sr_sl, t_sr_je, t_zc_sl, t_zc_je FROM ckv_day ORDER BY lower(wlcode), rc");
+        "SELECT rc, CASE WHEN k IS lower(wlcode) THEN k ELSE 'key ' || k END, n, sr_sl, sr_je, "
+        "zc_sl, zc_je, jz_je, jz_n, jz_c, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je FROM ckv_day "
+        "ORDER BY lower(wlcode), rc");
 }
 
 QStringList daysFromRows()
@@ -296,6 +298,45 @@ private slots:
         QVERIFY(ensureStockSummary()); // once made, left alone
     }
 
+    // A summary made while its index compared the names without case: its key is added and
+    // filled, and the index and triggers of a new file replace the old ones.
+    void foldedKeyOfAnOlderSummary()
+    {
+        TestDb db;
+        history();
+        const QStringList triggers = {"ckv_sr_day_insert", "ckv_sr_day_update", "ckv_sr_day_delete",
+                                      "ckv_zc_day_insert", "ckv_zc_day_update", "ckv_zc_day_delete",
+                                      "ckv_zc_day_close"};
+        for (const QString& name : triggers)
+            db.exec("DROP TRIGGER " + name);
+        db.exec("DROP INDEX ckv_day_key");
+        db.exec("ALTER TABLE ckv_day DROP COLUMN k");
+        db.exec("CREATE INDEX ckv_day_key ON ckv_day(wlcode, rc)");
+        // Triggers of the same names that keep nothing: only the new ones keep the summary.
+        for (const QString& name : triggers)
+            db.exec("CREATE TRIGGER " + name + " AFTER INSERT ON ckv_sr BEGIN SELECT 1; END");
+        // Until the key is there, the balance reads the rows.
+        db.exec("INSERT INTO spzd(headcode, name, spdw) VALUES('01', '可乐', '瓶'), ('02', 'COLA', "
+                "'罐')");
+        const QStringList unfolded = balanceLines(QDate(2025, 1, 1), QDate(2025, 9, 30));
+        QCOMPARE(unfolded.size(), 4);
+        QVERIFY(ensureReportIndexes());
+        QCOMPARE(balanceLines(QDate(2025, 1, 1), QDate(2025, 9, 30)), unfolded);
+        QCOMPARE(daysStored(), daysFromRows());
+        QCOMPARE(scalar("SELECT sql FROM sqlite_master WHERE name='ckv_day_key'").toString(),
+                 QString("CREATE INDEX ckv_day_key ON ckv_day(k, rc)"));
+        db.exec("INSERT INTO ckv_sr(dj_id, rc, wlcode, \"count\", amount) VALUES(7, '2025-02-02', "
+                "'COLA', 4, 9.5)");
+        db.exec("UPDATE ckv_zc SET wlcode='可乐', rc='2025-01-01' WHERE dj_id=103");
+        db.exec("DELETE FROM ckv_sr WHERE dj_id=5");
+        db.exec("UPDATE ckv_zc SET dzbj='3' WHERE jzbj<>0");
+        QCOMPARE(daysStored(), daysFromRows());
+        const QStringList fast = balanceLines(QDate(2025, 1, 1), QDate(2025, 9, 30));
+        QVERIFY(ensureStockSummary()); // once folded, left alone
+        db.exec("DROP TABLE ckv_day");
+        QCOMPARE(fast, balanceLines(QDate(2025, 1, 1), QDate(2025, 9, 30)));
+    }
+
     // No statement of the balance or of the goods analyses scans a table of voucher rows or the
     // summary.
     void plans()
@@ -304,7 +345,8 @@ private slots:
         history();
         QStringList seen;
         setStatementObserver([&](const QString& sql) {
-            if (sql.contains("ckv_day"))
+            // The look for the summary's key reads the schema, not the summary.
+            if (sql.contains("ckv_day") && !sql.contains("pragma_table_info"))
                 seen << sql;
         });
         stockBalance(QDate(2025, 3, 1), QDate(2025, 3, 31), true);
