@@ -42,11 +42,15 @@ protected:
         QPainter p(this);
         p.setPen(palette().color(foregroundRole()));
         const QRectF r = QRectF(contentsRect()).adjusted(0, 0, -1, 0);
-        p.translate(r.topLeft());
-        p.scale(m_scale, m_scale);
         const QRectF t(0, 0, r.width() / m_scale, r.height() / m_scale);
-        p.drawText(t, int(alignment()), text());
-        p.drawText(t.translated(1 / m_scale, 0), int(alignment()), text());
+        // Whole pixels apart, so that the second strike draws the glyphs the first one made.
+        for (qreal dx : {0.0, 1.0}) {
+            p.save();
+            p.translate(r.left() + dx, r.top());
+            p.scale(m_scale, m_scale);
+            p.drawText(t, int(alignment()), text());
+            p.restore();
+        }
     }
 
 private:
