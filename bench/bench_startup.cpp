@@ -1,9 +1,10 @@
 // The program's start to its login window on the shipped file and on halls of 1, 5 and 20 years,
 // beside a bare Qt dialog started the same way in the same run: each start is a process of its
-// own (this program again), timed from its launch to the window shown. The kinds of start take
-// turns, round after round, so that the machine's load falls on all of them alike. Prints the
-// medians and the median of each round's ratio to the bare dialogs, the five-year start from a
-// cold file, and the resident memory once the front desk shows, beside the bare dialogs'.
+// own (this program again, or the bare dialog's own program, which loads none of the program's
+// libraries), timed from its launch to the window shown. The kinds of start take turns, round
+// after round, so that the machine's load falls on all of them alike. Prints the medians and the
+// median of each round's ratio to the bare dialogs, the five-year start from a cold file, and the
+// resident memory once the front desk shows, beside the bare dialogs'.
 //
 //   bench_startup [years...]
 //
@@ -18,15 +19,13 @@
 #include "frontdesk/ui/Form_menu.h"
 
 #include "BenchHall.h"
+#include "ChildReport.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -41,57 +40,17 @@ namespace {
 
 constexpr int kRounds = 11;
 
-// A figure of /proc/self/status in kB: VmRSS, the resident memory, or RssAnon, the part of it
-// that is the process's own (not pages of the libraries and fonts it maps).
-long statusKb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(std::strlen(key))).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-// Tells the parent the window is up (and the memory then) and ends without tearing down.
-[[noreturn]] void report()
-{
-    QCoreApplication::processEvents();
-    std::printf("ready %ld %ld\n", statusKb("VmRSS:"), statusKb("RssAnon:"));
-    std::fflush(stdout);
-    std::_Exit(0);
-}
-
-// A child: "bare" shows a plain dialog, "bare-zh" the same with a line of Chinese; "login
-// <settings>" starts the program to its login window; "desk <settings>" goes on through the login
-// to the front desk.
+// A child: "login <settings>" starts the program to its login window; "desk <settings>" goes on
+// through the login to the front desk.
 int child(int argc, char** argv)
 {
     const QByteArray mode = argv[2];
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
-        for (const char* known :
-             {"propagateSizeHints", "does not support raise", "XDG_RUNTIME_DIR"})
-            if (msg.contains(QLatin1String(known)))
-                return;
-        std::fprintf(stderr, "%s\n", qPrintable(msg));
-    });
-    const bool bare = mode.startsWith("bare");
-    if (!bare)
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromLocal8Bit(argv[3]));
+    bench::quietChildMessages();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromLocal8Bit(argv[3]));
     pinLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkora"));
-    if (bare) {
-        QDialog dialog;
-        auto* layout = new QVBoxLayout(&dialog);
-        layout->addWidget(new QLabel(QStringLiteral("Velkora")));
-        if (mode == "bare-zh") // the Chinese font that any Chinese window pays for
-            layout->addWidget(new QLabel(QStringLiteral("台球收银")));
-        dialog.show();
-        report();
-    }
     if (!startToLogin())
         return 1;
     if (mode == "desk") {
@@ -114,7 +73,7 @@ int child(int argc, char** argv)
         if (!Form_menu::instance())
             return 3;
     }
-    report();
+    bench::reportShown();
 }
 
 struct Start {
@@ -123,12 +82,24 @@ struct Start {
     long anonKb = 0;
 };
 
-// One start of a child, timed from its launch to its report.
+// The bare dialog's program, beside this one.
+QString bareDialog()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/bench_bare_dialog");
+}
+
+// One start of a child, timed from its launch to its report: this program with "--child" and
+// args, or the bare dialog's when args start with it.
 Start runChild(const QStringList& args)
 {
     QProcess p;
-    p.setProgram(QCoreApplication::applicationFilePath());
-    p.setArguments(QStringList{QStringLiteral("--child")} + args);
+    if (args.value(0) == bareDialog()) {
+        p.setProgram(args[0]);
+        p.setArguments(args.mid(1));
+    } else {
+        p.setProgram(QCoreApplication::applicationFilePath());
+        p.setArguments(QStringList{QStringLiteral("--child")} + args);
+    }
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
@@ -203,14 +174,13 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
 
     // Each file with settings of its own, so that the starts of every kind can take turns.
-    QList<Variant> variants{
-        {QStringLiteral("bare Qt dialog"), {QStringLiteral("bare")}, {}, {}, {}, {}},
-        {QStringLiteral("bare Qt dialog with Chinese text"),
-         {QStringLiteral("bare-zh")},
-         {},
-         {},
-         {},
-         {}}};
+    QList<Variant> variants{{QStringLiteral("bare Qt dialog"), {bareDialog()}, {}, {}, {}, {}},
+                            {QStringLiteral("bare Qt dialog with Chinese text"),
+                             {bareDialog(), QStringLiteral("zh")},
+                             {},
+                             {},
+                             {},
+                             {}}};
     QList<QPair<QString, QString>> desks; // what, settings
     auto addFile = [&](const QString& what, const QString& path) {
         const QString settings =
@@ -246,7 +216,7 @@ int main(int argc, char** argv)
     }
 
     // Round after round, every kind once, so that the machine's moods fall on all alike.
-    runChild({QStringLiteral("bare")}); // the libraries into the cache
+    runChild({bareDialog()}); // the libraries into the cache
     for (int round = 0; round < kRounds; ++round) {
         for (Variant& v : variants) {
             if (v.before)
@@ -276,8 +246,8 @@ int main(int argc, char** argv)
         }
         return s;
     };
-    const Start bare = memory({QStringLiteral("bare")});
-    const Start bareZh = memory({QStringLiteral("bare-zh")});
+    const Start bare = memory({bareDialog()});
+    const Start bareZh = memory({bareDialog(), QStringLiteral("zh")});
     std::printf("resident memory (the process's own part in brackets)\n");
     std::printf("%-36s %6.1f MB (%5.1f MB)\n", "bare Qt dialog", bare.rssKb / 1024.0,
                 bare.anonKb / 1024.0);
