@@ -22,8 +22,11 @@ MemberCardCheck CheckMemberCard(const QString& card, const QString& password)
     if (!mm.isNull()) {
         const QString stored = mm.toString();
         if (!passwordMatchesStored(cardPasswordText(password),
-                                   isPasswordHash(stored) ? stored : cardPasswordText(stored)))
+                                   isPasswordHash(stored) ? stored : cardPasswordText(stored))) {
+            if (isPasswordHash(stored) && !passwordHashingReady())
+                r.error = passwordHashingError(); // unchecked is not wrong
             return r;
+        }
     }
     if (q.value(1).isNull())
         return r;

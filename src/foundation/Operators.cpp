@@ -229,9 +229,15 @@ bool oldPasswordMatches(const QString& typed, const QString& stored)
 
 bool storePassword(const QString& operatorName, const QString& password, QSqlError* error)
 {
+    const QString hash = hashOperatorPassword(password);
+    if (hash.isEmpty()) {
+        if (error)
+            *error = passwordHashingError();
+        return false;
+    }
     CachedQuery q(QStringLiteral("UPDATE czyzd SET czy_pass=? "
                                  "WHERE trim(czy_name)=trim(?) COLLATE NOCASE"),
-                  {hashOperatorPassword(password), operatorName});
+                  {hash, operatorName});
     return ran(q.query(), error);
 }
 

@@ -5,13 +5,13 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QLibrary>
 #include <QList>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
 #include <future>
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <thread>
 #include <vector>
@@ -28,16 +28,59 @@ constexpr int kOperatorIterations = 100000;
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 
+struct KeyDerivation {
+    decltype(&PKCS5_PBKDF2_HMAC) pbkdf2 = nullptr;
+    decltype(&EVP_sha256) sha256 = nullptr;
+    QString why; // when the two are missing
+};
+
+// OpenSSL's crypto library is loaded at the first password hashed or checked. Linked, it would
+// be loaded at every start, before the login window shows, for a check made only at its OK.
+const KeyDerivation& keyDerivation()
+{
+    static const KeyDerivation loaded = [] {
+        KeyDerivation kd;
+        QLibrary lib(QStringLiteral("crypto"), 3);
+        if (lib.load()) {
+            kd.pbkdf2 = reinterpret_cast<decltype(kd.pbkdf2)>(lib.resolve("PKCS5_PBKDF2_HMAC"));
+            kd.sha256 = reinterpret_cast<decltype(kd.sha256)>(lib.resolve("EVP_sha256"));
+        }
+        if (!kd.pbkdf2 || !kd.sha256) {
+            kd = {};
+            kd.why = QStringLiteral("口令无法加密或核对：OpenSSL 的加密库 libcrypto.so.3 "
+                                    "无法载入（%1）。请安装 libssl3。")
+                         .arg(lib.errorString());
+        }
+        return kd;
+    }();
+    return loaded;
+}
+
+// The key, or nothing when the library is missing or the derivation failed.
 QByteArray derive(const QString& text, const QByteArray& salt, int iterations)
 {
+    const KeyDerivation& kd = keyDerivation();
+    if (!kd.pbkdf2)
+        return {};
     const QByteArray pass = text.toUtf8();
     QByteArray key(kKeyBytes, Qt::Uninitialized);
-    if (PKCS5_PBKDF2_HMAC(pass.constData(), static_cast<int>(pass.size()),
-                          reinterpret_cast<const unsigned char*>(salt.constData()),
-                          static_cast<int>(salt.size()), iterations, EVP_sha256(), kKeyBytes,
-                          reinterpret_cast<unsigned char*>(key.data())) != 1)
+    if (kd.pbkdf2(pass.constData(), static_cast<int>(pass.size()),
+                  reinterpret_cast<const unsigned char*>(salt.constData()),
+                  static_cast<int>(salt.size()), iterations, kd.sha256(), kKeyBytes,
+                  reinterpret_cast<unsigned char*>(key.data())) != 1)
         return {};
     return key;
+}
+
+// Compares in a time that tells nothing of where two keys differ.
+bool sameBytes(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
 }
 
 // Texts that matched a stored hash lately, as digests: the settlement checks the card again
@@ -64,12 +107,31 @@ struct PlainRow {
 
 } // namespace
 
+bool passwordHashingReady(QString* why)
+{
+    const KeyDerivation& kd = keyDerivation();
+    if (why)
+        *why = kd.why;
+    return kd.pbkdf2 != nullptr;
+}
+
+QSqlError passwordHashingError()
+{
+    QString why;
+    if (passwordHashingReady(&why))
+        why = QStringLiteral("口令无法加密。");
+    return QSqlError(QString(), why, QSqlError::UnknownError);
+}
+
 QString hashPassword(const QString& text, int iterations)
 {
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / 4);
+    const QByteArray key = derive(text, salt, iterations);
+    if (key.isEmpty())
+        return {};
     return QStringList{kScheme, QString::number(iterations), QString::fromLatin1(salt.toBase64()),
-                       QString::fromLatin1(derive(text, salt, iterations).toBase64())}
+                       QString::fromLatin1(key.toBase64())}
         .join(QLatin1Char('$'));
 }
 
@@ -89,13 +151,11 @@ bool passwordMatchesStored(const QString& text, const QString& stored)
         return false;
     const QByteArray digest = digestOf(stored, text);
     const auto seen = verified().constFind(stored);
-    if (seen != verified().constEnd() && seen->size() == digest.size() &&
-        CRYPTO_memcmp(seen->constData(), digest.constData(), size_t(digest.size())) == 0)
+    if (seen != verified().constEnd() && sameBytes(*seen, digest))
         return true;
     const QByteArray key = QByteArray::fromBase64(parts[3].toLatin1());
     const QByteArray typed = derive(text, QByteArray::fromBase64(parts[2].toLatin1()), iterations);
-    const bool match = key.size() == kKeyBytes && typed.size() == kKeyBytes &&
-                       CRYPTO_memcmp(key.constData(), typed.constData(), kKeyBytes) == 0;
+    const bool match = key.size() == kKeyBytes && sameBytes(key, typed);
     if (match) {
         if (verified().size() >= 512)
             verified().clear();
@@ -174,6 +234,9 @@ bool upgradePlainPasswords(QSqlError* error)
         }));
     for (auto& j : jobs)
         j.wait();
+    for (const PlainRow& r : std::as_const(rows))
+        if (r.hash.isEmpty())
+            return failed(passwordHashingError());
 
     // The typed texts leave no copy in the file's free space, nor in the log afterwards.
     QSqlQuery pragma(dbConn());

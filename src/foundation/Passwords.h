@@ -8,6 +8,14 @@
 
 namespace velk {
 
+// Whether passwords can be hashed and checked: the key derivation's library is loaded at the
+// first need, not at the start. When it cannot be, why, as the message to show. Without it, a
+// hash is an empty text and no stored hash matches.
+bool passwordHashingReady(QString* why = nullptr);
+// The error of a password that could not be hashed or checked, to show: why the library is
+// missing.
+QSqlError passwordHashingError();
+
 QString hashPassword(const QString& text, int iterations);
 bool isPasswordHash(const QString& stored);
 // The text against a stored hash; a stored text that is no hash (a row of an older file not

@@ -5,6 +5,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/IncomeLedger.h"
+#include "foundation/Passwords.h"
 #include "foundation/VbText.h"
 
 #include <QRegularExpression>
@@ -187,7 +188,8 @@ CardSaveResult checkCardNumberFree(const QString& khao, const QString& original)
 }
 
 // A new card row and its "开户" income row.
-CardSaveResult insertCard(const MemberCardForm& form, const QDate& rc, const QString& czyname)
+CardSaveResult insertCard(const MemberCardForm& form, const QVariant& mm, const QDate& rc,
+                          const QString& czyname)
 {
     const auto& box = form.box;
     const QString& khao = box[BoxKhao];
@@ -196,12 +198,11 @@ CardSaveResult insertCard(const MemberCardForm& form, const QDate& rc, const QSt
     if (!runSql(QStringLiteral("INSERT INTO user_lb (khao, yhm, mm, xb, csrc, sfzh, klx, zt, "
                                "zk, yk, js, jslj, jelj, yxrc, jbr, zz, bz, hybj, khrc) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {khao, text(box[BoxYhm]), storedCardPassword(box[BoxMm]), text(form.xb),
-                 date(box[BoxCsrc]), text(box[BoxSfzh]), text(box[BoxKlx]), text(box[BoxZt]),
-                 Money::parse(box[BoxZk])->toDouble(), yk.toDouble(),
-                 Money::parse(box[BoxJs])->toDouble(), total(box[BoxJslj]), total(box[BoxJelj]),
-                 date(box[BoxYxrc]), text(box[BoxJbr]), text(box[BoxZz]), text(box[BoxBz]),
-                 form.hybj ? 1 : 0, toDbDate(Clock::today())},
+                {khao, text(box[BoxYhm]), mm, text(form.xb), date(box[BoxCsrc]), text(box[BoxSfzh]),
+                 text(box[BoxKlx]), text(box[BoxZt]), Money::parse(box[BoxZk])->toDouble(),
+                 yk.toDouble(), Money::parse(box[BoxJs])->toDouble(), total(box[BoxJslj]),
+                 total(box[BoxJelj]), date(box[BoxYxrc]), text(box[BoxJbr]), text(box[BoxZz]),
+                 text(box[BoxBz]), form.hybj ? 1 : 0, toDbDate(Clock::today())},
                 &err))
         return failed(err);
     // The income row counts the hours as a whole number, ties to even.
@@ -215,7 +216,7 @@ CardSaveResult insertCard(const MemberCardForm& form, const QDate& rc, const QSt
 
 // The edited card's row: never the balance, the hours or the accumulated totals, which the
 // settlement owns while the editor is open.
-CardSaveResult updateCard(const MemberCardForm& form, const QString& original)
+CardSaveResult updateCard(const MemberCardForm& form, const QVariant& mm, const QString& original)
 {
     const auto& box = form.box;
     QString sql = QStringLiteral("UPDATE user_lb SET khao=?, yhm=?, xb=?, csrc=?, sfzh=?, "
@@ -230,7 +231,7 @@ CardSaveResult updateCard(const MemberCardForm& form, const QString& original)
     // The password is written only when it was changed: the stored form is not typed text.
     if (!box[BoxMm].isEmpty()) {
         sql += QStringLiteral(", mm=?");
-        values << storedCardPassword(box[BoxMm]);
+        values << mm;
     }
     sql += QStringLiteral(" WHERE khao=?");
     values << original;
@@ -251,13 +252,17 @@ CardSaveResult saveMemberCard(MemberCardForm& form, const QString& original, con
     if (CardSaveResult r = checkCardBoxes(form, isNew); !r.outcome.isOk())
         return r;
     form.box[BoxKhao] = trimBlanks(form.box[BoxKhao]);
+    // A typed password is hashed before anything is written: one that cannot be stops the save.
+    const QVariant mm = storedCardPassword(form.box[BoxMm]);
+    if (!form.box[BoxMm].isEmpty() && mm.toString().isEmpty())
+        return refused(passwordHashingError().databaseText(), MsgIcon::Critical, BoxMm);
 
     Transaction t;
     if (!t.ok())
         return failed(t.lastError());
     if (CardSaveResult r = checkCardNumberFree(form.box[BoxKhao], original); !r.outcome.isOk())
         return r;
-    CardSaveResult r = isNew ? insertCard(form, rc, czyname) : updateCard(form, original);
+    CardSaveResult r = isNew ? insertCard(form, mm, rc, czyname) : updateCard(form, mm, original);
     if (!r.outcome.isOk())
         return r;
     if (!t.commit())

@@ -62,9 +62,8 @@ QStringList cardKinds();
 // A date as typed: yyyy-M-d or yyyy-MM-dd, blanks around allowed, and a real calendar day.
 std::optional<QDate> parseTypedDate(const QString& text);
 
-// The value stored in user_lb.mm for a card password typed in the editor: Null for none.
-// Card passwords are kept as typed until the salted hash of card passwords is in place; this is
-// the one place to switch.
+// The value stored in user_lb.mm for a card password typed in the editor: its salted hash, Null
+// for none, and an empty text when it cannot be hashed.
 QVariant storedCardPassword(const QString& text);
 
 struct CardSaveResult {

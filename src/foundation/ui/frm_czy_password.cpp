@@ -3,6 +3,7 @@
 #include "foundation/DbError.h"
 #include "foundation/Messages.h"
 #include "foundation/Operators.h"
+#include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowActions.h"
@@ -91,6 +92,13 @@ bool frm_czy_password::eventFilter(QObject* watched, QEvent* event)
 
 bool frm_czy_password::checkOldPassword()
 {
+    // Without the hashing library no new password can be stored, and a stored hash cannot be
+    // checked: that is no wrong password, and counts as none.
+    QString why;
+    if (!passwordHashingReady(&why)) {
+        Messages::critical(why, kTitle);
+        return false;
+    }
     if (oldPasswordMatches(m_old->text(), m_stored))
         return true;
     ++m_failures;

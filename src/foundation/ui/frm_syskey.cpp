@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Messages.h"
+#include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/Shell.h"
 #include "foundation/Startup.h"
@@ -168,6 +169,12 @@ void frm_syskey::onOk()
         return;
     }
 
+    // A password that cannot be checked for want of the library is not a wrong one.
+    QString why;
+    if (match && isPasswordHash(match->password) && !passwordHashingReady(&why)) {
+        Messages::critical(why, kTitle);
+        return;
+    }
     if (m_failures >= 2) {
         Messages::critical(QStringLiteral("对不起，您无权进入本系统！"), kTitle);
         finish();
