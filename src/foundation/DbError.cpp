@@ -2,6 +2,7 @@
 
 #include "foundation/Database.h"
 #include "foundation/Messages.h"
+#include "foundation/Passwords.h"
 
 namespace velk {
 
@@ -24,6 +25,8 @@ QString plainDbCause(const QSqlError& error)
         return QStringLiteral("数据库正忙（另一台收银台正在写入），请稍后重试。");
     if (isDiskFullError(error))
         return QStringLiteral("磁盘已满，刚才的操作没有保存。请腾出磁盘空间后重试。");
+    if (isPasswordHashingError(error))
+        return error.databaseText();
     return {};
 }
 

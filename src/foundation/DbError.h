@@ -13,7 +13,8 @@ void ShowDbError(long long number, const QString& description);
 void ShowDbError(const QSqlError& error);
 
 // What the cashier can act on when an error has such a cause: another desk holding the database
-// past the busy timeout, or a full disk. Empty for any other error.
+// past the busy timeout, a full disk, or a password that cannot be checked for want of the
+// hashing library. Empty for any other error.
 QString plainDbCause(const QSqlError& error);
 
 // The text ShowDbError shows, for tests and logs.

@@ -27,6 +27,8 @@ constexpr int kCardIterations = 10000;
 constexpr int kOperatorIterations = 100000;
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
+// Marks the error, so that it is shown as the plain cause it is, not as a database fault.
+constexpr QLatin1StringView kHashingErrorCode("velk-password-hashing");
 
 struct KeyDerivation {
     decltype(&PKCS5_PBKDF2_HMAC) pbkdf2 = nullptr;
@@ -46,10 +48,14 @@ const KeyDerivation& keyDerivation()
             kd.sha256 = reinterpret_cast<decltype(kd.sha256)>(lib.resolve("EVP_sha256"));
         }
         if (!kd.pbkdf2 || !kd.sha256) {
+            // A library of that name without the functions has no better error to give.
+            const QString detail = lib.isLoaded()
+                                       ? QStringLiteral("其中没有 PKCS5_PBKDF2_HMAC 或 EVP_sha256")
+                                       : lib.errorString();
             kd = {};
             kd.why = QStringLiteral("口令无法加密或核对：OpenSSL 的加密库 libcrypto.so.3 "
                                     "无法载入（%1）。请安装 libssl3。")
-                         .arg(lib.errorString());
+                         .arg(detail);
         }
         return kd;
     }();
@@ -120,7 +126,12 @@ QSqlError passwordHashingError()
     QString why;
     if (passwordHashingReady(&why))
         why = QStringLiteral("口令无法加密。");
-    return QSqlError(QString(), why, QSqlError::UnknownError);
+    return QSqlError(QString(), why, QSqlError::UnknownError, QString(kHashingErrorCode));
+}
+
+bool isPasswordHashingError(const QSqlError& error)
+{
+    return error.nativeErrorCode() == kHashingErrorCode;
 }
 
 QString hashPassword(const QString& text, int iterations)

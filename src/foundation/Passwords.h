@@ -15,6 +15,7 @@ bool passwordHashingReady(QString* why = nullptr);
 // The error of a password that could not be hashed or checked, to show: why the library is
 // missing.
 QSqlError passwordHashingError();
+bool isPasswordHashingError(const QSqlError& error);
 
 QString hashPassword(const QString& text, int iterations);
 bool isPasswordHash(const QString& stored);

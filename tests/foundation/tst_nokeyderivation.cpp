@@ -4,6 +4,7 @@
 #include "app/Form_main.h"
 #include "charging/MemberCard.h"
 #include "foundation/Database.h"
+#include "foundation/DbError.h"
 #include "foundation/Operators.h"
 #include "foundation/Passwords.h"
 #include "foundation/Session.h"
@@ -11,6 +12,7 @@
 #include "foundation/ui/Frm_active.h"
 #include "foundation/ui/frm_czy_password.h"
 #include "foundation/ui/frm_syskey.h"
+#include "frontdesk/TableCommands.h"
 #include "membersgoods/MemberAccounts.h"
 #include "support/TestSupport.h"
 
@@ -61,6 +63,11 @@ private slots:
         QVERIFY(hashCardPassword("p4ss").isEmpty());
         QVERIFY(!passwordMatchesStored("p4ss", kCardHash));
         QCOMPARE(passwordHashingError().databaseText(), why());
+        // Shown as the plain cause it is, wherever a database error is shown.
+        QVERIFY(isPasswordHashingError(passwordHashingError()));
+        QCOMPARE(plainDbCause(passwordHashingError()), why());
+        QVERIFY(plainDbCause(QSqlError("", "disk I/O error", QSqlError::StatementError, "10"))
+                    .isEmpty());
         // A plain stored text is compared as it stands.
         QVERIFY(passwordMatchesStored("p4ss", "p4ss"));
     }
@@ -122,6 +129,15 @@ private slots:
         }
         QVERIFY(!CheckMemberCard("P1", "abd").accepted);
         QVERIFY(!CheckMemberCard("P1", "abd").error.isValid());
+
+        // The opening says why and opens nothing; a card without a password opens.
+        const OpenTableResult refused =
+            TableCommands::openTable(OpenTableRequest::current("1", "H1", "p4ss", "", ""));
+        QCOMPARE(refused.status, TableCommandResult::Status::DbError);
+        QCOMPARE(refused.message, why());
+        QCOMPARE(scalar("SELECT count(*) FROM waimxd").toInt(), 0);
+        QCOMPARE(TableCommands::openTable(OpenTableRequest::current("1", "N1", "", "", "")).status,
+                 TableCommandResult::Status::Done);
     }
 
     void loginSaysWhyWithoutCountingAFailure()
