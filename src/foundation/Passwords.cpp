@@ -196,14 +196,18 @@ QString hashCardPasswordText(const QString& typed)
     return hashPassword(cardPasswordText(typed), kCardIterations);
 }
 
-bool upgradePlainPasswords(QSqlError* error)
+namespace {
+
+bool failed(QSqlError* error, const QSqlError& e)
 {
-    auto failed = [error](const QSqlError& e) {
-        if (error)
-            *error = e;
-        return false;
-    };
-    QList<PlainRow> rows;
+    if (error)
+        *error = e;
+    return false;
+}
+
+// The operators' and cards' passwords still stored as typed, normalised as each is compared.
+bool readPlainRows(QList<PlainRow>& rows, QSqlError* error)
+{
     const struct {
         const char* table;
         const char* key;
@@ -217,7 +221,7 @@ bool upgradePlainPasswords(QSqlError* error)
             QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL")
                 .arg(QLatin1String(src.key), QLatin1String(src.pass), QLatin1String(src.table)));
         if (q.lastError().isValid())
-            return failed(q.lastError());
+            return failed(error, q.lastError());
         while (q.next()) {
             const QString stored = q.value(1).toString();
             if (isPasswordHash(stored))
@@ -231,10 +235,12 @@ bool upgradePlainPasswords(QSqlError* error)
                              {}};
         }
     }
-    if (rows.isEmpty())
-        return true;
+    return true;
+}
 
-    // Each hash is slow on purpose; a hall's cards are hashed on every core.
+// Each hash is slow on purpose; a hall's cards are hashed on every core.
+bool hashRows(QList<PlainRow>& rows, QSqlError* error)
+{
     const qsizetype workers = std::max<qsizetype>(
         1, std::min<qsizetype>(std::thread::hardware_concurrency(), rows.size()));
     std::vector<std::future<void>> jobs;
@@ -247,9 +253,14 @@ bool upgradePlainPasswords(QSqlError* error)
         j.wait();
     for (const PlainRow& r : std::as_const(rows))
         if (r.hash.isEmpty())
-            return failed(passwordHashingError());
+            return failed(error, passwordHashingError());
+    return true;
+}
 
-    // The typed texts leave no copy in the file's free space, nor in the log afterwards.
+// Replaces the rows' plain texts by their hashes in one transaction. The typed texts leave no
+// copy in the file's free space, nor in the log afterwards.
+bool writeHashes(const QList<PlainRow>& rows, QSqlError* error)
+{
     QSqlQuery pragma(dbConn());
     pragma.exec(QStringLiteral("PRAGMA secure_delete"));
     const QVariant secureDelete = pragma.next() ? pragma.value(0) : QVariant(0);
@@ -263,7 +274,7 @@ bool upgradePlainPasswords(QSqlError* error)
 
     Transaction tx;
     if (!tx.ok())
-        return failed(tx.lastError());
+        return failed(error, tx.lastError());
     for (const PlainRow& r : rows) {
         QSqlError e;
         // Only a row still holding a plain text: another desk may have upgraded it meanwhile.
@@ -271,13 +282,23 @@ bool upgradePlainPasswords(QSqlError* error)
                 QStringLiteral("UPDATE %1 SET %2=? WHERE %3=? AND %2 NOT LIKE 'pbkdf2-sha256$%'")
                     .arg(r.table, r.passColumn, r.keyColumn),
                 {r.hash, r.key}, &e))
-            return failed(e);
+            return failed(error, e);
     }
     if (!tx.commit())
-        return failed(tx.lastError());
+        return failed(error, tx.lastError());
     pragma.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     pragma.finish();
     return true;
+}
+
+} // namespace
+
+bool upgradePlainPasswords(QSqlError* error)
+{
+    QList<PlainRow> rows;
+    if (!readPlainRows(rows, error))
+        return false;
+    return rows.isEmpty() || (hashRows(rows, error) && writeHashes(rows, error));
 }
 
 } // namespace velk
