@@ -29,6 +29,11 @@ inline long statusKb(const char* key)
     QCoreApplication::processEvents();
     std::printf("ready %ld %ld\n", statusKb("VmRSS:"), statusKb("RssAnon:"));
     std::fflush(stdout);
+    // Where the memory goes: the map behind the figures, written where VELK_BENCH_SMAPS says.
+    if (const QByteArray to = qgetenv("VELK_BENCH_SMAPS"); !to.isEmpty())
+        if (QFile in(QStringLiteral("/proc/self/smaps")), out(QString::fromLocal8Bit(to));
+            in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+            out.write(in.readAll());
     std::_Exit(0);
 }
 
