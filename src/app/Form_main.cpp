@@ -7,11 +7,13 @@
 #include "foundation/Startup.h"
 #include "foundation/ui/Frm_active.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
@@ -70,6 +72,10 @@ Form_main::Form_main(QWidget* parent) : QMainWindow(parent)
     m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     m_mdi->setBackground(QColor(0x2f, 0x4f, 0x4f));
     setCentralWidget(m_mdi);
+    // Made now, so that it shows with the frame: a sub-window maximized while the bar is still
+    // hidden draws no buttons of its own in it.
+    menuBar()->setObjectName(QStringLiteral("menuBar"));
+    addCloseKey();
 
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -97,6 +103,24 @@ Form_main::Form_main(QWidget* parent) : QMainWindow(parent)
     refreshClock();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void Form_main::addCloseKey()
+{
+    // Ctrl+F4 closes the active sub-window, as cashiers know it; where the platform's close
+    // keys have it already, a second binding would make the key ambiguous.
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    if (QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4))
+        return;
+    auto* close = new QAction(this);
+    close->setObjectName(QStringLiteral("closeSubWindow"));
+    close->setShortcut(ctrlF4);
+    close->setShortcutContext(Qt::WindowShortcut);
+    connect(close, &QAction::triggered, this, [this] {
+        if (QMdiSubWindow* sw = m_mdi->activeSubWindow())
+            sw->close();
+    });
+    addAction(close);
 }
 
 void Form_main::setVisible(bool visible)

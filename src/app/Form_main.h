@@ -53,6 +53,7 @@ protected:
 private:
     explicit Form_main(QWidget* parent = nullptr);
     ~Form_main() override;
+    void addCloseKey();
     QMdiArea* m_mdi;
     QLabel* m_panels[5];
     QTimer* m_timer1;

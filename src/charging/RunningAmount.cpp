@@ -132,7 +132,8 @@ bool ClsDQje::compute()
     bool found = false;
     if (!openBillStart(zhao, ksrc, found))
         return false;
-    if (!found)
+    // A clock behind the start has nothing to charge yet; the settlement refuses it.
+    if (!found || GetFzs(ksrc, now) < 0)
         return true;
     double r1 = 0, r2 = 0;
     if (!rates(zhao, ksrc, now, r1, r2))

@@ -64,6 +64,7 @@ Outcome SettleResult::outcome() const
     switch (status) {
     case Status::CardRefused:
     case Status::BalanceShort:
+    case Status::ClockBehind:
         return Outcome::refused(message, messageIcon);
     case Status::DbError:
         return Outcome::dbError(error);
@@ -175,6 +176,7 @@ public:
     Settling(const SettleRequest& req, SettleResult& res) : m_req(req), m_res(res) {}
 
     bool findOpenBill();
+    bool checkClock();
     bool checkCard();
     bool prepareCharge(ChargeInput& in);
     bool writeSingleRow(const ChargeOutput& charge);
@@ -254,6 +256,21 @@ bool Settling::findOpenBill()
     if (!m_open.first().ksrc.isValid())
         return failed(typeMismatch());
     return true;
+}
+
+// A clock set back, or another desk's clock ahead of this one, would give a negative time and
+// charge, and credit a stored-value card: nothing is settled until the clock is right.
+bool Settling::checkClock()
+{
+    const OpenRow& first = m_open.first();
+    if (GetFzs(first.ksrc, m_req.now) >= 0)
+        return true;
+    m_res.status = SettleResult::Status::ClockBehind;
+    m_res.message = QStringLiteral("此台开始时间 %1 晚于本机时间 %2，不能结帐。\n"
+                                   "请先把本机时钟调整正确，再结帐。")
+                        .arg(first.ksrcText, toDbDateTime(m_req.now));
+    m_res.messageIcon = MsgIcon::Critical;
+    return false;
 }
 
 bool Settling::checkCard()
@@ -577,7 +594,7 @@ SettleResult settleTable(const SettleRequest& req)
         return res;
     }
     ChargeInput in;
-    if (!s.findOpenBill() || !s.checkCard() || !s.prepareCharge(in))
+    if (!s.findOpenBill() || !s.checkClock() || !s.checkCard() || !s.prepareCharge(in))
         return res;
     const ChargeOutput charge = computeCharge(in);
     res.bill.tableAmount = charge.total;

@@ -91,6 +91,7 @@ struct SettleResult {
         NotATable,    // the table text is not a number: nothing happens
         CardRefused,  // rolled back; message (information)
         BalanceShort, // rolled back; message (exclamation)
+        ClockBehind,  // the bill starts after now; nothing written; message (critical)
         DbError       // rolled back; error for the database-error form
     };
     Status status = Status::NotATable;

@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace velk {
 
@@ -48,7 +49,8 @@ OpenBill billFrom(const QSqlQuery& q)
 
 qint64 elapsed(const OpenBill& b, qint64 nowMinute)
 {
-    return b.startMinute ? nowMinute - *b.startMinute : 0;
+    // A clock behind the bill's start (set back, or another desk's ahead) shows no time yet.
+    return b.startMinute ? std::max<qint64>(0, nowMinute - *b.startMinute) : 0;
 }
 
 qint64 minuteOf(const QDateTime& now) { return wallMinute(now.date(), now.time()); }

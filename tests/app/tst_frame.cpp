@@ -6,12 +6,14 @@
 #include "foundation/ui/FrmClearData.h"
 #include "foundation/ui/Frm_czy_setup.h"
 #include "foundation/ui/frm_czy_password.h"
+#include "frontdesk/ui/Form_menu.h"
 #include "support/DeskFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -104,6 +106,38 @@ private slots:
             const QPoint offset = sw->geometry().center() - area->viewport()->rect().center();
             QVERIFY2(offset.manhattanLength() <= 2, qPrintable(w->objectName()));
         }
+    }
+
+    // Right after the login the maximized front desk has its own buttons in the frame's menu
+    // bar, and its close key asks the exit question; No keeps everything.
+    void deskHasItsOwnCloseRightAfterTheLogin()
+    {
+        QScreen* s = screenOfSize(QSize(1024, 768));
+        if (!s)
+            QSKIP("no 1024x768 screen on this display");
+        DeskFixture desk;
+        Form_main* f = Form_main::instance();
+        f->setScreen(s);
+        f->fitToScreen(s);
+        Form_menu* menu = desk.login();
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        auto* sw = qobject_cast<QMdiSubWindow*>(menu->parentWidget());
+        QVERIFY(sw);
+        QTRY_VERIFY(sw->isMaximized());
+        QWidget* buttons = f->menuBar()->cornerWidget(Qt::TopRightCorner);
+        QVERIFY(buttons);
+        QTRY_VERIFY(buttons->isVisible());
+
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        desk.messages.answerNext(false);
+        QTest::keyClick(menu, Qt::Key_F4, Qt::ControlModifier);
+        QTRY_COMPARE(desk.messages.texts(), QStringList{"是否退出Velkora？"});
+        QCoreApplication::processEvents();
+        QCOMPARE(Form_menu::instance(), menu);
+        QVERIFY(sw->isVisible());
+        QCOMPARE(EndRecorder::count(), 0);
     }
 
     // The windows closed at the end write their operator-log rows before the backup is taken,

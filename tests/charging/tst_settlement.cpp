@@ -443,6 +443,70 @@ private slots:
         dbConn().rollback();
     }
 
+    // The desk's clock behind the bill's start (set back, or another desk's clock ahead): the
+    // settlement writes nothing and says which times disagree; its own start minute settles.
+    void clockBehindTheStart_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("kind"); // "" no card
+        QTest::addColumn<bool>("settles");
+        QTest::newRow("3 hours back, stored value") << "2026-03-02 20:00:00"
+                                                    << "2026-03-02 17:00:00"
+                                                    << "现金卡" << false;
+        QTest::newRow("3 hours back, no card") << "2026-03-02 20:00:00"
+                                               << "2026-03-02 17:00:00"
+                                               << "" << false;
+        QTest::newRow("30 minutes back") << "2026-03-02 17:30:00"
+                                         << "2026-03-02 17:00:00"
+                                         << "现金优惠卡" << false;
+        QTest::newRow("1 minute back") << "2026-03-02 17:01:00"
+                                       << "2026-03-02 17:00:59"
+                                       << "现金卡" << false;
+        QTest::newRow("a day back") << "2026-03-03 17:00:00"
+                                    << "2026-03-02 17:00:00"
+                                    << "" << false;
+        QTest::newRow("its own start minute") << "2026-03-02 17:00:40"
+                                              << "2026-03-02 17:00:10"
+                                              << "现金卡" << true;
+    }
+    void clockBehindTheStart()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, now);
+        QFETCH(QString, kind);
+        QFETCH(bool, settles);
+        TestDb db;
+        MessageRecorder rec;
+        apply({});
+        const QString card = kind.isEmpty() ? QString() : QStringLiteral("C1");
+        if (!card.isEmpty())
+            addCard(db, kind, 0, 5000);
+        addOpenBill(db, 1, start, card);
+        FakeClock clock(dt(qPrintable(now)));
+        const QStringList before = snapshot();
+        const SettleResult res =
+            settleTable(SettleRequest::current("1", card, card.isEmpty() ? "" : "1", "0", ""));
+        if (settles) {
+            QVERIFY2(res.ok(), qPrintable(res.message));
+            QCOMPARE(res.bill.minutes, 0);
+            QCOMPARE(scalar("SELECT sc FROM waimxd WHERE zhao=1").toDouble(), 0.0);
+            QVERIFY(scalar("SELECT je FROM waimxd WHERE zhao=1").toDouble() >= 0);
+            QVERIFY(scalar("SELECT yk FROM user_lb WHERE khao='C1'").toDouble() <= 5000);
+            return;
+        }
+        QCOMPARE(res.status, SettleResult::Status::ClockBehind);
+        QCOMPARE(res.messageIcon, MsgIcon::Critical);
+        QVERIFY2(res.message.contains(start) && res.message.contains(now), qPrintable(res.message));
+        QVERIFY2(res.message.contains(QStringLiteral("时钟")), qPrintable(res.message));
+        QCOMPARE(res.outcome().isOk(), false);
+        QVERIFY(!res.bill.tableAmount);
+        QCOMPARE(snapshot(), before);
+        QVERIFY(rec.messages.isEmpty()); // the window shows it
+        QVERIFY(dbConn().transaction()); // nothing left open
+        dbConn().rollback();
+    }
+
     void databaseErrorRollsEverythingBack_data()
     {
         QTest::addColumn<QString>("trigger");

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -348,6 +349,16 @@ private slots:
         desk->runCommand("Showtp");
         QVERIFY(desk->Picture1()->isHidden());
         QVERIFY(!desk->Image1()->isHidden());
+        // The program's own picture, the ball on the felt, fitted to the room the board had.
+        const QImage shown = desk->Image1()->pixmap().toImage();
+        QVERIFY(!shown.isNull());
+        QVERIFY(shown.width() <= desk->width());
+        QVERIFY(shown.width() * 3 >= desk->width() || shown.height() * 3 >= desk->height());
+        const QColor corner = shown.pixelColor(4, 4);
+        QVERIFY2(corner.green() > corner.red() + 20 && corner.green() > corner.blue() + 20,
+                 qPrintable(corner.name()));
+        const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        QVERIFY2(middle.green() < middle.red() + 20, qPrintable(middle.name())); // the ball
         desk->action("menu_yygl_5")->trigger();
         QVERIFY(!desk->Picture1()->isHidden());
         QVERIFY(desk->Image1()->isHidden());

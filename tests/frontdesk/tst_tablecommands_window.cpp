@@ -679,6 +679,46 @@ private slots:
         QVERIFY(d.messages.messages.isEmpty());
     }
 
+    // The desk's clock went back behind an open bill's start: the board shows no negative
+    // time or amount, and the settle key writes nothing and says why until the clock is right.
+    void clockSetBackSettlesNothing()
+    {
+        Desk d;
+        addCard(d.db, "现金卡", 0, 5000);
+        d.open();
+        d.printing(false);
+        d.clock.set(dt("2026-03-02 13:00:00"));
+        d.openTable(3, "C1", "1");
+        QVERIFY2(d.messages.messages.isEmpty(), qPrintable(d.messages.lastText()));
+        const QStringList before = billRows(3);
+
+        d.clock.set(dt("2026-03-02 10:00:00"));
+        d.desk->usersubGridStar();
+        QCOMPARE(d.desk->textMatrix(d.row(3), ColDuration), QStringLiteral("0:00"));
+        d.desk->FlGridClick(d.row(3));
+        QCOMPARE(d.desk->Txtmony()->text(), QStringLiteral("0"));
+
+        d.type(d.desk->Txtpassword(), "1");
+        d.press("jz");
+        QCOMPARE(d.messages.messages.size(), 1);
+        QCOMPARE(d.messages.messages[0].icon, MsgIcon::Critical);
+        const QString said = d.messages.lastText();
+        QVERIFY2(said.contains("2026-03-02 13:00:00") && said.contains("2026-03-02 10:00:00"),
+                 qPrintable(said));
+        QCOMPARE(billRows(3), before);
+        QVERIFY(TableInUse("3"));
+        QCOMPARE(scalar("SELECT yk FROM user_lb WHERE khao='C1'").toDouble(), 5000.0);
+        QCOMPARE(d.desk->textMatrix(d.row(3), ColState), QStringLiteral("使用"));
+
+        // Set right, the same key settles the bill.
+        d.clock.set(dt("2026-03-02 14:00:00"));
+        d.type(d.desk->Txtpassword(), "1");
+        d.press("jz");
+        QCOMPARE(d.messages.messages.size(), 1);
+        QVERIFY(!TableInUse("3"));
+        QCOMPARE(scalar("SELECT yk FROM user_lb WHERE khao='C1'").toDouble(), 4970.0);
+    }
+
     void depositAndReminderDialogs()
     {
         Desk d;
@@ -709,6 +749,8 @@ private slots:
                                                   "3 号桌的客人的提醒时间  90  已保持。"}));
         QCOMPARE(tableRow(3), QStringLiteral("1/150.0/90.0"));
         QCOMPARE(d.desk->textMatrix(d.row(3), ColReminder), QStringLiteral("90"));
+        // The deposit box shows what was saved: the change is counted from it.
+        QCOMPARE(d.desk->Txtyj()->text(), QStringLiteral("150"));
 
         // Closing saves nothing; an empty value saves nothing.
         save = false;
@@ -719,6 +761,7 @@ private slots:
         d.press("menu_yygl_7");
         QCOMPARE(tableRow(3), QStringLiteral("1/150.0/90.0"));
         QCOMPARE(d.messages.messages.size(), 2);
+        QCOMPARE(d.desk->Txtyj()->text(), QStringLiteral("150"));
 
         // On a free table the toolbar keys open nothing; the menu entries still do.
         d.pick(4);
@@ -730,6 +773,7 @@ private slots:
         d.press("menu_yygl_8");
         QCOMPARE(answer.count, before + 1);
         QCOMPARE(scalar("SELECT fwfl FROM zhdy WHERE zhao=4").toDouble(), 30.0);
+        QCOMPARE(d.desk->Txtyj()->text(), QStringLiteral("30"));
     }
 };
 

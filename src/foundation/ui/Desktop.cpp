@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -123,6 +125,24 @@ QIcon programIcon()
 }
 
 void installProgramIcon() { QApplication::setWindowIcon(programIcon()); }
+
+QPixmap backgroundPicture()
+{
+    // Qt reads no Windows metafile: the same picture under the same name as a PNG also serves.
+    const QDir dir(QCoreApplication::applicationDirPath());
+    for (const QString& name : {QStringLiteral("back.wmf"), QStringLiteral("back.png")}) {
+        // Asked first: reading a missing file would still load every image plugin.
+        if (!QFileInfo::exists(dir.filePath(name)))
+            continue;
+        const QPixmap own(dir.filePath(name));
+        if (!own.isNull())
+            return own;
+    }
+    initDesktopResources();
+    QImageReader reader(QStringLiteral(":/background/back.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 
 void installEnterPressesButtons()
 {

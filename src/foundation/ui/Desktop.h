@@ -1,6 +1,7 @@
 #pragma once
 
 class QIcon;
+class QPixmap;
 
 namespace velk {
 
@@ -18,6 +19,9 @@ void installChineseLocale();
 // The program's icon (a billiard ball), and the same as every window's default icon.
 QIcon programIcon();
 void installProgramIcon();
+// The picture behind the board and the lock screen: the hall's own back.wmf or back.png beside
+// the program when it has one, else the program's own (the ball on the felt).
+QPixmap backgroundPicture();
 // Enter (or the keypad's Enter) on a focused push or tool button clicks it, program-wide.
 void installEnterPressesButtons();
 // Password boxes show "*" for each character, whatever the style would draw, and column headings

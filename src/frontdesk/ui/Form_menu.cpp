@@ -19,6 +19,7 @@
 #include "foundation/Shell.h"
 #include "foundation/Upgrades.h"
 #include "foundation/VbText.h"
+#include "foundation/ui/Desktop.h"
 #include "foundation/ui/WindowHost.h"
 #include "foundation/ui/WindowKit.h"
 #include "foundation/ui/frm_syskey.h"
@@ -28,9 +29,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -483,13 +481,7 @@ void Form_menu::togglePicture()
         return;
     }
     m_picture1->hide();
-    // Qt reads no Windows metafile: the same picture under the same name as a PNG also serves.
-    const QDir dir(QCoreApplication::applicationDirPath());
-    // Each asked first: reading a missing file would still load every image plugin.
-    QPixmap pm;
-    for (const QString& name : {QStringLiteral("back.wmf"), QStringLiteral("back.png")})
-        if (pm.isNull() && QFileInfo::exists(dir.filePath(name)))
-            pm.load(dir.filePath(name));
+    const QPixmap pm = backgroundPicture();
     const QSize area(width(), qMax(0, height() - twipsY(this, 1000)));
     m_image1->setPixmap(
         pm.isNull() ? pm : pm.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation));

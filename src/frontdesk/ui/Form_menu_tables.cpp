@@ -99,6 +99,7 @@ void Form_menu::jzTable()
         m_txtzk->setText(QStringLiteral("0"));
         return;
     case Status::DbError:
+    case Status::ClockBehind:
         showOutcome(res.outcome());
         return;
     case Status::CardRefused:
@@ -155,10 +156,15 @@ void Form_menu::showFrmTX()
 
 void Form_menu::showFrmYj()
 {
-    frmYj dialog(currentTable(), m_txtyj->text(), this);
+    const QString table = currentTable();
+    frmYj dialog(table, m_txtyj->text(), this);
     execDialog(&dialog);
-    if (dialog.saved())
-        usersubGridStar();
+    if (!dialog.saved())
+        return;
+    usersubGridStar();
+    // The bill prints this box's deposit and the change from it: it shows what was saved.
+    if (const std::optional<double> deposit = readTableDeposit(int(leadingNumber(table))))
+        m_txtyj->setText(vbCStr(*deposit));
 }
 
 void Form_menu::showFrmzt()

@@ -1,12 +1,11 @@
 #include "frontdesk/ui/Formstop.h"
 
 #include "foundation/VbText.h"
+#include "foundation/ui/Desktop.h"
 #include "foundation/ui/WindowHost.h"
 #include "foundation/ui/WindowKit.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -67,12 +66,7 @@ Formstop::Formstop(QWidget* parent) : QDialog(parent)
     setWindowModality(Qt::ApplicationModal);
     setFocusPolicy(Qt::StrongFocus);
 
-    // Qt reads no Windows metafile: the same picture as a PNG also serves; without either the
-    // screen is a plain colour.
-    const QDir dir(QCoreApplication::applicationDirPath());
-    m_picture.load(dir.filePath(QStringLiteral("back.wmf")));
-    if (m_picture.isNull())
-        m_picture.load(dir.filePath(QStringLiteral("back.png")));
+    m_picture = backgroundPicture();
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel"));
