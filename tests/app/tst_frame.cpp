@@ -33,6 +33,15 @@ QScreen* screenOfSize(const QSize& size)
             return s;
     return nullptr;
 }
+// The frame fitted to screen s, and the front desk reached through the login.
+Form_menu* loginOn(QScreen* s, DeskFixture& desk)
+{
+    Form_main* f = Form_main::instance();
+    f->setScreen(s);
+    f->fitToScreen(s);
+    Form_menu* menu = desk.login();
+    return QTest::qWaitForWindowExposed(f) ? menu : nullptr;
+}
 } // namespace
 
 class TestFrame : public QObject {
@@ -90,12 +99,8 @@ private slots:
         if (!s)
             QSKIP("no 1024x768 screen on this display");
         DeskFixture desk;
-        Form_main* f = Form_main::instance();
-        f->setScreen(s);
-        f->fitToScreen(s);
-        QVERIFY(desk.login());
-        QVERIFY(QTest::qWaitForWindowExposed(f));
-        QMdiArea* area = f->mdiArea();
+        QVERIFY(loginOn(s, desk));
+        QMdiArea* area = Form_main::instance()->mdiArea();
         for (QWidget* w : {static_cast<QWidget*>(frm_czy_password::open()),
                            static_cast<QWidget*>(FrmClearData::open())}) {
             auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -116,12 +121,9 @@ private slots:
         if (!s)
             QSKIP("no 1024x768 screen on this display");
         DeskFixture desk;
-        Form_main* f = Form_main::instance();
-        f->setScreen(s);
-        f->fitToScreen(s);
-        Form_menu* menu = desk.login();
+        Form_menu* menu = loginOn(s, desk);
         QVERIFY(menu);
-        QVERIFY(QTest::qWaitForWindowExposed(f));
+        Form_main* f = Form_main::instance();
         auto* sw = qobject_cast<QMdiSubWindow*>(menu->parentWidget());
         QVERIFY(sw);
         QTRY_VERIFY(sw->isMaximized());
