@@ -7,7 +7,6 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -306,10 +305,7 @@ private slots:
 
         setLocation(program.path(), QStringLiteral("hall.db"));
         MessageRecorder messages;
-        QElapsedTimer timer;
-        timer.start();
         QCOMPARE(startUp(program.path()), starts);
-        const qint64 openMs = timer.elapsed();
         const QString damaged = QStringLiteral("数据库文件已损坏：%1\n").arg(path);
         if (!starts) {
             QCOMPARE(messages.messages.size(), 1);
@@ -318,17 +314,18 @@ private slots:
             return;
         }
         QVERIFY(messages.messages.isEmpty());
-        timer.restart();
+        // Counted in pages, not time: the open reads a few, whatever the file's age.
+        const qint64 opened = pagesRead(dbConn());
+        QVERIFY2(opened > 0 && opened * 10 <= pages,
+                 qPrintable(QStringLiteral("%1 of %2 pages").arg(opened).arg(pages)));
         QThread* check = checkFileInBackground(path);
-        QVERIFY(timer.elapsed() < 50); // the caller goes on at once
         QVERIFY(check->wait(60000));
-        const qint64 checkMs = timer.elapsed();
+        // The check read on a connection of its own, and what it found waits for this thread.
+        QCOMPARE(pagesRead(dbConn()), opened);
+        QVERIFY(messages.messages.isEmpty());
         QCoreApplication::sendPostedEvents(); // what the check found, shown on this thread
         if (!reported) {
             QVERIFY(messages.messages.isEmpty());
-            // The open read a few pages where the check read them all.
-            QVERIFY2(openMs * 3 < checkMs,
-                     qPrintable(QStringLiteral("%1 ms, %2 ms").arg(openMs).arg(checkMs)));
             return;
         }
         QCOMPARE(messages.messages.size(), 1);

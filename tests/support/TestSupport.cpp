@@ -6,9 +6,11 @@
 #include "foundation/Session.h"
 #include "foundation/Startup.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace velk::test {
 
@@ -144,6 +146,20 @@ QStringList sqlRows(const QString& sql, const QVariantList& values)
         out << cells.join('|');
     }
     return out;
+}
+
+qint64 pagesRead(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return -1;
+    sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+    int misses = 0;
+    int highest = 0;
+    if (!handle ||
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 0) != SQLITE_OK)
+        return -1;
+    return misses;
 }
 
 } // namespace velk::test

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+class QSqlDatabase;
+
 namespace velk::test {
 
 // A new database made from the shipped schema and seed in its own temporary folder, opened as
@@ -89,6 +91,10 @@ QDateTime dt(const char* text); // "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd HH:mm"
 // The rows of a query on dbConn, each as its values joined by "|": Null reads "NULL" and a
 // stored password hash "<hash>" (its salt differs on every run).
 QStringList sqlRows(const QString& sql, const QVariantList& values = {});
+
+// The pages a connection has read from its file since it opened (SQLite's cache misses): what
+// its statements cost, however fast or busy the machine. -1 when db is not an SQLite connection.
+qint64 pagesRead(const QSqlDatabase& db);
 
 // What TestDb does first when the test drives windows (the frame as window host, the message
 // boxes); WindowSupport sets it.
