@@ -266,7 +266,8 @@ bool Settling::checkClock()
     if (GetFzs(first.ksrc, m_req.now) >= 0)
         return true;
     m_res.status = SettleResult::Status::ClockBehind;
-    m_res.message = QStringLiteral("此台开始时间 %1 晚于本机时间 %2，不能结帐。\n"
+    m_res.message = QStringLiteral("此台开始时间：%1\n本机现在时间：%2\n"
+                                   "开始时间晚于本机时间，不能结帐。\n"
                                    "请先把本机时钟调整正确，再结帐。")
                         .arg(first.ksrcText, toDbDateTime(m_req.now));
     m_res.messageIcon = MsgIcon::Critical;
