@@ -98,11 +98,67 @@ double roundHalfEven(double value, int decimals)
     return r / p;
 }
 
+namespace {
+// |value| x 10^decimals rounded half away from zero, as the digits of a whole number, judged on
+// the value's 15 significant digits, the decimal figure the double stands for.
+QString halfUpDigits(double value, int decimals)
+{
+    // "d.dddddddddddddde±x": the digits, and the power of ten of the first one.
+    const QString e = QString::number(std::fabs(value), 'e', 14);
+    const qsizetype at = e.indexOf(QLatin1Char('e'));
+    QString digits = e.left(1) + e.mid(2, at - 2);
+    // Digit i stands for 10^(exponent - i); those down to 10^-decimals are kept.
+    const qsizetype keep = qMax(e.mid(at + 1).toInt() + decimals + 1, 0);
+    const bool up = keep < digits.size() && digits[keep] >= QLatin1Char('5');
+    digits = digits.leftJustified(keep, QLatin1Char('0'), true);
+    if (up) {
+        qsizetype i = digits.size() - 1;
+        for (; i >= 0 && digits[i] == QLatin1Char('9'); --i)
+            digits[i] = QLatin1Char('0');
+        if (i < 0)
+            digits.prepend(QLatin1Char('1'));
+        else
+            digits[i] = QChar(digits[i].unicode() + 1);
+    }
+    while (digits.size() > 1 && digits[0] == QLatin1Char('0'))
+        digits.remove(0, 1);
+    return digits.isEmpty() ? QStringLiteral("0") : digits;
+}
+
+// Whole digits and a point before the last `decimals` of them: "1250", 2 is "12.50".
+QString withPoint(const QString& digits, int decimals, int wholePlaces)
+{
+    const QString padded = digits.rightJustified(decimals + 1, QLatin1Char('0'));
+    QString whole = padded.left(padded.size() - decimals);
+    while (!whole.isEmpty() && whole[0] == QLatin1Char('0'))
+        whole.remove(0, 1);
+    whole = whole.rightJustified(wholePlaces, QLatin1Char('0'));
+    return decimals > 0 ? whole + QLatin1Char('.') + padded.right(decimals) : whole;
+}
+} // namespace
+
 double roundHalfUp(double value, int decimals)
 {
-    const double p = std::pow(10.0, decimals);
-    const double v = scaled(value, decimals);
-    return (v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)) / p;
+    if (!std::isfinite(value))
+        return value;
+    const double r = withPoint(halfUpDigits(value, decimals), decimals, 1).toDouble();
+    return value < 0 ? -r : r;
+}
+
+QString vbFormat(double value, const QString& mask)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    const bool percent = mask.endsWith(QLatin1Char('%'));
+    const qsizetype point = mask.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? mask : mask.left(point);
+    const int decimals = point < 0 ? 0 : int(mask.mid(point + 1).count(QLatin1Char('0')));
+    // A percent figure is the value with its point two places on.
+    const QString digits = halfUpDigits(value, decimals + (percent ? 2 : 0));
+    QString text = withPoint(digits, decimals, int(whole.count(QLatin1Char('0'))));
+    if (value < 0 && digits != QLatin1String("0"))
+        text.prepend(QLatin1Char('-'));
+    return percent ? text + QLatin1Char('%') : text;
 }
 
 QString trimBlanks(const QString& text)

@@ -19,8 +19,16 @@ double vbVal(const QString& text);
 double leadingNumber(const QString& text);
 // Round half to even at the given number of decimals, on the decimal value the double stands for.
 double roundHalfEven(double value, int decimals = 0);
-// Round half away from zero (the text formatting of figures).
+// Round half away from zero, on the decimal value the double stands for (the rounding of
+// Format's masks).
 double roundHalfUp(double value, int decimals = 0);
+// Format() with a numeric mask: '#' and '0' whole places (the whole part is never cut, each '0'
+// a place always written), '0' decimal places after a point, and a trailing '%' that shows the
+// value times 100. Halves round away from zero on the decimal figure the double stands for (its
+// 15 significant digits: 2.675 is a half); "-" before a negative figure, none before zero; no
+// thousands separator. vbFormat(2.675, "#####0.00") is "2.68", vbFormat(0.125, "0.00%") is
+// "12.50%".
+QString vbFormat(double value, const QString& mask);
 // Trim(): blanks only (tabs and other white space stay).
 QString trimBlanks(const QString& text);
 // The whole number a text holds, blanks around it allowed (a table number typed or stored).

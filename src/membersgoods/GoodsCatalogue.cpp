@@ -337,6 +337,7 @@ ReportTable catalogueReport(const QList<QSqlRecord>& rows, const QString& coName
         col.caption = QString::fromUtf8(c.caption);
         col.width = c.width;
         col.kind = c.kind;
+        col.decimals = -1; // the unit price as stored: no format rounds it
         col.align = c.kind == Kind::Number ? Qt::AlignRight : Qt::AlignLeft;
         t.columns << col;
     }

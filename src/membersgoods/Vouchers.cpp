@@ -124,8 +124,7 @@ QString voucherMoneyText(const QVariant& stored)
 {
     if (stored.isNull() || !stored.isValid())
         return {};
-    const Money m = Money::fromVariant(stored);
-    return m.units() % 100 == 0 ? m.toString(2) : m.toText();
+    return vbFormat(stored.toDouble(), QStringLiteral("0.00"));
 }
 
 // ---- Vouchers

@@ -44,7 +44,8 @@ QStringList openBillTables();
 // is empty.
 std::optional<QString> voucherAmountText(const QString& count, const QString& price);
 
-// A money value as the voucher's boxes show it: two decimals, more when it has them.
+// A stored price or amount as the voucher's boxes show it: "0.00", halves away from zero
+// (vbFormat); empty for Null.
 QString voucherMoneyText(const QVariant& stored);
 
 // What the boxes of the voucher window hold at Save.

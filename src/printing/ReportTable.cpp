@@ -1,9 +1,27 @@
 #include "printing/ReportTable.h"
 
+#include "foundation/VbText.h"
+
 #include <QDate>
 #include <QDateTime>
 
 namespace velk {
+
+namespace {
+
+// The figure a Number or Money cell holds (Money as its units).
+double figure(const QVariant& v, const ReportTableColumn& c)
+{
+    return c.kind == ReportTableColumn::Kind::Money ? Money::fromUnits(v.toLongLong()).toDouble()
+                                                    : v.toDouble();
+}
+
+bool isFigure(const ReportTableColumn& c)
+{
+    return c.kind == ReportTableColumn::Kind::Money || c.kind == ReportTableColumn::Kind::Number;
+}
+
+} // namespace
 
 int ReportTable::columnIndex(const QString& key) const
 {
@@ -20,10 +38,14 @@ QString ReportTable::valueText(const QVariant& v, int column) const
     const ReportTableColumn& c = columns[column];
     switch (c.kind) {
     case ReportTableColumn::Kind::Money:
-        return c.decimals < 0 ? Money::fromUnits(v.toLongLong()).toText()
-                              : Money::fromUnits(v.toLongLong()).toString(c.decimals);
     case ReportTableColumn::Kind::Number:
-        return QString::number(v.toDouble(), 'f', c.decimals);
+        if (c.decimals < 0)
+            return c.kind == ReportTableColumn::Kind::Money
+                       ? Money::fromUnits(v.toLongLong()).toText()
+                       : vbCStr(v.toDouble());
+        return vbFormat(figure(v, c), c.decimals > 0 ? QStringLiteral("0.") +
+                                                           QString(c.decimals, QLatin1Char('0'))
+                                                     : QStringLiteral("0"));
     case ReportTableColumn::Kind::Date:
         return v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("yyyy-MM-dd"))
                                               : v.toString();
@@ -46,7 +68,13 @@ QString ReportTable::cellText(int row, int column) const
 
 QString ReportTable::totalText(int column) const
 {
-    return column >= 0 && column < totals.size() ? valueText(totals[column], column) : QString();
+    if (column < 0 || column >= totals.size())
+        return {};
+    const QVariant& v = totals[column];
+    if (!totalMask.isEmpty() && column < columns.size() && isFigure(columns[column]) &&
+        v.isValid() && !v.isNull())
+        return vbFormat(figure(v, columns[column]), totalMask);
+    return valueText(v, column);
 }
 
 QString ReportTable::totalsRowText(int column) const

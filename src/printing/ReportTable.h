@@ -18,8 +18,10 @@ struct ReportTableColumn {
     QString key;     // field name, for tests and for finding a column
     QString caption; // heading on screen and paper
     Kind kind = Kind::Text;
-    int width = 1;    // relative width on paper
-    int decimals = 2; // Number and Money; -1: a Money column's shortest text ("20", "12.5")
+    int width = 1; // relative width on paper
+    // Number and Money: fixed decimals, halves away from zero as the masks round (vbFormat);
+    // -1: the figure as it is ("20", "12.5").
+    int decimals = 2;
     Qt::Alignment align = Qt::AlignLeft;
     // A heading above several columns (the stock balance's two-level head); columns that share
     // it stand side by side.
@@ -38,6 +40,8 @@ struct ReportTable {
     QList<ReportTableColumn> columns;
     QList<ReportTableRow> rows;
     QVariantList totals; // one per column (invalid: blank); empty: no totals row
+    // The Format mask of the Number and Money totals ("##########0.00"); empty: as the cells.
+    QString totalMask;
     QString totalsCaption = QStringLiteral("合计");
     QStringList footerLines;
 

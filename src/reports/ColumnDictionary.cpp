@@ -146,10 +146,6 @@ DictReportLayout dictionaryReportLayout(const QList<DictColumn>& printable)
 
 namespace {
 
-// "#####0.00": two decimals with Money's rounding, halves to even, so that a balance reads here
-// as it reads in the member list.
-QString fixed2(double v) { return Money::fromDouble(v).toString(2); }
-
 QString plainText(const QVariant& v)
 {
     if (v.typeId() == QMetaType::Double)
@@ -169,7 +165,8 @@ QString dictValueText(const QVariant& value, const QString& type)
         const double v = value.toDouble(&ok);
         if (!ok)
             return plainText(value);
-        return t == QLatin1String("BFL") ? fixed2(v * 100) + QLatin1Char('%') : fixed2(v);
+        return vbFormat(v, t == QLatin1String("BFL") ? QStringLiteral("#####0.00%")
+                                                     : QStringLiteral("#####0.00"));
     }
     if (t == QLatin1String("DATETIME")) {
         const QString s = value.toString();

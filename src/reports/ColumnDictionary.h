@@ -82,8 +82,8 @@ constexpr int kMaxReportColumns = 30;
 // most 30 columns side by side. Laid out afresh from the rows alone on every call.
 DictReportLayout dictionaryReportLayout(const QList<DictColumn>& printable);
 
-// A value as a report prints it for a column type: INT and MON "0.00", BFL "0.00%", DATETIME
-// "yyyy-MM-dd HH:mm", other types as stored.
+// A value as a report prints it for a column type: INT and MON "#####0.00", BFL "#####0.00%"
+// (vbFormat), DATETIME "yyyy-MM-dd HH:mm", other types as stored.
 QString dictValueText(const QVariant& value, const QString& type);
 
 // The report of a result shown in a grid: every row of the model (read to its end), the columns

@@ -73,8 +73,7 @@ bool addBillLines(ReportTable& t, const QString& sql, const QVariantList& values
 bool addGoodsLines(ReportTable& t, const QString& where, const QVariantList& values,
                    QSqlError* error)
 {
-    // printf rounds the decimal value half away from zero, as the quantity's format always did.
-    CachedQuery q(QStringLiteral("SELECT rc, wlcode, printf('%.2f', \"count\"), %1, %2 "
+    CachedQuery q(QStringLiteral("SELECT rc, wlcode, \"count\", %1, %2 "
                                  "FROM ckv_zcall WHERE ")
                           .arg(unitsOf("price"), unitsOf("amount")) +
                       where + QStringLiteral(" ORDER BY id"),
@@ -85,9 +84,13 @@ bool addGoodsLines(ReportTable& t, const QString& where, const QVariantList& val
     }
     while (q.next()) {
         ReportTableRow r;
-        r.values = {q.value(0).toString(), trimBlanks(q.value(1).toString()),
-                    q.value(2).toString(), units(q.value(3)),
-                    units(q.value(4)),     QVariant()};
+        // The quantity shows in its format "##0.00".
+        r.values = {q.value(0).toString(),
+                    trimBlanks(q.value(1).toString()),
+                    vbFormat(q.value(2).toDouble(), QStringLiteral("##0.00")),
+                    units(q.value(3)),
+                    units(q.value(4)),
+                    QVariant()};
         t.rows << r;
     }
     return true;

@@ -93,8 +93,6 @@ QSqlQuery plainQuery(const QDate& start, const QDate& end)
     return q;
 }
 
-QString fixed2(qint64 units) { return Money::fromUnits(units).toString(2); }
-
 } // namespace
 
 StockBalance stockBalance(const QDate& start, const QDate& end, bool includeZero)
@@ -104,16 +102,22 @@ StockBalance stockBalance(const QDate& start, const QDate& end, bool includeZero
     ReportTable& t = s.table;
     t.title = QStringLiteral("商品结存表");
     const QString qty = QStringLiteral("数  量"), amt = QStringLiteral("金  额");
+    // The lines show each figure as computed; the totals, in their boxes and on paper, the
+    // boxes' "##########0.00".
+    auto figures = [](const QString& key, const QString& caption, const QString& group) {
+        return ReportTableColumn{key, caption, K::Money, 900, -1, Qt::AlignRight, group};
+    };
+    t.totalMask = QStringLiteral("##########0.00");
     t.columns = {
         {QStringLiteral("name"), QStringLiteral("商品名称"), K::Text, 1200, 2, Qt::AlignLeft, {}},
-        {QStringLiteral("sq_sl"), qty, K::Money, 900, 2, Qt::AlignRight, QStringLiteral("上期")},
-        {QStringLiteral("sq_je"), amt, K::Money, 900, 2, Qt::AlignRight, QStringLiteral("上期")},
-        {QStringLiteral("rk_sl"), qty, K::Money, 900, 2, Qt::AlignRight, QStringLiteral("领入")},
-        {QStringLiteral("rk_je"), amt, K::Money, 900, 2, Qt::AlignRight, QStringLiteral("领入")},
-        {QStringLiteral("ck_sl"), qty, K::Money, 900, 2, Qt::AlignRight, QStringLiteral("销售")},
-        {QStringLiteral("ck_je"), amt, K::Money, 900, 2, Qt::AlignRight, QStringLiteral("销售")},
-        {QStringLiteral("jc_sl"), qty, K::Money, 900, 2, Qt::AlignRight, QStringLiteral("结余")},
-        {QStringLiteral("jc_je"), amt, K::Money, 900, 2, Qt::AlignRight, QStringLiteral("结余")},
+        figures(QStringLiteral("sq_sl"), qty, QStringLiteral("上期")),
+        figures(QStringLiteral("sq_je"), amt, QStringLiteral("上期")),
+        figures(QStringLiteral("rk_sl"), qty, QStringLiteral("领入")),
+        figures(QStringLiteral("rk_je"), amt, QStringLiteral("领入")),
+        figures(QStringLiteral("ck_sl"), qty, QStringLiteral("销售")),
+        figures(QStringLiteral("ck_je"), amt, QStringLiteral("销售")),
+        figures(QStringLiteral("jc_sl"), qty, QStringLiteral("结余")),
+        figures(QStringLiteral("jc_je"), amt, QStringLiteral("结余")),
         {QStringLiteral("headcode"), QStringLiteral("编码"), K::Text, 900, 2, Qt::AlignLeft, {}},
         {QStringLiteral("spdw"), QStringLiteral("单位"), K::Text, 600, 2, Qt::AlignLeft, {}},
     };
@@ -162,14 +166,14 @@ StockBalance stockBalance(const QDate& start, const QDate& end, bool includeZero
         r.values << q.value(8).toString() << q.value(9).toString();
         t.rows << r;
     }
-    // Boxes in the order quantities then amounts.
-    const int order[8] = {0, 2, 4, 6, 1, 3, 5, 7};
-    for (int i = 0; i < 8; ++i)
-        s.totals[i] = fixed2(sum[order[i]]);
     t.totals << QVariant();
     for (int i = 0; i < 8; ++i)
         t.totals << sum[i];
     t.totals << QVariant() << QVariant();
+    // Boxes in the order quantities then amounts, as the totals row prints them.
+    const int order[8] = {0, 2, 4, 6, 1, 3, 5, 7};
+    for (int i = 0; i < 8; ++i)
+        s.totals[i] = t.totalText(1 + order[i]);
     return s;
 }
 
@@ -200,6 +204,7 @@ BandReport stockBalanceReport(const StockBalance& s, const QDate& end)
     }
     for (int c : from)
         t.totals << s.table.totals.value(c);
+    t.totalMask = s.table.totalMask;
     t.totalsCaption = QStringLiteral("合  计：");
     BandReport r = reportTableBand(t);
     r.pointSize = 9;

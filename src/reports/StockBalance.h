@@ -13,12 +13,13 @@
 namespace velk {
 
 struct StockBalance {
-    // Columns name, sq_sl, sq_je, rk_sl, rk_je, ck_sl, ck_je, jc_sl, jc_je, headcode, spdw;
-    // quantities are Number columns, amounts Money columns, both at two decimals.
+    // Columns name, sq_sl, sq_je, rk_sl, rk_je, ck_sl, ck_je, jc_sl, jc_je, headcode, spdw; the
+    // eight figures are Money columns (quantities too, in ten-thousandths), shown as computed,
+    // their totals "##########0.00".
     ReportTable table;
     // Over every goods of the vouchers, also those no longer in the catalogue or hidden as a
     // zero closing amount: quantities brought forward, received, sold, closing, then the same
-    // four amounts, as the total boxes show them.
+    // four amounts, as the total boxes show them ("##########0.00").
     std::array<QString, 8> totals;
     bool empty = true; // no voucher row at all: "本月无业务发生！"
     Outcome outcome;

@@ -463,14 +463,16 @@ private slots:
     {
         TestDb db;
         makeTable(db, 2);
-        db.exec("UPDATE t SET v='2.5' WHERE k=2");
+        db.exec("UPDATE t SET v='1.005' WHERE k=2");
         RecordCursor c;
         c.setQuery("SELECT k, v FROM t ORDER BY k");
         c.requery();
-        CursorModel m(&c, {{"k", "号"}, {"v", "值", 2}, {"absent", "无"}});
+        CursorModel m(&c, {{"k", "号"}, {"v", "值", true}, {"absent", "无"}});
         QCOMPARE(m.rowCount(), 2);
         QCOMPARE(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("值"));
-        QCOMPARE(m.text(1, 1), QStringLiteral("2.50"));
+        QCOMPARE(m.text(1, 1), QStringLiteral("1.005")); // a figure as it is, not rounded
+        QCOMPARE(m.data(m.index(1, 1), Qt::TextAlignmentRole).toInt(),
+                 int(Qt::AlignRight | Qt::AlignVCenter));
         QCOMPARE(m.text(0, 1), QStringLiteral("r1")); // not a number: as stored
         QCOMPARE(m.text(0, 2), QString());
     }

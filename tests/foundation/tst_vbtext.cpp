@@ -72,6 +72,7 @@ private slots:
         QTest::newRow("fen written in binary") << 2.675 << 2 << 2.68 << 2.68;
         QTest::newRow("fen half even") << 1.005 << 2 << 1.0 << 1.01;
         QTest::newRow("not a half") << 27.4999 << 0 << 27.0 << 27.0;
+        QTest::newRow("just under a half") << 0.4999996 << 0 << 0.0 << 0.0;
     }
     void rounding()
     {
@@ -81,6 +82,59 @@ private slots:
         QFETCH(double, up);
         QCOMPARE(roundHalfEven(value, decimals), even);
         QCOMPARE(roundHalfUp(value, decimals), up);
+    }
+
+    // The masks of the shown and printed figures: halves away from zero on the decimal figure.
+    void format_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("half") << 0.125 << "#####0.00"
+                              << "0.13";
+        QTest::newRow("half below in binary") << 2.665 << "#####0.00"
+                                              << "2.67";
+        QTest::newRow("negative half") << -1.005 << "#####0.00"
+                                       << "-1.01";
+        QTest::newRow("voucher box") << 1.125 << "0.00"
+                                     << "1.13";
+        QTest::newRow("binary noise") << 1.115 << "##0.00"
+                                      << "1.12";
+        QTest::newRow("not a half") << 1.0049 << "##0.00"
+                                    << "1.00";
+        QTest::newRow("carry into the whole") << 9.995 << "##0.00"
+                                              << "10.00";
+        QTest::newRow("first digit the half") << 0.005 << "0.00"
+                                              << "0.01";
+        QTest::newRow("far below") << 1e-9 << "0.00"
+                                   << "0.00";
+        QTest::newRow("zero") << 0.0 << "##########0.00"
+                              << "0.00";
+        QTest::newRow("negative rounding to zero") << -0.001 << "##########0.00"
+                                                   << "0.00";
+        QTest::newRow("total") << 2.125 << "##########0.00"
+                               << "2.13";
+        QTest::newRow("wider than the mask") << 12345678901.125 << "##########0.00"
+                                             << "12345678901.13";
+        QTest::newRow("percent") << 0.125 << "#####0.00%"
+                                 << "12.50%";
+        QTest::newRow("percent half") << 0.00125 << "#####0.00%"
+                                      << "0.13%";
+        QTest::newRow("negative percent half") << -0.01005 << "#####0.00%"
+                                               << "-1.01%";
+        QTest::newRow("whole percent") << 1.0 << "#####0.00%"
+                                       << "100.00%";
+        QTest::newRow("no decimals") << 2.5 << "0"
+                                     << "3";
+        QTest::newRow("whole places written") << 5.5 << "00.00"
+                                              << "05.50";
+    }
+    void format()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, mask);
+        QFETCH(QString, text);
+        QCOMPARE(vbFormat(value, mask), text);
     }
 
     void wholeNumbers_data()

@@ -146,6 +146,30 @@ private slots:
         QCOMPARE(guest.bill.goods[0].amount, Money::fromUnits(45000));
     }
 
+    // The unit price shows as stored, in the browse grid and on the printed catalogue: no mask
+    // rounds it.
+    void priceAsStored_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("fen and a half") << 1.005 << "1.005";
+        QTest::newRow("half below in binary") << 2.675 << "2.675";
+        QTest::newRow("whole") << 10.0 << "10";
+        QTest::newRow("tenths") << 0.5 << "0.5";
+    }
+    void priceAsStored()
+    {
+        QFETCH(double, price);
+        QFETCH(QString, shown);
+        TestDb db;
+        addGoods(db, "001", "可乐", price);
+        Catalogue c;
+        QCOMPARE(c.w.findChild<QTableView*>("DaGridLy")->model()->index(0, 4).data().toString(),
+                 shown);
+        const ReportTable paper = c.w.report();
+        QCOMPARE(paper.cellText(0, paper.columnIndex("spdj")), shown);
+    }
+
     // The window's refusals: the message, and the typed row kept in edit state, nothing stored.
     void refusals_data()
     {
@@ -559,7 +583,7 @@ private slots:
         TestDb db;
         for (int i = 1; i <= 12; ++i)
             addGoods(db, QStringLiteral("%1").arg(i, 3, 10, QChar('0')),
-                     QStringLiteral("商品%1").arg(i), i);
+                     QStringLiteral("商品%1").arg(i), i == 4 ? 1.005 : i);
         addGoods(db, "100", "A'b 50%");
         MessageRecorder msgs;
         GoodsSearch next;
@@ -596,8 +620,8 @@ private slots:
                 l.remove(' ');
         QCOMPARE(lines,
                  (QStringList{"商品目录", "星光台球俱乐部",
-                              "商品编码商品名称商品简码单位单价商品规格仓库", "003 商品3 瓶 3.00",
-                              "004 商品4 瓶 4.00", "005 商品5 瓶 5.00",
+                              "商品编码商品名称商品简码单位单价商品规格仓库", "003 商品3 瓶 3",
+                              "004 商品4 瓶 1.005", "005 商品5 瓶 5",
                               "打印日期：" + Clock::today().toString("yyyy-MM-dd"), "第1页共1页"}));
 
         next = GoodsSearch();

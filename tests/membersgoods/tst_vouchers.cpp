@@ -494,6 +494,47 @@ private slots:
         QCOMPARE(count("ckv_sr"), 1);
     }
 
+    // A stored voucher shows its price and amount "0.00", halves away from zero; Edit puts the
+    // stored figures back in the boxes, so that saving it unchanged changes nothing and books
+    // nothing.
+    void storedFigures_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("amount"); // of 3
+        QTest::addColumn<QString>("shown"); // price|amount
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("halves") << 1.125 << 3.375 << "1.13|3.38"
+                                << "1.125|3.375";
+        QTest::newRow("half below in binary") << 2.675 << 8.025 << "2.68|8.03"
+                                              << "2.675|8.025";
+        QTest::newRow("whole") << 5.0 << 15.0 << "5.00|15.00"
+                               << "5|15";
+        QTest::newRow("not a half") << 0.1249 << 0.3747 << "0.12|0.37"
+                                    << "0.1249|0.3747";
+    }
+    void storedFigures()
+    {
+        QFETCH(double, price);
+        QFETCH(double, amount);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        Shop s;
+        s.db.exec("INSERT INTO ckv_zc(dj_id, rc, wlcode, \"count\", price, amount, czyname, fkfs, "
+                  "jzbj, dzbj) VALUES(1, '2026-03-02', 'Cola', 3, ?, ?, 'system', '现金', 1, '1')",
+                  {price, amount});
+        const qint64 id = scalar("SELECT max(id) FROM ckv_zc").toLongLong();
+        Form_spgl w(Out);
+        w.toolbar()->action("Cancel")->trigger();
+        auto boxes = [&w] { return w.Txtzzd(4)->text() + "|" + w.Txtzzd(5)->text(); };
+        QCOMPARE(boxes(), shown);
+        w.toolbar()->action("Edit")->trigger();
+        QCOMPARE(boxes(), stored);
+        w.toolbar()->action("Save")->trigger();
+        QVERIFY2(s.messages.messages.isEmpty(), qPrintable(s.messages.lastText()));
+        QCOMPARE(rowText("ckv_zc", id, {"price", "amount"}), stored);
+        QVERIFY(incomeRows().isEmpty());
+    }
+
     void goodsLookup_data()
     {
         QTest::addColumn<QString>("text");

@@ -41,13 +41,13 @@ ReportTable salesTable()
     t.rows = {
         {{QStringLiteral("饮料"), {}, {}, {}}, Row::Kind::GroupHeading},
         {{QStringLiteral("可乐"), 2.0, units("7"), QDate(2026, 3, 1)}, Row::Kind::Detail},
-        // Half a cent goes to the even cent on screen and on paper alike.
-        {{QStringLiteral("雪碧"), 1.0, units("2.675"), QDate(2026, 3, 2)}, Row::Kind::Detail},
-        {{QStringLiteral("小计"), 3.0, units("9.675"), {}}, Row::Kind::Subtotal},
+        // Half a cent rounds away from zero on screen and on paper alike.
+        {{QStringLiteral("雪碧"), 1.0, units("2.665"), QDate(2026, 3, 2)}, Row::Kind::Detail},
+        {{QStringLiteral("小计"), 3.0, units("9.665"), {}}, Row::Kind::Subtotal},
         {{QStringLiteral("香烟"), 1.0, units("15.5"), QStringLiteral("2026-03-02")},
          Row::Kind::Detail},
     };
-    t.totals = {QVariant(), 4.0, units("25.175"), QVariant()};
+    t.totals = {QVariant(), 4.0, units("25.165"), QVariant()};
     return t;
 }
 
@@ -94,10 +94,10 @@ private slots:
 
         QCOMPARE(rowTexts(m, 0), (QStringList{"饮料", "", "", ""}));
         QCOMPARE(rowTexts(m, 1), (QStringList{"可乐", "2", "7.00", "2026-03-01"}));
-        QCOMPARE(rowTexts(m, 2), (QStringList{"雪碧", "1", "2.68", "2026-03-02"}));
-        QCOMPARE(rowTexts(m, 3), (QStringList{"小计", "3", "9.68", ""}));
+        QCOMPARE(rowTexts(m, 2), (QStringList{"雪碧", "1", "2.67", "2026-03-02"}));
+        QCOMPARE(rowTexts(m, 3), (QStringList{"小计", "3", "9.67", ""}));
         QCOMPARE(rowTexts(m, 4), (QStringList{"香烟", "1", "15.50", "2026-03-02"}));
-        QCOMPARE(rowTexts(m, 5), (QStringList{"合计", "4", "25.18", ""}));
+        QCOMPARE(rowTexts(m, 5), (QStringList{"合计", "4", "25.17", ""}));
         QVERIFY(m.isTotalsRow(5));
         QVERIFY(!m.isTotalsRow(4));
 
@@ -108,8 +108,8 @@ private slots:
                  Qt::AlignRight | Qt::AlignVCenter);
         QCOMPARE(m.data(m.index(1, 0), Qt::TextAlignmentRole).value<Qt::Alignment>(),
                  Qt::AlignLeft | Qt::AlignVCenter);
-        QCOMPARE(m.data(m.index(2, 2), ReportTableModel::ValueRole).toLongLong(), qint64(26750));
-        QCOMPARE(m.data(m.index(5, 2), ReportTableModel::ValueRole).toLongLong(), qint64(251750));
+        QCOMPARE(m.data(m.index(2, 2), ReportTableModel::ValueRole).toLongLong(), qint64(26650));
+        QCOMPARE(m.data(m.index(5, 2), ReportTableModel::ValueRole).toLongLong(), qint64(251650));
         QVERIFY(!m.data(m.index(6, 0)).isValid());
     }
 
@@ -170,7 +170,7 @@ private slots:
         const QStringList lines = pdfLines(pdf);
         for (int r = 0; r < m.rowCount(); ++r)
             QCOMPARE(lines.count(printedLine(rowTexts(m, r))), qsizetype(1));
-        QCOMPARE(lines.filter(QRegularExpression("^合计 ")), QStringList{"合计 4 25.18"});
+        QCOMPARE(lines.filter(QRegularExpression("^合计 ")), QStringList{"合计 4 25.17"});
     }
 
     void lazyListFetchesAsNeeded()

@@ -68,6 +68,16 @@ void cardBill(const QString& khao, const char* rc, double je, int zhao = 1)
                    {zhao, khao, day + " 10:00:00", day + " 11:00:00", je, day}));
 }
 
+// The summary window finds and prints to pdf, the printer dialog accepted.
+void printSummary(FrmHYxfHz& w, const QString& pdf)
+{
+    setSystemPrinterPdfTarget(pdf);
+    DialogAnswerer answer([](QDialog*) { return int(QDialog::Accepted); });
+    QVERIFY(w.find());
+    child<QAction>(&w, "print")->trigger();
+    setSystemPrinterPdfTarget({});
+}
+
 // The values of a field over the rows of a result.
 QStringList column(QSqlQueryModel* m, const QString& field)
 {
@@ -533,16 +543,68 @@ private slots:
         while (rows.size() < 31)
             rows << rows.first();
         QCOMPARE(dictionaryReportLayout(rows).columns.size(), 30);
+    }
 
-        QCOMPARE(dictValueText(5, "int"), QString("5.00"));
-        QCOMPARE(dictValueText(2.675, "MON"), QString("2.68"));
-        // A stored balance on an exact half prints as the member list prints it: half to even.
-        for (const double balance : {2.665, 2.675, -1.005, 10.125})
-            QCOMPARE(dictValueText(balance, "MON"), Money::fromDouble(balance).toString(2));
-        QCOMPARE(dictValueText(0.125, "BFL"), QString("12.50%"));
-        QCOMPARE(dictValueText("2026-03-02 09:05:07", "DATETIME"), QString("2026-03-02 09:05"));
-        QCOMPARE(dictValueText(42.5, "CHAR"), QString("42.5"));
-        QCOMPARE(dictValueText(QVariant(), "MON"), QString());
+    // A report value by its column type: INT and MON "#####0.00", BFL "#####0.00%", halves away
+    // from zero on the decimal figure; DATETIME to the minute; other types as they are.
+    void reportValues_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << QVariant(5) << "int"
+                               << "5.00";
+        QTest::newRow("half of a fen") << QVariant(0.125) << "MON"
+                                       << "0.13";
+        QTest::newRow("half below in binary") << QVariant(2.665) << "MON"
+                                              << "2.67";
+        QTest::newRow("negative half") << QVariant(-1.005) << "MON"
+                                       << "-1.01";
+        QTest::newRow("not a half") << QVariant(10.1249) << "INT"
+                                    << "10.12";
+        QTest::newRow("stored as text") << QVariant("2.675") << "MON"
+                                        << "2.68";
+        QTest::newRow("percent") << QVariant(0.125) << "BFL"
+                                 << "12.50%";
+        QTest::newRow("percent half") << QVariant(0.00125) << "bfl"
+                                      << "0.13%";
+        QTest::newRow("null") << QVariant() << "MON"
+                              << "";
+        QTest::newRow("date and time") << QVariant("2026-03-02 09:05:07") << "DATETIME"
+                                       << "2026-03-02 09:05";
+        QTest::newRow("no format") << QVariant(42.125) << "CHAR"
+                                   << "42.125";
+    }
+    void reportValues()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, type);
+        QFETCH(QString, text);
+        QCOMPARE(dictValueText(value, type), text);
+    }
+
+    // The printed summary shows a balance on a half rounded away from zero, as the report's
+    // format does, and the column's sum as it is.
+    void printedBalanceOnAHalf()
+    {
+        TestDb db;
+        MessageRecorder messages;
+        member("0000000001", "张三", "优惠卡", 2.665);
+        member("0000000002", "李四", "优惠卡", 0.125);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("halves.pdf");
+        FrmHYxfHz w;
+        printSummary(w, pdf);
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.lastText()));
+        const QStringList lines = pdfLines(pdf);
+        const QStringList zhang = lines.filter("张三"), li = lines.filter("李四");
+        QCOMPARE(zhang.size(), 1);
+        QCOMPARE(li.size(), 1);
+        QVERIFY2(zhang[0].contains(" 2.67 "), qPrintable(zhang[0]));
+        QVERIFY2(li[0].contains(" 0.13 "), qPrintable(li[0]));
+        const QStringList total = lines.filter("合 计");
+        QCOMPARE(total.size(), 1);
+        QVERIFY2(total[0].contains(" 2.79"), qPrintable(total[0]));
     }
 
     // 31 printable rows print 30 columns without a message; a report laid out after a wider one
@@ -560,12 +622,8 @@ private slots:
                     {i, i == 1 ? QString("yhm") : QString("f%1").arg(i), QString("C%1").arg(i)});
         QTemporaryDir dir;
         const QString pdf = dir.filePath("wide.pdf");
-        setSystemPrinterPdfTarget(pdf);
-        DialogAnswerer answer([](QDialog*) { return int(QDialog::Accepted); });
         FrmHYxfHz w;
-        QVERIFY(w.find());
-        child<QAction>(&w, "print")->trigger();
-        setSystemPrinterPdfTarget({});
+        printSummary(w, pdf);
         QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.lastText()));
         const QString text = pdfText(pdf);
         QVERIFY(text.contains("宽表"));

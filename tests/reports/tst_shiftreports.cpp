@@ -189,6 +189,32 @@ private slots:
                          "合  计：      0 元", " ", " ", " ", " "}));
     }
 
+    // A goods quantity shows "##0.00", halves away from zero on the decimal figure, in the
+    // shift statement and the daily report alike.
+    void goodsQuantity_data()
+    {
+        QTest::addColumn<double>("count");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("half") << 0.125 << "0.13";
+        QTest::newRow("half below in binary") << 2.675 << "2.68";
+        QTest::newRow("fen half") << 1.005 << "1.01";
+        QTest::newRow("negative half") << -1.005 << "-1.01";
+        QTest::newRow("not a half") << 1.0049 << "1.00";
+        QTest::newRow("whole") << 12345.0 << "12345.00";
+        QTest::newRow("a dozen whole digits") << 938075518401.235 << "938075518401.24";
+    }
+    void goodsQuantity()
+    {
+        QFETCH(double, count);
+        QFETCH(QString, shown);
+        TestDb db;
+        goods("可乐", count, 5, 5, "system");
+        const Statement shift = shiftStatement("system", kDay);
+        const Statement day = dailyReport(kDay);
+        QCOMPARE(lines(shift), QStringList{"2026-03-02|可乐|" + shown + "|5|5|"});
+        QCOMPARE(lines(day), lines(shift));
+    }
+
     // The daily report: every operator; one date or a span of settlement times; goods always of
     // the start's date; the table-fee total is "0" without a bill.
     void dailyReportModes()

@@ -73,13 +73,14 @@ QMap<QString, std::array<double, 6>> expected(const QString& start, const QStrin
     return m;
 }
 
+// A goods line: its figures as computed, not rounded.
 QString line(const QString& name, const std::array<double, 6>& f)
 {
     QStringList cells{name};
     for (double v : f)
-        cells << QString::number(v, 'f', 2);
-    cells << QString::number(f[0] + f[2] - f[4], 'f', 2)
-          << QString::number(f[1] + f[3] - f[5], 'f', 2);
+        cells << QString::number(v, 'g', 15);
+    cells << QString::number(f[0] + f[2] - f[4], 'g', 15)
+          << QString::number(f[1] + f[3] - f[5], 'g', 15);
     return cells.join('|');
 }
 
@@ -111,8 +112,7 @@ private slots:
         const StockBalance s = stockBalance(QDate(2026, 3, 1), QDate(2026, 3, 31), false);
         QVERIFY(s.ok());
         QCOMPARE(lines(s), (QStringList{line("香烟", e["香烟"]), line("可乐", e["可乐"])}));
-        QCOMPARE(lines(s)[1],
-                 QStringLiteral("可乐|20.00|40.00|12.00|30.00|2.00|10.00|30.00|60.00"));
+        QCOMPARE(lines(s)[1], QStringLiteral("可乐|20|40|12|30|2|10|30|60"));
         const StockBalance all = stockBalance(QDate(2026, 3, 1), QDate(2026, 3, 31), true);
         QCOMPARE(lines(all).size(), 3);
         QCOMPARE(lines(all)[2], line("矿泉水", e["矿泉水"]));
@@ -135,11 +135,60 @@ private slots:
         QCOMPARE(backwards.totals[1], QStringLiteral("0.00"));
     }
 
+    // One voucher row: its goods line shows the figures as computed; the eight totals show
+    // "##########0.00", halves away from zero on the decimal figure.
+    void linesAndTotals_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("rc");
+        QTest::addColumn<double>("amount"); // the quantity too
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("totals");
+        const QString z = QStringLiteral("0.00");
+        QTest::newRow("received on a half")
+            << "ckv_sr"
+            << "2026-03-02" << 2.125 << "可乐|0|0|2.125|2.125|0|0|2.125|2.125"
+            << QStringList{z, "2.13", z, "2.13", z, "2.13", z, "2.13"};
+        QTest::newRow("brought forward below zero")
+            << "ckv_zc"
+            << "2026-02-01" << 1.005 << "可乐|-1.005|-1.005|0|0|0|0|-1.005|-1.005"
+            << QStringList{"-1.01", z, z, "-1.01", "-1.01", z, z, "-1.01"};
+        QTest::newRow("sold, a half below in binary")
+            << "ckv_zc"
+            << "2026-03-31" << 2.675 << "可乐|0|0|0|0|2.675|2.675|-2.675|-2.675"
+            << QStringList{z, z, "2.68", "-2.68", z, z, "2.68", "-2.68"};
+        QTest::newRow("not a half")
+            << "ckv_sr"
+            << "2026-03-01" << 0.1249 << "可乐|0|0|0.1249|0.1249|0|0|0.1249|0.1249"
+            << QStringList{z, "0.12", z, "0.12", z, "0.12", z, "0.12"};
+    }
+    void linesAndTotals()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, rc);
+        QFETCH(double, amount);
+        QFETCH(QString, line);
+        QFETCH(QStringList, totals);
+        TestDb db;
+        execSql("INSERT INTO spzd(headcode, name, spdw, spdj) VALUES('0102', '可乐', '瓶', 5)");
+        execSql(QString("INSERT INTO %1(dj_id, rc, wlcode, \"count\", price, amount) "
+                        "VALUES(1, ?, '可乐', ?, 1, ?)")
+                    .arg(table),
+                {rc, amount, amount});
+        const StockBalance s = stockBalance(QDate(2026, 3, 1), QDate(2026, 3, 31), true);
+        QVERIFY(s.ok());
+        QCOMPARE(lines(s), QStringList{line});
+        QCOMPARE(QStringList(s.totals.begin(), s.totals.end()), totals);
+    }
+
     void window()
     {
         DeskFixture d;
         session().yyDate = QDate(2026, 3, 20);
         fixture();
+        // An eighth more cigarettes: a line of three decimals, totals on a half.
+        execSql("INSERT INTO ckv_sr(dj_id, rc, wlcode, \"count\", price, amount) "
+                "VALUES(2, '2026-03-20', '香烟', 0.125, 1, 0.125)");
         d.open()->action("spgl_4")->trigger();
         auto* w = qobject_cast<Form_sfjcJs*>(Form_main::instance()->findSubWindow("Form_sfjcJs"));
         QVERIFY(w);
@@ -165,7 +214,14 @@ private slots:
         w->findChild<QAction*>("Find")->trigger();
         QCOMPARE(grid->model()->rowCount(), 4);
         QCOMPARE(cell(3, 0), QStringLiteral("可乐"));
-        QCOMPARE(cell(3, 8), QStringLiteral("60.00"));
+        QCOMPARE(cell(3, 8), QStringLiteral("60"));
+        QCOMPARE(cell(2, 4), QStringLiteral("150.125")); // the line as computed
+        // The boxes: "##########0.00", halves away from zero.
+        QStringList boxes;
+        for (int i = 0; i < 8; ++i)
+            boxes << w->findChild<QLineEdit*>(QString("Txtdate_%1").arg(2 + i))->text();
+        QCOMPARE(boxes, (QStringList{"20.00", "25.13", "3.00", "42.13", "40.00", "189.13", "35.50",
+                                     "193.63"}));
         const StockBalance s = stockBalance(QDate(2026, 3, 1), QDate(2026, 3, 31), false);
         for (int i = 0; i < 8; ++i)
             QCOMPARE(w->findChild<QLineEdit*>(QString("Txtdate_%1").arg(2 + i))->text(),
@@ -185,7 +241,8 @@ private slots:
                                  .simplified();
         for (const QString& part :
              {QStringLiteral("商品结存表"), QStringLiteral("2026-03-31"),
-              QStringLiteral("可乐 20.00 40.00 12.00 30.00 2.00 10.00 30.00 60.00 瓶"),
+              QStringLiteral("香烟 0 0 10.125 150.125 1 25.5 9.125 124.625 包"),
+              QStringLiteral("可乐 20 40 12 30 2 10 30 60 瓶"),
               QStringLiteral("上期结余 本期领入 本期销售 结 余"),
               "合 计: " + QStringList{s.totals[0], s.totals[4], s.totals[1], s.totals[5],
                                       s.totals[2], s.totals[6], s.totals[3], s.totals[7]}

@@ -1,5 +1,7 @@
 #include "foundation/ui/CursorModel.h"
 
+#include "foundation/VbText.h"
+
 namespace velk {
 
 CursorModel::CursorModel(const RecordCursor* cursor, QList<Column> columns, QObject* parent)
@@ -37,11 +39,11 @@ QString CursorModel::text(int row, int column) const
     const QVariant v = m_cursor->valueAt(row, field);
     if (v.isNull())
         return {};
-    if (m_columns[column].decimals >= 0) {
+    if (m_columns[column].figure) {
         bool ok = false;
         const double d = v.toDouble(&ok);
         if (ok)
-            return QString::number(d, 'f', m_columns[column].decimals);
+            return vbCStr(d);
     }
     return v.toString();
 }
@@ -50,7 +52,7 @@ QVariant CursorModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (role == Qt::TextAlignmentRole && m_columns.value(index.column()).decimals >= 0)
+    if (role == Qt::TextAlignmentRole && m_columns.value(index.column()).figure)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};

@@ -16,8 +16,8 @@ public:
     struct Column {
         QString field;
         QString caption;
-        // Decimals of a number shown fixed ("0.00"); -1: the value's own text.
-        int decimals = -1;
+        // A figure: aligned right, shown as it is ("1.005", "10"); no format rounds it.
+        bool figure = false;
     };
     CursorModel(const RecordCursor* cursor, QList<Column> columns, QObject* parent = nullptr);
     void refresh();

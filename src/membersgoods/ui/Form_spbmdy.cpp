@@ -194,7 +194,7 @@ QWidget* Form_spbmdy::buildBrowseTab()
                                  {QStringLiteral("name"), QStringLiteral("     商品名称")},
                                  {QStringLiteral("spjm"), QStringLiteral("商品简码")},
                                  {QStringLiteral("spdw"), QStringLiteral("计量单位")},
-                                 {QStringLiteral("spdj"), QStringLiteral(" 商品单价"), 2}},
+                                 {QStringLiteral("spdj"), QStringLiteral(" 商品单价"), true}},
                                 this);
     m_gridLy->setModel(m_modelLy);
     auto* lay = new QVBoxLayout(page);

@@ -478,6 +478,13 @@ void Form_spgl::edit()
         return;
     zzdlock(false);
     m_editId = m_currentId;
+    // The edit starts from the stored price and amount, not from their two decimals shown, so
+    // that what the cashier leaves alone is stored again unchanged.
+    const QSqlRecord r = m_book.row(m_currentId);
+    m_filling = true;
+    m_box[4]->setText(plainNumber(r.value(QStringLiteral("price"))));
+    m_box[5]->setText(plainNumber(r.value(QStringLiteral("amount"))));
+    m_filling = false;
     m_entry = true;
     kongjian_enabled(false);
     m_box[1]->setFocus();
