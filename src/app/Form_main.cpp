@@ -70,6 +70,9 @@ Form_main::Form_main(QWidget* parent) : QMainWindow(parent)
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     // The front desk fills the frame; a small window opened over it keeps its own size.
     m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A window closed hands back to the one the cashier came from (a preview to its report),
+    // not to the first one opened.
+    m_mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     m_mdi->setBackground(QColor(0x2f, 0x4f, 0x4f));
     setCentralWidget(m_mdi);
     // Made now, so that it shows with the frame: a sub-window maximized while the bar is still

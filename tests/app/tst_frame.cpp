@@ -113,6 +113,23 @@ private slots:
         }
     }
 
+    // Closing a window goes back to the one the cashier came from (a preview to its report),
+    // not to the front desk that was opened first.
+    void closingAWindowGoesBackToTheOneBefore()
+    {
+        QScreen* s = screenOfSize(QSize(1024, 768));
+        if (!s)
+            QSKIP("no 1024x768 screen on this display");
+        DeskFixture desk;
+        QVERIFY(loginOn(s, desk));
+        QMdiArea* area = Form_main::instance()->mdiArea();
+        QWidget* first = frm_czy_password::open();
+        QWidget* second = FrmClearData::open();
+        QTRY_COMPARE(area->activeSubWindow(), second->parentWidget());
+        area->activeSubWindow()->close();
+        QTRY_COMPARE(area->activeSubWindow(), first->parentWidget());
+    }
+
     // Right after the login the maximized front desk has its own buttons in the frame's menu
     // bar, and its close key asks the exit question; No keeps everything.
     void deskHasItsOwnCloseRightAfterTheLogin()
