@@ -93,17 +93,12 @@ QSqlQuery plainQuery(const QDate& start, const QDate& end)
     return q;
 }
 
-} // namespace
-
-StockBalance stockBalance(const QDate& start, const QDate& end, bool includeZero)
+// The balance's columns: the lines show each figure as computed; the totals, in their boxes and
+// on paper, the boxes' "##########0.00".
+void setStockColumns(ReportTable& t)
 {
     using K = ReportTableColumn::Kind;
-    StockBalance s;
-    ReportTable& t = s.table;
-    t.title = QStringLiteral("商品结存表");
     const QString qty = QStringLiteral("数  量"), amt = QStringLiteral("金  额");
-    // The lines show each figure as computed; the totals, in their boxes and on paper, the
-    // boxes' "##########0.00".
     auto figures = [](const QString& key, const QString& caption, const QString& group) {
         return ReportTableColumn{key, caption, K::Money, 900, -1, Qt::AlignRight, group};
     };
@@ -121,6 +116,16 @@ StockBalance stockBalance(const QDate& start, const QDate& end, bool includeZero
         {QStringLiteral("headcode"), QStringLiteral("编码"), K::Text, 900, 2, Qt::AlignLeft, {}},
         {QStringLiteral("spdw"), QStringLiteral("单位"), K::Text, 600, 2, Qt::AlignLeft, {}},
     };
+}
+
+} // namespace
+
+StockBalance stockBalance(const QDate& start, const QDate& end, bool includeZero)
+{
+    StockBalance s;
+    ReportTable& t = s.table;
+    t.title = QStringLiteral("商品结存表");
+    setStockColumns(t);
     // The rows serve where there is no summary with its folded key yet, or for a start after the
     // end.
     const bool summary =

@@ -92,7 +92,7 @@ private slots:
     }
 
     // Small windows open at their own size in the middle of the frame, over a front desk that
-    // fills it, not maximized.
+    // fills it, not maximized; closing one goes back to the one before.
     void smallWindowsOpenAtTheirSizeCentred()
     {
         QScreen* s = screenOfSize(QSize(1024, 768));
@@ -101,6 +101,7 @@ private slots:
         DeskFixture desk;
         QVERIFY(loginOn(s, desk));
         QMdiArea* area = Form_main::instance()->mdiArea();
+        QList<QMdiSubWindow*> opened;
         for (QWidget* w : {static_cast<QWidget*>(frm_czy_password::open()),
                            static_cast<QWidget*>(FrmClearData::open())}) {
             auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -110,24 +111,13 @@ private slots:
             QCOMPARE(w->size(), w->sizeHint().expandedTo(w->minimumSizeHint()));
             const QPoint offset = sw->geometry().center() - area->viewport()->rect().center();
             QVERIFY2(offset.manhattanLength() <= 2, qPrintable(w->objectName()));
+            opened << sw;
         }
-    }
-
-    // Closing a window goes back to the one the cashier came from (a preview to its report),
-    // not to the front desk that was opened first.
-    void closingAWindowGoesBackToTheOneBefore()
-    {
-        QScreen* s = screenOfSize(QSize(1024, 768));
-        if (!s)
-            QSKIP("no 1024x768 screen on this display");
-        DeskFixture desk;
-        QVERIFY(loginOn(s, desk));
-        QMdiArea* area = Form_main::instance()->mdiArea();
-        QWidget* first = frm_czy_password::open();
-        QWidget* second = FrmClearData::open();
-        QTRY_COMPARE(area->activeSubWindow(), second->parentWidget());
-        area->activeSubWindow()->close();
-        QTRY_COMPARE(area->activeSubWindow(), first->parentWidget());
+        // Closing one goes back to the one the cashier came from (a preview to its report), not
+        // to the front desk that was opened first.
+        QTRY_COMPARE(area->activeSubWindow(), opened[1]);
+        opened[1]->close();
+        QTRY_COMPARE(area->activeSubWindow(), opened[0]);
     }
 
     // Right after the login the maximized front desk has its own buttons in the frame's menu
