@@ -215,10 +215,17 @@ void Formstop::focusOutEvent(QFocusEvent* event)
 void Formstop::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    if (m_picture.isNull())
+    if (m_picture.isNull()) {
         p.fillRect(rect(), QColor(0x1f, 0x3a, 0x5f));
-    else
-        p.drawPixmap(rect(), m_picture);
+    } else {
+        // Covers the screen at the picture's own proportions (the ball stays round), cut evenly
+        // at the sides that overflow.
+        const QSize shown = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+        const QRect target(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2),
+                           shown);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(target, m_picture);
+    }
     QDialog::paintEvent(event);
 }
 
