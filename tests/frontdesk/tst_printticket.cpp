@@ -188,14 +188,20 @@ private slots:
         ClsPrint p;
         QVERIFY(p.OpenPort("3"));
         QVERIFY(p.PrintStr("A"));
-        QByteArray got(64, 0);
-        const ssize_t n = ::read(master, got.data(), got.size());
-        QVERIFY(n > 0);
-        got.truncate(n);
+        // The line may hand the bytes over in pieces on a busy machine.
+        const QByteArray expected = hex("1b63010d0a"
+                                        "1c2e410d0a");
+        QByteArray got;
+        char buf[64];
+        pollfd in{master, POLLIN, 0};
+        while (got.size() < expected.size() && ::poll(&in, 1, 5000) > 0) {
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            got.append(buf, n);
+        }
         // One CR per line end: the line's LF is not turned into another CR LF.
-        QCOMPARE(got.toHex(), hex("1b63010d0a"
-                                  "1c2e410d0a")
-                                  .toHex());
+        QCOMPARE(got.toHex(), expected.toHex());
         // Nobody reads the line any more: the writes fail instead of waiting.
         bool failed = false;
         for (int i = 0; i < 100000 && !failed; ++i)
