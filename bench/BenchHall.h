@@ -106,17 +106,18 @@ inline bool buildHall(int years = 5)
                 "CASE i % 4 WHEN 0 THEN 'system' ELSE 'op' || (i % 4) END, '3', '现金' FROM n")
                 .replace(QStringLiteral("START"), from),
             {kBillsPerYear * years, y, y, y})
-        // Goods sold to those tables, settled.
+        // Goods sold to those tables, settled, paid on the day they were sold.
         &&
         run(QStringLiteral(
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                 "INSERT INTO ckv_zc (dj_id, rc, wlcode, count, price, amount, czyname, fkfs, zhao, "
-                "jzbj, dzbj) "
+                "jzbj, dzbj, jzrc) "
                 "SELECT i / 3, date(START, '+' || (i * 121) || ' seconds'), "
                 "CASE i % 3 WHEN 0 THEN '可乐' WHEN 1 THEN '矿泉水' ELSE '香烟' END, 1, 5, 5, "
-                "'system', '刷卡', CAST(i % 48 + 1 AS TEXT), 1, '3' FROM n")
+                "'system', '刷卡', CAST(i % 48 + 1 AS TEXT), 1, '3', "
+                "date(START, '+' || (i * 121) || ' seconds') FROM n")
                 .replace(QStringLiteral("START"), from),
-            {kGoodsRowsPerYear * years, y})
+            {kGoodsRowsPerYear * years, y, y})
         // The catalogue, its stock receipts, the other operators, income rows and the log.
         &&
         run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999) "
@@ -161,7 +162,7 @@ inline bool buildHall(int years = 5)
 
 // The generator's own version, part of a kept hall's name beside the schema it was built from:
 // change it with buildHall so that no hall of an older kind is reused.
-constexpr int kHallVersion = 2;
+constexpr int kHallVersion = 3;
 
 // A hall of the given years as a file at path, opened as dbConn; extra adds a bench's own rows.
 // The first build of each year count (and extra's name) is kept in the temporary folder, named by

@@ -4,6 +4,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
+#include "foundation/LazyQueryModel.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "reports/ui/FrmHYxfFind.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -47,7 +47,7 @@ void setRow(QWidget* w, int i, const QString& field, const QString& op, const QS
     w->findChild<QLineEdit*>(QStringLiteral("txtsj_%1").arg(i))->setText(value);
 }
 
-int readAll(QSqlQueryModel* m)
+int readAll(LazyQueryModel* m)
 {
     while (m->canFetchMore())
         m->fetchMore();

@@ -45,9 +45,9 @@ bool addBusinessDay()
                    "'li' END, '1', '现金' FROM n") &&
         bench::run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
                    "INSERT INTO ckv_zc (dj_id, rc, wlcode, count, price, amount, czyname, fkfs, "
-                   "zhao, jzbj, dzbj) SELECT 900000 + i, '2026-12-01', '可乐', 1, 5, 5, "
+                   "zhao, jzbj, dzbj, jzrc) SELECT 900000 + i, '2026-12-01', '可乐', 1, 5, 5, "
                    "CASE i % 2 WHEN 0 THEN 'system' ELSE 'li' END, '现金', CAST(i % 48 + 1 AS "
-                   "TEXT), 1, '1' FROM n");
+                   "TEXT), 1, '1', '2026-12-01' FROM n");
     return ok && t.commit();
 }
 

@@ -87,6 +87,7 @@ double spanAmount(qint64 h, qint64 m, double rate, int precision)
 
 bool rulesOnFirstSpan(int mode) { return mode >= 0 && mode < 2; }
 bool rulesOnSecondSpan(int mode) { return mode == 0 || mode == 2; }
+bool rulesOnSplitSpan(bool byMode, qint64 minutes) { return byMode && minutes != 0; }
 
 int wholeRate(double rate) { return static_cast<int>(roundHalfEven(rate, 0)); }
 

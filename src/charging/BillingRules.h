@@ -43,6 +43,9 @@ double spanAmount(qint64 h, qint64 m, double rate, int precision);
 // "跨时段计费最低计费标准方式" mode: 0 both, 1 the first, 2 the second, any other neither.
 bool rulesOnFirstSpan(int mode);
 bool rulesOnSecondSpan(int mode);
+// A span of such a bill with no minutes, as a settlement on a period's first second leaves,
+// charges nothing: it gets neither the minimum nor a unit, whatever the mode says.
+bool rulesOnSplitSpan(bool byMode, qint64 minutes);
 
 // Rates are whole money units on a settled bill: halves go to the even neighbour.
 int wholeRate(double rate);

@@ -25,10 +25,10 @@ qint64 minuteCount(const QDateTime& d)
 
 bool lookupRate(bool member, const QTime& t, int zhao, double& rate, QSqlError* error)
 {
-    static const QString hySql = QStringLiteral(
-        "SELECT hybz FROM jfbz WHERE zhao=? AND kssj<? AND jssj>? ORDER BY id LIMIT 1");
-    static const QString fhySql = QStringLiteral(
-        "SELECT fhybz FROM jfbz WHERE zhao=? AND kssj<? AND jssj>? ORDER BY id LIMIT 1");
+    static const QString hySql = QStringLiteral("SELECT hybz FROM jfbz WHERE zhao=? AND "
+                                                "kssj<=? AND jssj>? ORDER BY id LIMIT 1");
+    static const QString fhySql = QStringLiteral("SELECT fhybz FROM jfbz WHERE zhao=? AND "
+                                                 "kssj<=? AND jssj>? ORDER BY id LIMIT 1");
     rate = 0;
     const QString time = toDbTime(t);
     CachedQuery q(member ? hySql : fhySql, {zhao, time, time});
@@ -46,6 +46,21 @@ bool lookupRate(bool member, const QTime& t, int zhao, double& rate, QSqlError* 
         return false;
     }
     rate = q.value(0).toDouble();
+    return true;
+}
+
+bool periodStartAt(const QTime& t, int zhao, QVariant& start, QSqlError* error)
+{
+    const QString time = toDbTime(t);
+    CachedQuery q(QStringLiteral("SELECT kssj FROM jfbz WHERE zhao=? AND kssj<=? AND jssj>? "
+                                 "ORDER BY id LIMIT 1"),
+                  {zhao, time, time});
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = q.lastError();
+        return false;
+    }
+    start = q.next() ? q.value(0) : QVariant();
     return true;
 }
 

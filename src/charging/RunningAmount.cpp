@@ -97,23 +97,21 @@ double spanCharge(qint64 minutes, double rate, const TableRules& rules, bool wit
 bool ClsDQje::splitAmounts(int zhao, const QDateTime& ksrc, const QDateTime& now, double r1,
                            double r2, const TableRules& rules, bool& split)
 {
-    const QString now8 = toDbTime(timeOfDay(now));
-    CachedQuery b(
-        QStringLiteral(
-            "SELECT kssj FROM jfbz WHERE kssj<? AND jssj>? AND zhao=? ORDER BY id LIMIT 1"),
-        {now8, now8, zhao});
-    if (b.lastError().isValid()) {
-        m_error = b.lastError();
+    QVariant start;
+    if (!periodStartAt(timeOfDay(now), zhao, start, &m_error))
         return false;
-    }
-    const QTime k = b.next() ? fromDbTime(b.value(0).toString()) : QTime();
+    const QTime k = start.isNull() ? QTime() : fromDbTime(start.toString());
     split = k.isValid();
     if (!split)
         return true;
     const QDateTime boundary(now.date(), k);
     const int mode = params().minChargeMode;
-    const double first = spanCharge(GetFzs(ksrc, boundary), r1, rules, rulesOnFirstSpan(mode));
-    const double second = spanCharge(GetFzs(boundary, now), r2, rules, rulesOnSecondSpan(mode));
+    const qint64 firstMinutes = GetFzs(ksrc, boundary);
+    const qint64 secondMinutes = GetFzs(boundary, now);
+    const double first =
+        spanCharge(firstMinutes, r1, rules, rulesOnSplitSpan(rulesOnFirstSpan(mode), firstMinutes));
+    const double second = spanCharge(secondMinutes, r2, rules,
+                                     rulesOnSplitSpan(rulesOnSecondSpan(mode), secondMinutes));
     const double total = chargeRounding(second + first, params().settlePrecision);
     m_intzje = Money::fromDouble(total);
     m_intHdje = Money::fromDouble(second);

@@ -132,16 +132,18 @@ ChargeOutput computeCharge(const ChargeInput& in)
         return out;
     }
     ChargeSegment& a = out.first;
-    splitHours(GetFzs(in.start, *in.boundary), a.h, a.m);
-    if (rulesOnFirstSpan(in.minChargeMode))
+    const qint64 firstMinutes = GetFzs(in.start, *in.boundary);
+    splitHours(firstMinutes, a.h, a.m);
+    if (rulesOnSplitSpan(rulesOnFirstSpan(in.minChargeMode), firstMinutes))
         applyMinuteRules(a.h, a.m, rules, in.freeMinutes);
     double first = spanAmount(a.h, a.m, in.startRate, in.precision);
     if (discounted)
         first = toSingle(in.discount / 10.0 * first);
 
     ChargeSegment& b = out.second;
-    splitHours(GetFzs(*in.boundary, in.end), b.h, b.m);
-    if (rulesOnSecondSpan(in.minChargeMode))
+    const qint64 secondMinutes = GetFzs(*in.boundary, in.end);
+    splitHours(secondMinutes, b.h, b.m);
+    if (rulesOnSplitSpan(rulesOnSecondSpan(in.minChargeMode), secondMinutes))
         applyMinuteRules(b.h, b.m, rules, in.freeMinutes);
     double second = spanAmount(b.h, b.m, in.currentRate, in.precision);
     if (discounted)
@@ -345,14 +347,11 @@ bool Settling::prepareCharge(ChargeInput& in)
     in.precision = params().settlePrecision;
     in.discount = m_discount;
     if (m_startRate != m_currentRate) {
-        CachedQuery q(
-            QStringLiteral(
-                "SELECT kssj FROM jfbz WHERE kssj<? AND jssj>? AND zhao=? ORDER BY id LIMIT 1"),
-            {toDbTime(nowTod), toDbTime(nowTod), m_zhao});
-        if (q.lastError().isValid())
-            return failed(q.lastError());
-        if (q.next()) {
-            const QTime k = fromDbTime(q.value(0).toString());
+        QVariant start;
+        if (!periodStartAt(nowTod, m_zhao, start, &err))
+            return failed(err);
+        if (!start.isNull()) {
+            const QTime k = fromDbTime(start.toString());
             if (!k.isValid())
                 return failed(typeMismatch());
             in.boundary = QDateTime(m_req.now.date(), k);
@@ -541,9 +540,10 @@ bool Settling::settleGoods()
         }
         g.amount = amount;
         m_res.bill.goodsTotal += amount;
-        if (!run(QStringLiteral(
-                     "UPDATE ckv_zc SET amount=?, jzbj=1, czyname=?, dzbj='1' WHERE id=?"),
-                 {amount.toSql(), m_req.operatorName, g.id}))
+        // Paid today: the money reports count it on this business date, the stock on its rc.
+        if (!run(QStringLiteral("UPDATE ckv_zc SET amount=?, jzbj=1, czyname=?, dzbj='1', jzrc=? "
+                                "WHERE id=?"),
+                 {amount.toSql(), m_req.operatorName, toDbDate(m_req.businessDate), g.id}))
             return false;
         m_res.bill.goods << g;
     }

@@ -48,6 +48,17 @@ DiscountCheck checkDiscount(const QString& operatorName, double rate)
     return r;
 }
 
+bool mayGrantDiscount(const QString& operatorName, QSqlError* error)
+{
+    CachedQuery q(QStringLiteral("SELECT zk FROM czyzd WHERE czy_name=?"), {operatorName});
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = q.lastError();
+        return false;
+    }
+    return q.next() && !q.value(0).isNull() && q.value(0).toFloat() > 0;
+}
+
 Outcome DiscountCheck::outcome() const
 {
     if (error.isValid())

@@ -20,4 +20,8 @@ struct DiscountCheck {
 };
 DiscountCheck checkDiscount(const QString& operatorName, double rate);
 
+// Whether the operator may grant a discount at all: a maximum discount above 0. For anybody
+// else the front desk's discount box is locked, and a rate it shows is none of theirs.
+bool mayGrantDiscount(const QString& operatorName, QSqlError* error = nullptr);
+
 } // namespace velk

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 namespace velk {
@@ -15,6 +16,14 @@ struct Session {
     QDate yyDate;
     QString bcName;
     bool czyAdmin = false;
+    // The operator's rights as the front desk applied them at its load: the granted letters by
+    // field ("zhda", "fjda", "zwcl", "xtgl"), a field not granted absent; none until a front
+    // desk has loaded. Windows below the front desk guard their own ways into others by them.
+    QHash<QString, QString> rights;
+    bool hasRight(const QString& field, QChar letter) const
+    {
+        return rights.value(field).contains(letter);
+    }
 
     QString klPass;    // text last confirmed in the password prompt
     QString spgl_mode; // "sr" or "zc" for the goods voucher window

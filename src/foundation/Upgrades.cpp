@@ -100,36 +100,56 @@ bool runAllOrNone(const QStringList& statements, QSqlError* error)
     return true;
 }
 
-// Summaries made while their index compared the names without case get the folded key, and the
-// index and triggers of a new file.
-bool foldStockSummaryKey(QSqlError* error)
+// The date a settled goods row was paid on, its index and the stored query of settled sales that
+// counts on it, as a new file has them; rows settled until now keep it empty.
+QStringList goodsMoneyDateStatements()
 {
-    if (stockSummaryKeyed())
-        return true;
-    QStringList ddl{QStringLiteral("DROP INDEX IF EXISTS ckv_day_key")}, made;
+    QStringList st{QStringLiteral("ALTER TABLE ckv_zc ADD COLUMN jzrc TEXT"),
+                   QStringLiteral("DROP VIEW IF EXISTS ckv_zcall")};
+    for (const QString& s : splitStatements(shippedSchema()))
+        if (s.contains(QStringLiteral("ckv_zc_jzrc")) ||
+            s.startsWith(QStringLiteral("CREATE VIEW ckv_zcall")))
+            st << s;
+    return st;
+}
+
+// The summaries' triggers of an older file give way to those of a new file; a summary made while
+// its index compared the names without case also gets the folded key and its index.
+QStringList summaryUpgradeStatements(bool keyed)
+{
+    QStringList ddl, made;
+    if (!keyed)
+        ddl << QStringLiteral("DROP INDEX IF EXISTS ckv_day_key");
     for (const QString& st : splitStatements(shippedSchema())) {
         if (!st.contains(QStringLiteral("ckv_day")))
             continue;
         if (st.startsWith(QStringLiteral("CREATE TRIGGER"))) {
             ddl << QStringLiteral("DROP TRIGGER IF EXISTS ") + st.section(QLatin1Char(' '), 2, 2);
             made << st;
-        } else if (st.contains(QStringLiteral("ckv_day_key"))) {
+        } else if (!keyed && st.contains(QStringLiteral("ckv_day_key"))) {
             made << st;
         }
     }
-    ddl << QStringLiteral("ALTER TABLE ckv_day ADD COLUMN k TEXT")
-        << QStringLiteral("UPDATE ckv_day SET k = lower(wlcode)") << made;
-    return runAllOrNone(ddl, error);
+    if (!keyed)
+        ddl << QStringLiteral("ALTER TABLE ckv_day ADD COLUMN k TEXT")
+            << QStringLiteral("UPDATE ckv_day SET k = lower(wlcode)");
+    return ddl << made;
 }
 
 } // namespace
 
 bool ensureStockSummary(QSqlError* error)
 {
-    if (tableExists(QStringLiteral("ckv_day")))
-        return foldStockSummaryKey(error);
+    // Rows settled before the money date existed count on rc, as the summaries already have them.
+    const bool dated = columnExists(QStringLiteral("ckv_zc"), QStringLiteral("jzrc"));
+    QStringList ddl = dated ? QStringList() : goodsMoneyDateStatements();
+    if (tableExists(QStringLiteral("ckv_day"))) {
+        const bool keyed = stockSummaryKeyed();
+        if (dated && keyed)
+            return true;
+        return runAllOrNone(ddl << summaryUpgradeStatements(keyed), error);
+    }
     // The monthly summaries of older files give way to the daily ones.
-    QStringList ddl;
     for (const char* name :
          {"ckv_sr_ym_insert", "ckv_sr_ym_update", "ckv_sr_ym_delete", "ckv_zc_ym_insert",
           "ckv_zc_ym_update", "ckv_zc_ym_delete", "ckv_zc_ym_close"})
@@ -142,15 +162,17 @@ bool ensureStockSummary(QSqlError* error)
     for (const QString& st : splitStatements(shippedSchema()))
         if (st.contains(QStringLiteral("ckv_day")))
             (st.startsWith(QStringLiteral("CREATE TABLE")) ? ddl : after) << st;
+    // Each sales row counts its stock on rc and, once closed, its money on the day it was paid.
     const QString closed = QStringLiteral("coalesce(jzbj <> 0 AND (dzbj = '2' OR dzbj = '3'), 0)");
     const QString rows =
-        QStringLiteral("SELECT rc, wlcode, \"count\" AS sr_q, amount AS sr_a, NULL AS zc_q, "
-                       "NULL AS zc_a, NULL AS jz_a, 0 AS jz FROM ckv_sr UNION ALL "
-                       "SELECT rc, wlcode, NULL, NULL, \"count\", amount, "
-                       "CASE WHEN %1 THEN amount END, %1 FROM ckv_zc")
+        QStringLiteral("SELECT rc, wlcode, 1 AS one, \"count\" AS sr_q, amount AS sr_a, "
+                       "NULL AS zc_q, NULL AS zc_a, NULL AS jz_a, 0 AS jz FROM ckv_sr UNION ALL "
+                       "SELECT rc, wlcode, 1, NULL, NULL, \"count\", amount, NULL, 0 FROM ckv_zc "
+                       "UNION ALL SELECT coalesce(jzrc, rc), wlcode, 0, NULL, NULL, NULL, NULL, "
+                       "amount, 1 FROM ckv_zc WHERE %1")
             .arg(closed);
     const QString perDay =
-        QStringLiteral("SELECT rc, wlcode, count(*) AS n, %1 AS sr_sl, %2 AS sr_je, %3 AS zc_sl, "
+        QStringLiteral("SELECT rc, wlcode, sum(one) AS n, %1 AS sr_sl, %2 AS sr_je, %3 AS zc_sl, "
                        "%4 AS zc_je, %5 AS jz_je, count(jz_a) AS jz_n, sum(jz) AS jz_c FROM (")
             .arg(moneySumSql(QStringLiteral("sr_q")), moneySumSql(QStringLiteral("sr_a")),
                  moneySumSql(QStringLiteral("zc_q")), moneySumSql(QStringLiteral("zc_a")),
@@ -166,6 +188,16 @@ bool ensureStockSummary(QSqlError* error)
                               "UNBOUNDED PRECEDING)");
     ddl << after;
     return runAllOrNone(ddl, error);
+}
+
+bool ensureGoodsMoneyDate(QSqlError* error)
+{
+    if (columnExists(QStringLiteral("ckv_zc"), QStringLiteral("jzrc")))
+        return true;
+    // The summaries' triggers must follow the new column in the same step.
+    if (tableExists(QStringLiteral("ckv_day")))
+        return ensureStockSummary(error);
+    return runAllOrNone(goodsMoneyDateStatements(), error);
 }
 
 bool ensureReportIndexes(QSqlError* error)

@@ -26,9 +26,15 @@ void ensureTariffPlanTable();
 bool ensureReportIndexes(QSqlError* error = nullptr);
 // The per-goods daily summaries of the voucher rows with their running totals and the triggers
 // that keep them, made and filled from the rows in one transaction when missing (in place of the
-// monthly summaries of older files), or given the folded key of their index when made before it;
-// false, with the error and the file as it was, when that fails. Part of ensureReportIndexes.
+// monthly summaries of older files), or given the folded key of their index when made before it,
+// and the goods' money date (ensureGoodsMoneyDate) with the triggers that follow it; false, with
+// the error and the file as it was, when that fails. Part of ensureReportIndexes.
 bool ensureStockSummary(QSqlError* error = nullptr);
+// The business date a settled goods row was paid on (ckv_zc.jzrc), with its index and the stored
+// query of settled sales counting on it, and the summaries' triggers when the file has them, in
+// one transaction; rows settled before stay empty and count on their voucher date. False, with
+// the error and the file as it was, when that fails.
+bool ensureGoodsMoneyDate(QSqlError* error = nullptr);
 // Whether the file has the daily summaries with their folded key.
 bool stockSummaryKeyed();
 

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QTime>
+#include <QVariant>
 #include <cmath>
 
 namespace velk {
@@ -11,6 +12,16 @@ QString vbCStr(double value)
     if (value == 0)
         return QStringLiteral("0");
     return QString::number(value, 'g', 15);
+}
+
+QString shownText(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    // QVariant writes a double in its shortest form, with an exponent from 100000 on ("1e+05").
+    if (value.typeId() == QMetaType::Double)
+        return vbCStr(value.toDouble());
+    return value.toString();
 }
 
 QString vbStr(double value)
@@ -107,8 +118,11 @@ QString halfUpDigits(double value, int decimals)
     const QString e = QString::number(std::fabs(value), 'e', 14);
     const qsizetype at = e.indexOf(QLatin1Char('e'));
     QString digits = e.left(1) + e.mid(2, at - 2);
-    // Digit i stands for 10^(exponent - i); those down to 10^-decimals are kept.
-    const qsizetype keep = qMax(e.mid(at + 1).toInt() + decimals + 1, 0);
+    // Digit i stands for 10^(exponent - i); those down to 10^-decimals are kept. A figure whose
+    // first digit lies below the first dropped place is under half the last kept one: zero.
+    const qsizetype keep = e.mid(at + 1).toInt() + decimals + 1;
+    if (keep < 0)
+        return QStringLiteral("0");
     const bool up = keep < digits.size() && digits[keep] >= QLatin1Char('5');
     digits = digits.leftJustified(keep, QLatin1Char('0'), true);
     if (up) {
@@ -142,7 +156,7 @@ double roundHalfUp(double value, int decimals)
     if (!std::isfinite(value))
         return value;
     const double r = withPoint(halfUpDigits(value, decimals), decimals, 1).toDouble();
-    return value < 0 ? -r : r;
+    return value < 0 && r != 0 ? -r : r;
 }
 
 QString vbFormat(double value, const QString& mask)

@@ -129,6 +129,8 @@ Reminder reminderFor(const QVariant& tx, qint64 elapsedMinutes)
 void Board::load()
 {
     ensureZhdyReminderColumn();
+    // The desk's settlements write the date goods are paid on.
+    ensureGoodsMoneyDate();
     m_rows.clear();
     CachedQuery q(QStringLiteral("SELECT zhao, mc, sybj FROM zhdy ORDER BY zhao"));
     while (q.next()) {

@@ -272,11 +272,22 @@ TableCommands::SettleCommand TableCommands::settle(const SettleRequest& request)
         }
         return c;
     }
-    c.discount = checkDiscount(request.operatorName, toSingle(request.discount));
+    SettleRequest req = request;
+    // The discount box is locked for an operator who may not discount, so whatever it shows was
+    // typed by nobody: such a bill is at full price, or at the discount of the card it is on.
+    if (!mayGrantDiscount(req.operatorName, &err)) {
+        if (err.isValid()) {
+            c.discount.error = err;
+            return c;
+        }
+        req.discount = 0;
+        req.discountText = QStringLiteral("0");
+    }
+    c.discount = checkDiscount(req.operatorName, toSingle(req.discount));
     if (!c.discount.allowed)
         return c;
     c.ran = true;
-    c.settle = settleTable(request);
+    c.settle = settleTable(req);
     return c;
 }
 
@@ -411,10 +422,9 @@ TableCommands::SettleBoxes TableCommands::settleBoxes(const SettleResult& r)
     using Status = SettleResult::Status;
     SettleBoxes b;
     b.txtmony = r.chargeText();
+    // A refused card's discount is not left behind for the next try without that card.
     if (r.status == Status::Settled || r.status == Status::NoOpenBill)
         b.txtzk = QStringLiteral("0");
-    else
-        b.txtzk = r.cardDiscount;
     if (r.ok()) {
         b.txtCkvZc = r.goodsText();
         b.txtHj = r.totalText();

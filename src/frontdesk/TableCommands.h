@@ -75,7 +75,8 @@ public:
     static OpenTableResult openTable(const OpenTableRequest& request);
 
     // "jz": not in use: nothing; discount refused: the check's message; otherwise the
-    // settlement runs. settle holds its result when it ran.
+    // settlement runs. settle holds its result when it ran. For an operator who may not
+    // discount the request's discount counts as 0.
     struct SettleCommand {
         bool ran = false;
         DiscountCheck discount;
@@ -83,7 +84,7 @@ public:
     };
     static SettleCommand settle(const SettleRequest& request);
     // The front desk's amount boxes after a settlement; a box whose optional is empty keeps
-    // its text. The discount box shows a card's own discount until the settlement is done.
+    // its text. A refused settlement leaves the discount box as the cashier typed it.
     struct SettleBoxes {
         std::optional<QString> txtmony;  // time charge
         std::optional<QString> txtCkvZc; // goods total

@@ -227,8 +227,10 @@ Outcome findVoucherGoods(const QString& typed, GoodsPick& goods)
 }
 
 // A settled sale stays where it was paid: its table cannot change, and an edited counter sale
-// books the change of its amount.
-Outcome keepSettledPlace(const QString& tableText, const QSqlRecord& old, Money amount)
+// books the change of its amount and is paid on its voucher's date; goods settled with a table
+// keep the settlement's date.
+Outcome keepSettledPlace(const QString& tableText, const QSqlRecord& old, Money amount,
+                         const QString& date, VoucherFields& fields)
 {
     const QString oldTable = old.value(QStringLiteral("zhao")).toString().trimmed();
     if (tableText != oldTable)
@@ -239,6 +241,7 @@ Outcome keepSettledPlace(const QString& tableText, const QSqlRecord& old, Money 
         if (!change.isZero() && !AddIncomeRow(session().yyDate, session().czyName, change, 0,
                                               kCounterItem, kCounterCard, &err))
             return Outcome::dbError(err);
+        fields.append({QStringLiteral("jzrc"), date});
     }
     return Outcome::ok();
 }
@@ -264,11 +267,12 @@ Outcome toOpenTable(const QString& tableText, VoucherFields& fields)
     fields.append({QStringLiteral("hyid"), bill});
     fields.append({QStringLiteral("jzbj"), 0});
     fields.append({QStringLiteral("dzbj"), QVariant()});
+    fields.append({QStringLiteral("jzrc"), QVariant()});
     return Outcome::ok();
 }
 
-// Over the counter: paid now, so settled now with its income row.
-Outcome overCounter(Money amount, VoucherFields& fields)
+// Over the counter: paid now, so settled now with its income row, on the voucher's date.
+Outcome overCounter(Money amount, const QString& date, VoucherFields& fields)
 {
     QSqlError err;
     if (!AddIncomeRow(session().yyDate, session().czyName, amount, 0, kCounterItem, kCounterCard,
@@ -278,20 +282,21 @@ Outcome overCounter(Money amount, VoucherFields& fields)
     fields.append({QStringLiteral("hyid"), QVariant()});
     fields.append({QStringLiteral("jzbj"), 1});
     fields.append({QStringLiteral("dzbj"), QStringLiteral("1")});
+    fields.append({QStringLiteral("jzrc"), date});
     return Outcome::ok();
 }
 
 // Where a sale goes: its payment, and its settled place, its table or the counter.
-Outcome placeSale(const VoucherInput& in, const QSqlRecord& old, Money amount,
+Outcome placeSale(const VoucherInput& in, const QSqlRecord& old, Money amount, const QString& date,
                   VoucherFields& fields)
 {
     fields.append({QStringLiteral("fkfs"), textOrNull(in.payment)});
     const QString tableText = in.table.trimmed();
     if (!old.isEmpty() && old.value(QStringLiteral("jzbj")).toLongLong() != 0)
-        return keepSettledPlace(tableText, old, amount);
+        return keepSettledPlace(tableText, old, amount, date, fields);
     if (!tableText.isEmpty())
         return toOpenTable(tableText, fields);
-    return overCounter(amount, fields);
+    return overCounter(amount, date, fields);
 }
 
 } // namespace
@@ -366,7 +371,7 @@ Outcome Vouchers::saveChecked(const VoucherInput& in, qint64 editId, VoucherSave
         {QStringLiteral("abs"), textOrNull(in.remarks)},
     };
     if (m_mode == VoucherMode::Sale)
-        if (Outcome o = placeSale(in, old, amount, fields); !o.isOk())
+        if (Outcome o = placeSale(in, old, amount, toDbDate(date), fields); !o.isOk())
             return o;
     if (Outcome o = writeRow(fields, old, editId, res); !o.isOk())
         return o;

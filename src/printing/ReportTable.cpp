@@ -54,9 +54,9 @@ QString ReportTable::valueText(const QVariant& v, int column) const
                    ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                    : v.toString();
     case ReportTableColumn::Kind::Text:
-        return v.toString();
+        return shownText(v);
     }
-    return v.toString();
+    return shownText(v);
 }
 
 QString ReportTable::cellText(int row, int column) const

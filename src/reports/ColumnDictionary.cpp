@@ -2,13 +2,13 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
+#include "foundation/LazyQueryModel.h"
 #include "foundation/Money.h"
 #include "foundation/VbText.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 
 namespace velk {
@@ -178,11 +178,10 @@ QString dictValueText(const QVariant& value, const QString& type)
     return plainText(value);
 }
 
-ReportTable dictionaryReport(const DictReportLayout& layout, QSqlQueryModel& result,
+ReportTable dictionaryReport(const DictReportLayout& layout, LazyQueryModel& result,
                              const QDate& printDate)
 {
-    while (result.canFetchMore())
-        result.fetchMore();
+    result.fetchAll();
     ReportTable r;
     r.title = layout.title;
     r.headerLines << printDate.toString(QStringLiteral("yyyy-MM-dd"));

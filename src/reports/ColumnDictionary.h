@@ -13,9 +13,9 @@
 #include <QStringList>
 #include <QVariant>
 
-class QSqlQueryModel;
-
 namespace velk {
+
+class LazyQueryModel;
 
 struct DictColumn {
     int xh = 0;
@@ -89,7 +89,7 @@ QString dictValueText(const QVariant& value, const QString& type);
 // The report of a result shown in a grid: every row of the model (read to its end), the columns
 // of the layout found by field name, the sums of the summed columns under "合  计", and the
 // print date. Fields the result lacks print empty.
-ReportTable dictionaryReport(const DictReportLayout& layout, QSqlQueryModel& result,
+ReportTable dictionaryReport(const DictReportLayout& layout, LazyQueryModel& result,
                              const QDate& printDate);
 
 } // namespace velk

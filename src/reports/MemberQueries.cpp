@@ -123,7 +123,7 @@ QString memberQuerySql(MemberQuery query, const QString& where)
 {
     QString sql;
     if (query == MemberQuery::Summary)
-        sql = QStringLiteral("SELECT * FROM user_lb");
+        sql = QStringLiteral("SELECT *, rowid AS card_key FROM user_lb");
     else
         // Named columns: the grid and the report find them by these names. A condition on the
         // member alone reads the cards first and each card's bills by their index, instead of
@@ -135,13 +135,22 @@ QString memberQuerySql(MemberQuery query, const QString& where)
                 "user_lb.yhm AS yhm, user_lb.khao AS khao, user_lb.sfzh AS sfzh, user_lb.xb AS xb, "
                 "user_lb.csrc AS csrc, waimxd.dj AS dj, waimxd.je AS je, waimxd.czyname AS "
                 "czyname, "
-                "waimxd.rc AS rc, waimxd.sc1 AS sc1 "
+                "waimxd.rc AS rc, waimxd.sc1 AS sc1, user_lb.rowid AS card_key, "
+                "waimxd.id AS bill_key "
                 "FROM user_lb %1 waimxd ON user_lb.khao = waimxd.khao")
                 .arg(where.contains(QLatin1String("\"waimxd\".")) ? QStringLiteral("INNER JOIN")
                                                                   : QStringLiteral("CROSS JOIN"));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     return sql;
+}
+
+QStringList memberQueryKeys(MemberQuery query)
+{
+    // A card's bills follow it in the order they were written, as the card's index gives them.
+    if (query == MemberQuery::Summary)
+        return {QStringLiteral("card_key")};
+    return {QStringLiteral("card_key"), QStringLiteral("bill_key")};
 }
 
 } // namespace velk

@@ -41,8 +41,11 @@ enum class MemberQuery {
     Summary, // member accounts (user_lb)
     Detail   // member bills (waimxd with their card's user_lb row)
 };
-// The query's SQL, with " WHERE " and the condition when it is not empty.
+// The query's SQL, with " WHERE " and the condition when it is not empty. Its last columns are
+// the keys its rows are read in, a page at a time (memberQueryKeys): the card's rowid, then the
+// bill's id.
 QString memberQuerySql(MemberQuery query, const QString& where);
+QStringList memberQueryKeys(MemberQuery query);
 
 // A typed date (yyyy-M-d), or with a time of day (H:m or H:m:s), in its stored form; empty when
 // it is no real date.

@@ -63,8 +63,8 @@ QString analysisKeyHeading(AnalysisKind kind, AnalysisGrouping grouping)
 
 namespace {
 
-// The closed goods sales of the period per goods or per date from the daily summaries; empty when
-// the rows must serve.
+// The closed goods sales of the period per goods or per date paid from the daily summaries; empty
+// when the rows must serve.
 QString goodsSummarySql(const QString& key, const QDate& start, const QDate& end)
 {
     if (!start.isValid() || !end.isValid() || toDbDate(start) > toDbDate(end) ||
@@ -96,19 +96,23 @@ Analysis revenueAnalysis(AnalysisKind kind, AnalysisGrouping grouping, const QDa
         {QStringLiteral("sumje"), QStringLiteral("金  额"), K::Money, 1000, -1, Qt::AlignRight, {}},
     };
     const bool fees = kind == AnalysisKind::TableFees;
+    const bool byDate = grouping == AnalysisGrouping::ByDate;
     const QString amount = fees ? QStringLiteral("je") : QStringLiteral("amount");
+    // Goods count on the day they were paid; rows settled before that date was kept, on rc.
+    const QString date = fees ? QStringLiteral("rc") : QStringLiteral("coalesce(jzrc, rc)");
     QString from =
         fees ? QStringLiteral("waimxd WHERE ") : QStringLiteral("ckv_zc WHERE jzbj<>0 AND ");
     if (!fees || useMark)
         from += QStringLiteral("(dzbj='2' OR dzbj='3') AND ");
-    from += QStringLiteral("rc>=? AND rc<=?");
+    from += QStringLiteral("%1>=? AND %1<=?").arg(date);
     const QVariantList period{toDbDate(start), toDbDate(end)};
 
-    const QString key = grouping == AnalysisGrouping::ByDate ? QStringLiteral("rc")
-                        : fees                               ? QStringLiteral("zhao")
-                                                             : QStringLiteral("wlcode");
+    const QString key = byDate ? date : fees ? QStringLiteral("zhao") : QStringLiteral("wlcode");
     // The total is the sum of the groups' exact sums: one pass over the period's rows.
-    const QString summary = fees ? QString() : goodsSummarySql(key, start, end);
+    const QString summary =
+        fees
+            ? QString()
+            : goodsSummarySql(byDate ? QStringLiteral("rc") : QStringLiteral("wlcode"), start, end);
     CachedQuery q(!summary.isEmpty()
                       ? summary
                       : QStringLiteral("SELECT %1, %2, count(%3) FROM ")

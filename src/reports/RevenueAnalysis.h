@@ -38,7 +38,8 @@ struct Analysis {
 };
 
 // The settled table fees (bill rows of the period; only those closed by a shift close when
-// useMark) or the settled and shift-closed goods sales of the period, start and end included.
+// useMark) or the settled and shift-closed goods sales paid in the period (by the business date
+// of their settlement), start and end included.
 Analysis revenueAnalysis(AnalysisKind kind, AnalysisGrouping grouping, const QDate& start,
                          const QDate& end, bool useMark);
 

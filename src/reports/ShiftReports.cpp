@@ -70,6 +70,7 @@ bool addBillLines(ReportTable& t, const QString& sql, const QVariantList& values
     return true;
 }
 
+// Goods lines of the settled sales; the stored query's rc is the day they were paid.
 bool addGoodsLines(ReportTable& t, const QString& where, const QVariantList& values,
                    QSqlError* error)
 {

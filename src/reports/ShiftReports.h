@@ -34,13 +34,14 @@ struct Statement {
     QString totalText() const { return total().toText(); }
 };
 
-// The operator's settled bills and settled goods of the business date, with the operator's
-// table-fee and goods totals of that date.
+// The operator's settled bills and the goods the operator settled on the business date (goods
+// count on the day they were paid, whatever day they were sold), with the operator's table-fee
+// and goods totals of that date.
 Statement shiftStatement(const QString& czyName, const QDate& yyDate);
 
 // Every operator's settled bills of a business date (or, with a range, settled from `from` to
-// `to`, both included), and the settled goods of goodsDate; the table-fee total is the sum of
-// the listed bills ("0" when none).
+// `to`, both included), and the goods paid on goodsDate; the table-fee total is the sum of the
+// listed bills ("0" when none).
 Statement dailyReport(const QDate& goodsDate);
 Statement dailyReport(const QDate& goodsDate, const QDateTime& from, const QDateTime& to);
 

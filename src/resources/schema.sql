@@ -131,16 +131,25 @@ CREATE TABLE ckv_zc (
     zhao    TEXT(10),
     hyid    INTEGER,
     jzbj    INTEGER NOT NULL DEFAULT 0,
-    dzbj    TEXT
+    dzbj    TEXT,
+    jzrc    TEXT
 );
+-- rc is the day the goods left the shelf (stock); jzrc the business date they were paid on,
+-- which the money reports count: the settlement's for goods on a table, the voucher's for a
+-- counter sale, and empty for rows settled before the column was added, which count on rc.
 -- The period sums of the goods come from the daily summaries below, so the rows of a date need
--- only rc, which neither the settlement nor a close changes.
+-- only rc and the date they were paid on.
 CREATE INDEX ckv_zc_open ON ckv_zc(zhao) WHERE jzbj = 0;
 CREATE INDEX ckv_zc_rc ON ckv_zc(rc);
+CREATE INDEX ckv_zc_jzrc ON ckv_zc(coalesce(jzrc, rc));
 CREATE INDEX ckv_zc_wlcode ON ckv_zc(wlcode);
 CREATE INDEX ckv_zc_djid ON ckv_zc(dj_id);
 CREATE INDEX ckv_zc_unclosed ON ckv_zc(dzbj, czyname) WHERE dzbj='1' OR dzbj='2';
-CREATE VIEW ckv_zcall AS SELECT * FROM ckv_zc WHERE jzbj <> 0;
+-- The settled sales on the day they were paid: its rc is the money date.
+CREATE VIEW ckv_zcall AS
+    SELECT id, dj_id, coalesce(jzrc, rc) AS rc, wlcode, "count", price, amount, czyname, fkfs,
+           jsr, abs, zhao, hyid, jzbj, dzbj, jzrc
+      FROM ckv_zc WHERE jzbj <> 0;
 
 CREATE TABLE bmzd (
     bmcode   TEXT,
@@ -267,7 +276,8 @@ CREATE TABLE sfjctemp1 (
 -- own transaction: one row per goods and day (rc) with that day's figures, and the running totals
 -- of the goods through that day (t_...), so that the stock up to any date is one row away whatever
 -- the history's length. Figures are whole ten-thousandths; n counts the rows; jz_je, jz_n and jz_c
--- cover the settled rows of a closed shift (jzbj <> 0 and dzbj '2' or '3'): jz_c counts them,
+-- cover the settled rows of a closed shift (jzbj <> 0 and dzbj '2' or '3') on the day they were
+-- paid (coalesce(jzrc, rc)), so a day may hold paid goods and no row of its own: jz_c counts them,
 -- jz_n those with an amount. Most writes are of today, so the running totals touch one row.
 -- k is the goods name folded as names compare here (ASCII letters without case): the index
 -- compares it byte by byte, several times quicker than a comparison without case.
@@ -316,7 +326,7 @@ CREATE TRIGGER ckv_sr_day_delete AFTER DELETE ON ckv_sr BEGIN
            t_sr_sl = t_sr_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0),
            t_sr_je = t_sr_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
      WHERE k IS lower(OLD.wlcode) AND rc >= OLD.rc;
-    DELETE FROM ckv_day WHERE k IS lower(OLD.wlcode) AND rc = OLD.rc AND n = 0;
+    DELETE FROM ckv_day WHERE k IS lower(OLD.wlcode) AND rc = OLD.rc AND n = 0 AND jz_c = 0;
 END;
 
 CREATE TRIGGER ckv_sr_day_update AFTER UPDATE OF rc, wlcode, "count", amount ON ckv_sr
@@ -330,7 +340,7 @@ BEGIN
            t_sr_sl = t_sr_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0),
            t_sr_je = t_sr_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
      WHERE k IS lower(OLD.wlcode) AND rc >= OLD.rc;
-    DELETE FROM ckv_day WHERE k IS lower(OLD.wlcode) AND rc = OLD.rc AND n = 0;
+    DELETE FROM ckv_day WHERE k IS lower(OLD.wlcode) AND rc = OLD.rc AND n = 0 AND jz_c = 0;
     INSERT INTO ckv_day (rc, k, wlcode, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je)
     SELECT NEW.rc, lower(NEW.wlcode), NEW.wlcode, coalesce(p.t_n, 0), coalesce(p.t_sr_sl, 0), coalesce(p.t_sr_je, 0),
            coalesce(p.t_zc_sl, 0), coalesce(p.t_zc_je, 0)
@@ -356,27 +366,33 @@ CREATE TRIGGER ckv_zc_day_insert AFTER INSERT ON ckv_zc BEGIN
     UPDATE ckv_day SET n = n + (rc = NEW.rc),
            zc_sl = zc_sl + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0) ELSE 0 END,
            zc_je = zc_je + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
-           jz_je = jz_je + CASE WHEN rc = NEW.rc AND coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
-           jz_n = jz_n + (rc = NEW.rc AND coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND NEW.amount IS NOT NULL),
-           jz_c = jz_c + (rc = NEW.rc AND coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0)),
            t_n = t_n + 1,
            t_zc_sl = t_zc_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0),
            t_zc_je = t_zc_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
      WHERE k IS lower(NEW.wlcode) AND rc >= NEW.rc;
+    INSERT INTO ckv_day (rc, k, wlcode, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je)
+    SELECT coalesce(NEW.jzrc, NEW.rc), lower(NEW.wlcode), NEW.wlcode, coalesce(p.t_n, 0), coalesce(p.t_sr_sl, 0), coalesce(p.t_sr_je, 0),
+           coalesce(p.t_zc_sl, 0), coalesce(p.t_zc_je, 0)
+      FROM (SELECT 1) LEFT JOIN (SELECT * FROM ckv_day WHERE k IS lower(NEW.wlcode) AND rc < coalesce(NEW.jzrc, NEW.rc)
+                                  ORDER BY rc DESC LIMIT 1) p
+     WHERE coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND coalesce(NEW.jzrc, NEW.rc) IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ckv_day WHERE k IS lower(NEW.wlcode) AND rc = coalesce(NEW.jzrc, NEW.rc));
+    UPDATE ckv_day SET jz_je = jz_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0), jz_n = jz_n + (NEW.amount IS NOT NULL),
+           jz_c = jz_c + 1
+     WHERE coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND k IS lower(NEW.wlcode) AND rc = coalesce(NEW.jzrc, NEW.rc);
 END;
 
 CREATE TRIGGER ckv_zc_day_delete AFTER DELETE ON ckv_zc BEGIN
     UPDATE ckv_day SET n = n - (rc = OLD.rc),
            zc_sl = zc_sl - CASE WHEN rc = OLD.rc THEN coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0) ELSE 0 END,
            zc_je = zc_je - CASE WHEN rc = OLD.rc THEN coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0) ELSE 0 END,
-           jz_je = jz_je - CASE WHEN rc = OLD.rc AND coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) THEN coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0) ELSE 0 END,
-           jz_n = jz_n - (rc = OLD.rc AND coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) AND OLD.amount IS NOT NULL),
-           jz_c = jz_c - (rc = OLD.rc AND coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0)),
            t_n = t_n - 1,
            t_zc_sl = t_zc_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0),
            t_zc_je = t_zc_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
      WHERE k IS lower(OLD.wlcode) AND rc >= OLD.rc;
-    DELETE FROM ckv_day WHERE k IS lower(OLD.wlcode) AND rc = OLD.rc AND n = 0;
+    UPDATE ckv_day SET jz_je = jz_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0), jz_n = jz_n - (OLD.amount IS NOT NULL),
+           jz_c = jz_c - 1
+     WHERE coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) AND k IS lower(OLD.wlcode) AND rc = coalesce(OLD.jzrc, OLD.rc);
+    DELETE FROM ckv_day WHERE k IS lower(OLD.wlcode) AND rc IN (OLD.rc, coalesce(OLD.jzrc, OLD.rc)) AND n = 0 AND jz_c = 0;
 END;
 
 CREATE TRIGGER ckv_zc_day_update AFTER UPDATE OF rc, wlcode, "count", amount ON ckv_zc
@@ -386,14 +402,14 @@ BEGIN
     UPDATE ckv_day SET n = n - (rc = OLD.rc),
            zc_sl = zc_sl - CASE WHEN rc = OLD.rc THEN coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0) ELSE 0 END,
            zc_je = zc_je - CASE WHEN rc = OLD.rc THEN coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0) ELSE 0 END,
-           jz_je = jz_je - CASE WHEN rc = OLD.rc AND coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) THEN coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0) ELSE 0 END,
-           jz_n = jz_n - (rc = OLD.rc AND coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) AND OLD.amount IS NOT NULL),
-           jz_c = jz_c - (rc = OLD.rc AND coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0)),
            t_n = t_n - 1,
            t_zc_sl = t_zc_sl - coalesce(CAST(ROUND(OLD."count" * 10000) AS INTEGER), 0),
            t_zc_je = t_zc_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0)
      WHERE k IS lower(OLD.wlcode) AND rc >= OLD.rc;
-    DELETE FROM ckv_day WHERE k IS lower(OLD.wlcode) AND rc = OLD.rc AND n = 0;
+    UPDATE ckv_day SET jz_je = jz_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0), jz_n = jz_n - (OLD.amount IS NOT NULL),
+           jz_c = jz_c - 1
+     WHERE coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) AND k IS lower(OLD.wlcode) AND rc = coalesce(OLD.jzrc, OLD.rc);
+    DELETE FROM ckv_day WHERE k IS lower(OLD.wlcode) AND rc IN (OLD.rc, coalesce(OLD.jzrc, OLD.rc)) AND n = 0 AND jz_c = 0;
     INSERT INTO ckv_day (rc, k, wlcode, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je)
     SELECT NEW.rc, lower(NEW.wlcode), NEW.wlcode, coalesce(p.t_n, 0), coalesce(p.t_sr_sl, 0), coalesce(p.t_sr_je, 0),
            coalesce(p.t_zc_sl, 0), coalesce(p.t_zc_je, 0)
@@ -403,24 +419,51 @@ BEGIN
     UPDATE ckv_day SET n = n + (rc = NEW.rc),
            zc_sl = zc_sl + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0) ELSE 0 END,
            zc_je = zc_je + CASE WHEN rc = NEW.rc THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
-           jz_je = jz_je + CASE WHEN rc = NEW.rc AND coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0) ELSE 0 END,
-           jz_n = jz_n + (rc = NEW.rc AND coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND NEW.amount IS NOT NULL),
-           jz_c = jz_c + (rc = NEW.rc AND coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0)),
            t_n = t_n + 1,
            t_zc_sl = t_zc_sl + coalesce(CAST(ROUND(NEW."count" * 10000) AS INTEGER), 0),
            t_zc_je = t_zc_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0)
      WHERE k IS lower(NEW.wlcode) AND rc >= NEW.rc;
+    INSERT INTO ckv_day (rc, k, wlcode, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je)
+    SELECT coalesce(NEW.jzrc, NEW.rc), lower(NEW.wlcode), NEW.wlcode, coalesce(p.t_n, 0), coalesce(p.t_sr_sl, 0), coalesce(p.t_sr_je, 0),
+           coalesce(p.t_zc_sl, 0), coalesce(p.t_zc_je, 0)
+      FROM (SELECT 1) LEFT JOIN (SELECT * FROM ckv_day WHERE k IS lower(NEW.wlcode) AND rc < coalesce(NEW.jzrc, NEW.rc)
+                                  ORDER BY rc DESC LIMIT 1) p
+     WHERE coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND coalesce(NEW.jzrc, NEW.rc) IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ckv_day WHERE k IS lower(NEW.wlcode) AND rc = coalesce(NEW.jzrc, NEW.rc));
+    UPDATE ckv_day SET jz_je = jz_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0), jz_n = jz_n + (NEW.amount IS NOT NULL),
+           jz_c = jz_c + 1
+     WHERE coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND k IS lower(NEW.wlcode) AND rc = coalesce(NEW.jzrc, NEW.rc);
 END;
 
--- A shift or day close only moves a row into or out of the closed figures of its day.
-CREATE TRIGGER ckv_zc_day_close AFTER UPDATE OF jzbj, dzbj ON ckv_zc
-    WHEN coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) IS NOT coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0)
+-- A shift or day close, or a new money date, only moves a paid row into, out of or between the
+-- closed figures of the days it was paid on. The shift close of goods paid on the day they were
+-- sold, nearly every row, only adds to a day the row already has.
+CREATE TRIGGER ckv_zc_day_close AFTER UPDATE OF jzbj, dzbj, jzrc ON ckv_zc
+    WHEN NOT coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) AND coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND coalesce(NEW.jzrc, NEW.rc) IS NEW.rc
     AND OLD.rc IS NEW.rc AND OLD.wlcode IS NEW.wlcode AND OLD."count" IS NEW."count" AND OLD.amount IS NEW.amount
 BEGIN
-    UPDATE ckv_day SET jz_je = jz_je + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN 1 ELSE -1 END * coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0),
-           jz_n = jz_n + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN 1 ELSE -1 END * (NEW.amount IS NOT NULL),
-           jz_c = jz_c + CASE WHEN coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) THEN 1 ELSE -1 END
-     WHERE k IS lower(NEW.wlcode) AND rc = NEW.rc;
+    UPDATE ckv_day SET jz_je = jz_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0), jz_n = jz_n + (NEW.amount IS NOT NULL),
+           jz_c = jz_c + 1
+     WHERE coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND k IS lower(NEW.wlcode) AND rc = coalesce(NEW.jzrc, NEW.rc);
+END;
+
+CREATE TRIGGER ckv_zc_day_paid AFTER UPDATE OF jzbj, dzbj, jzrc ON ckv_zc
+    WHEN (coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) IS NOT coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) OR (coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND coalesce(OLD.jzrc, OLD.rc) IS NOT coalesce(NEW.jzrc, NEW.rc)))
+    AND NOT (NOT coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) AND coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND coalesce(NEW.jzrc, NEW.rc) IS NEW.rc)
+    AND OLD.rc IS NEW.rc AND OLD.wlcode IS NEW.wlcode AND OLD."count" IS NEW."count" AND OLD.amount IS NEW.amount
+BEGIN
+    UPDATE ckv_day SET jz_je = jz_je - coalesce(CAST(ROUND(OLD.amount * 10000) AS INTEGER), 0), jz_n = jz_n - (OLD.amount IS NOT NULL),
+           jz_c = jz_c - 1
+     WHERE coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) AND k IS lower(OLD.wlcode) AND rc = coalesce(OLD.jzrc, OLD.rc);
+    DELETE FROM ckv_day WHERE coalesce(OLD.jzbj <> 0 AND (OLD.dzbj = '2' OR OLD.dzbj = '3'), 0) AND k IS lower(OLD.wlcode) AND rc = coalesce(OLD.jzrc, OLD.rc) AND n = 0 AND jz_c = 0;
+    INSERT INTO ckv_day (rc, k, wlcode, t_n, t_sr_sl, t_sr_je, t_zc_sl, t_zc_je)
+    SELECT coalesce(NEW.jzrc, NEW.rc), lower(NEW.wlcode), NEW.wlcode, coalesce(p.t_n, 0), coalesce(p.t_sr_sl, 0), coalesce(p.t_sr_je, 0),
+           coalesce(p.t_zc_sl, 0), coalesce(p.t_zc_je, 0)
+      FROM (SELECT 1) LEFT JOIN (SELECT * FROM ckv_day WHERE k IS lower(NEW.wlcode) AND rc < coalesce(NEW.jzrc, NEW.rc)
+                                  ORDER BY rc DESC LIMIT 1) p
+     WHERE coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND coalesce(NEW.jzrc, NEW.rc) IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ckv_day WHERE k IS lower(NEW.wlcode) AND rc = coalesce(NEW.jzrc, NEW.rc));
+    UPDATE ckv_day SET jz_je = jz_je + coalesce(CAST(ROUND(NEW.amount * 10000) AS INTEGER), 0), jz_n = jz_n + (NEW.amount IS NOT NULL),
+           jz_c = jz_c + 1
+     WHERE coalesce(NEW.jzbj <> 0 AND (NEW.dzbj = '2' OR NEW.dzbj = '3'), 0) AND k IS lower(NEW.wlcode) AND rc = coalesce(NEW.jzrc, NEW.rc);
 END;
 
 

@@ -175,8 +175,8 @@ private slots:
         QTest::addColumn<double>("member");
         QTest::addColumn<double>("nonMember");
         QTest::newRow("inside") << "10:00:00" << 20.0 << 30.0;
-        QTest::newRow("on a start") << "08:00:00" << 0.0 << 0.0;
-        QTest::newRow("on an end") << "12:00:00" << 0.0 << 0.0;
+        QTest::newRow("on a start: its first second") << "08:00:00" << 20.0 << 30.0;
+        QTest::newRow("on an end: not held") << "12:00:00" << 0.0 << 0.0;
         QTest::newRow("in the gap") << "12:10:00" << 0.0 << 0.0;
         QTest::newRow("overlap: first row wins") << "13:00:00" << 40.0 << 50.0;
         QTest::newRow("outside all") << "23:00:00" << 0.0 << 0.0;
@@ -195,6 +195,32 @@ private slots:
         const QTime t = QTime::fromString(time, "HH:mm:ss");
         QTEST(GetHybz(t, 2), "member");
         QTEST(GetFhybz(t, 2), "nonMember");
+    }
+
+    // The shipped plan (table 1): each period from its first second; the plan's last period
+    // ends at 23:59:59, so that one second of the day is in no period.
+    void shippedPlanRates_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<double>("member");
+        QTest::addColumn<double>("nonMember");
+        QTest::newRow("midnight") << "00:00:00" << 15.0 << 20.0;
+        QTest::newRow("last second of the night") << "07:59:59" << 15.0 << 20.0;
+        QTest::newRow("08:00:00") << "08:00:00" << 20.0 << 30.0;
+        QTest::newRow("18:00:00") << "18:00:00" << 25.0 << 35.0;
+        QTest::newRow("23:59:59, the plan's end") << "23:59:59" << 0.0 << 0.0;
+    }
+    void shippedPlanRates()
+    {
+        TestDb db;
+        QFETCH(QString, time);
+        const QTime t = QTime::fromString(time, "HH:mm:ss");
+        QTEST(GetHybz(t, 1), "member");
+        QTEST(GetFhybz(t, 1), "nonMember");
+        QVariant start;
+        QVERIFY(periodStartAt(t, 1, start));
+        QFETCH(double, member);
+        QCOMPARE(start.isNull(), member == 0.0);
     }
 
     void rateLookupReportsNullRateAndEmptyTable()

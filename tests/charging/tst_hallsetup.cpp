@@ -94,8 +94,8 @@ private slots:
         QCOMPARE(roundHalfEven(GetFhybz(start.time(), 9) * minutes / 60.0, 2), 27.0);
         QCOMPARE(roundHalfEven(GetHybz(start.time(), 9) * minutes / 60.0, 2), 18.0);
         QCOMPARE(GetFhybz(QTime(19, 0), 9), 30.0);
-        QCOMPARE(GetFhybz(QTime(18, 0), 9), 0.0); // on a bound: strict
-        QCOMPARE(msgs.messages.size(), 3);        // plan saved, the question, plan assigned
+        QCOMPARE(GetFhybz(QTime(18, 0), 9), 30.0); // a period holds its first second
+        QCOMPARE(msgs.messages.size(), 3);         // plan saved, the question, plan assigned
 
         // Settled without a card: 90 minutes at the non-member rate of the plan.
         const SettleResult r = settleTable(SettleRequest::current("9", "", "", "0", "0"));

@@ -276,6 +276,40 @@ private slots:
         QCOMPARE(count("zhao=21 AND fwfl=12.5 AND zxjffz=0 AND zdxffz=60"), 1);
     }
 
+    // The deposit shows as a figure in its box and in the browse grid; an Edit walked through
+    // with Enter, nothing typed, stores the row as it was.
+    void depositShowsAsAFigure_data()
+    {
+        QTest::addColumn<double>("deposit");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("hundred thousand") << 100000.0 << "100000";
+        QTest::newRow("million") << 1000000.0 << "1000000";
+        QTest::newRow("ten-thousandths") << 0.0005 << "0.0005";
+    }
+    void depositShowsAsAFigure()
+    {
+        QFETCH(double, deposit);
+        QFETCH(QString, shown);
+        TestDb db;
+        MessageRecorder msgs;
+        db.exec("UPDATE zhdy SET fwfl=? WHERE zhao=8", {deposit});
+        const QStringList before = sqlRows("SELECT * FROM zhdy ORDER BY zhao");
+        Form_whdy w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(box(&w, 3)->text(), shown);
+        QCOMPARE(w.findChild<QTableWidget*>("DaGridLy")->item(7, 3)->text(), shown);
+        key(w, "Edit");
+        for (int i = 0; i <= 5; ++i) {
+            box(&w, i)->setFocus();
+            enter(box(&w, i));
+        }
+        QVERIFY2(msgs.messages.isEmpty(), qPrintable(msgs.texts().join('|')));
+        QCOMPARE(sqlRows("SELECT * FROM zhdy ORDER BY zhao"), before);
+        QCOMPARE(scalar("SELECT typeof(fwfl) FROM zhdy WHERE zhao=8").toString(),
+                 QStringLiteral("real"));
+    }
+
     void enterChainAddsRowAfterRow()
     {
         TestDb db;

@@ -137,6 +137,69 @@ private slots:
         QTEST(je.intHdje().toDouble(), "second");
     }
 
+    // On the shipped plan: a period holds its first second, for a stay opened on it and for
+    // the present moment; a span of 0 minutes into the present period shows nothing of it.
+    void shippedPlanFirstSeconds_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("kind"); // "" = no card
+        QTest::addColumn<int>("grace");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("second");
+        auto row = [](const char* name, QString start, QString now, QString kind, int grace,
+                      int unit, int mode, double total, double first, double second) {
+            QTest::newRow(name) << start << now << kind << grace << unit << mode << total << first
+                                << second;
+        };
+        row("opened 00:00:00, at 09:00", "00:00:00", "09:00:00", "", 5, 0, 0, 190, 160, 30);
+        row("opened 00:00:00, 优惠卡", "00:00:00", "09:00:00", "优惠卡", 5, 0, 0, 140, 120, 20);
+        row("opened 08:00:00, at 19:00", "08:00:00", "19:00:00", "", 5, 0, 0, 335, 300, 35);
+        row("opened 08:00:00, 现金优惠卡", "08:00:00", "19:00:00", "现金优惠卡", 5, 0, 0, 225, 200,
+            25);
+        row("opened 18:00:00, after midnight", "2026-03-01 18:00:00", "01:00:00", "", 5, 0, 0, 230,
+            210, 20);
+        row("opened 18:00:00, 优惠卡", "2026-03-01 18:00:00", "01:00:00", "优惠卡", 5, 0, 0, 165,
+            150, 15);
+        row("opened 18:00:00, within its period", "18:00:00", "19:00:00", "", 5, 0, 0, 35, 0, 0);
+        row("now 18:00:00", "17:00:00", "18:00:00", "", 5, 0, 0, 30, 30, 0);
+        row("now 00:00:00", "2026-03-01 23:00:00", "00:00:00", "", 5, 0, 0, 35, 35, 0);
+        row("now 18:00:00: no unit for 0 minutes", "17:00:00", "18:00:00", "", 0, 15, 2, 30, 30, 0);
+    }
+    void shippedPlanFirstSeconds()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, now);
+        QFETCH(QString, kind);
+        QFETCH(int, grace);
+        QFETCH(int, unit);
+        QFETCH(int, mode);
+        TestDb db;
+        MessageRecorder rec;
+        params().freeMinutes = static_cast<qint16>(grace);
+        params().minChargeMode = static_cast<qint16>(mode);
+        params().settlePrecision = 0;
+        db.exec("UPDATE zhdy SET zdxffz=0, zxjffz=? WHERE zhao=1", {unit});
+        const QString card = kind.isEmpty() ? QString() : QStringLiteral("C1");
+        if (!kind.isEmpty())
+            addCard(db, kind);
+        const QString d = "2026-03-02 ";
+        addOpenBill(db, 1, start.size() == 8 ? d + start : start, card);
+        FakeClock clock(dt(qPrintable(d + now)));
+
+        ClsDQje je;
+        je.setStrkh(card);
+        je.setStrZh("1");
+        showOutcome(je.GETJe());
+        QVERIFY(rec.messages.isEmpty());
+        QTEST(je.intzje().toDouble(), "total");
+        QTEST(je.intQdje().toDouble(), "first");
+        QTEST(je.intHdje().toDouble(), "second");
+    }
+
     void databaseErrorIsShown()
     {
         TestDb db;

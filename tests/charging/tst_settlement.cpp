@@ -140,8 +140,29 @@ private slots:
         row("start in a gap", "12:10:00", "13:10:00",
             "08:00:00-12:00:00=20/30;12:30:00-18:00:00=20/30", 0, 0, 5, 0, 0, "", 0, 0, "0", "20",
             2, " 0: 30", 0.5, 0, 0, 20, "现金", -1);
-        row("start on a period bound", "18:00:00", "19:00:00", "", 0, 0, 5, 0, 0, "", 0, 0, "0",
-            "35", 2, " 0: 0", 0, 0, 0, 35, "现金", -1);
+        // A period holds its first second: a stay opened on it is charged as one opened a second
+        // later, and a settlement on it owes nothing of the period it reaches.
+        row("opened on a period's first second", "18:00:00", "19:00:00", "", 0, 0, 5, 0, 0, "", 0,
+            0, "0", "35", 1, " 1: 0", 1, 35, 35, -1, "现金", -1);
+        row("opened 00:00:00, settled 09:00", "00:00:00", "09:00:00", "", 0, 0, 5, 0, 0, "", 0, 0,
+            "0", "190", 2, " 8: 0", 8, 20, 160, 30, "现金", -1);
+        row("opened 00:00:00, member", "00:00:00", "09:00:00", "", 0, 0, 5, 0, 0, "优惠卡", 0, 0,
+            "0", "140", 2, " 8: 0", 8, 15, 120, 20, "现金", -1);
+        row("opened 08:00:00, settled 19:00", "08:00:00", "19:00:00", "", 0, 0, 5, 0, 0, "", 0, 0,
+            "0", "335", 2, " 10: 0", 10, 30, 300, 35, "现金", -1);
+        row("opened 08:00:00, member, debited", "08:00:00", "19:00:00", "", 0, 0, 5, 0, 0,
+            "现金优惠卡", 0, 1000, "0", "225", 2, " 10: 0", 10, 20, 200, 25, "刷卡", 775);
+        row("opened 18:00:00, settled after midnight", "2026-03-01 18:00:00", "01:00:00", "", 0, 0,
+            5, 0, 0, "", 0, 0, "0", "230", 2, " 6: 0", 6, 35, 210, 20, "现金", -1);
+        row("opened 18:00:00, member, after midnight", "2026-03-01 18:00:00", "01:00:00", "", 0, 0,
+            5, 0, 0, "优惠卡", 0, 0, "0", "165", 2, " 6: 0", 6, 25, 150, 15, "现金", -1);
+        row("settled on a period's first second", "17:00:00", "18:00:00", "", 0, 0, 5, 0, 0, "", 0,
+            0, "0", "30", 2, " 1: 0", 1, 30, 30, 0, "现金", -1);
+        row("00:00:00 to 08:00:00, member", "00:00:00", "08:00:00", "", 0, 0, 5, 0, 0, "优惠卡", 0,
+            0, "0", "120", 2, " 8: 0", 8, 15, 120, 0, "现金", -1);
+        // Its span of 0 minutes gets no unit, even where grace 0 gives an exact multiple one.
+        row("settled on a first second: no unit", "17:00:00", "18:00:00", "", 0, 15, 0, 2, 0, "", 0,
+            0, "0", "30", 2, " 1: 0", 1, 30, 30, 0, "现金", -1);
         // No period holds the present moment while the rates differ: one segment at the start rate.
         row("now on a period end", "17:00:00", "23:59:59", "", 0, 0, 5, 0, 0, "", 0, 0, "0", "210",
             1, " 6: 60", 7, 30, 210, -1, "现金", -1);
@@ -228,7 +249,7 @@ private slots:
             const QString boundary = got[0][2].toString();
             QCOMPARE(boundary.left(10), end.left(10));
             QCOMPARE(
-                scalar("SELECT count(*) FROM jfbz WHERE zhao=1 AND kssj=? AND kssj<? AND jssj>?",
+                scalar("SELECT count(*) FROM jfbz WHERE zhao=1 AND kssj=? AND kssj<=? AND jssj>?",
                        {boundary.right(8), end.right(8), end.right(8)})
                     .toInt(),
                 1);
@@ -319,6 +340,44 @@ private slots:
         QCOMPARE(scalar("SELECT dzbj FROM ckv_zc WHERE id=5").toString(), QString("2"));
     }
 
+    // Goods are paid on the settling desk's business date, whatever day they were sold: a table
+    // open across the day close pays on the next one. The day they left the shelf stays.
+    void goodsArePaidOnTheBusinessDate_data()
+    {
+        QTest::addColumn<QString>("sold");
+        QTest::addColumn<QString>("businessDate");
+        QTest::newRow("sold the same day") << "2026-03-09"
+                                           << "2026-03-09";
+        QTest::newRow("sold before the day close") << "2026-03-09"
+                                                   << "2026-03-10";
+    }
+    void goodsArePaidOnTheBusinessDate()
+    {
+        QFETCH(QString, sold);
+        QFETCH(QString, businessDate);
+        TestDb db;
+        apply({});
+        db.exec("INSERT INTO ckv_zc(rc,wlcode,\"count\",price,amount,zhao,jzbj) "
+                "VALUES(?,'可乐',5,23.5,117.5,'5',0), (?,'香烟',1,24,24,'5',0)",
+                {sold, sold});
+        // Paid before: keeps its date (none, from a file of an earlier build).
+        db.exec("INSERT INTO ckv_zc(rc,wlcode,amount,zhao,czyname,jzbj,dzbj) "
+                "VALUES('2026-03-01','可乐',5,'5','system',1,'3')");
+        addOpenBill(db, 5, "2026-03-09 22:30:00");
+        session().czyName = "wang";
+        session().yyDate = QDate::fromString(businessDate, Qt::ISODate);
+        FakeClock clock(dt("2026-03-10 00:30:00"));
+        QVERIFY(settleTable(SettleRequest::current("5", "", "", "0", "0")).ok());
+        QSqlQuery q =
+            execSql("SELECT rc || '|' || coalesce(jzrc, '-') || '|' || czyname || '|' || dzbj "
+                    "FROM ckv_zc ORDER BY id");
+        QStringList rows;
+        while (q.next())
+            rows << q.value(0).toString();
+        const QString paid = sold + "|" + businessDate + "|wang|1";
+        QCOMPARE(rows, (QStringList{paid, paid, "2026-03-01|-|system|3"}));
+    }
+
     void tableWithoutGoodsShowsZeroGoods()
     {
         TestDb db;
@@ -399,7 +458,7 @@ private slots:
             << "1"
             << "S1"
             << "1" << int(S::BalanceShort) << "金额不足，请先存款！" << excl << "204"
-            << "8.5";
+            << "-";
         QTest::newRow("no open bill") << "2"
                                       << ""
                                       << "" << int(S::NoOpenBill) << "" << info << "-"

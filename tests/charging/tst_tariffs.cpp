@@ -4,6 +4,7 @@
 #include "charging/ui/FrmsFbzFA.h"
 #include "charging/ui/PeriodGrid.h"
 #include "foundation/Database.h"
+#include "foundation/Session.h"
 #include "support/WindowSupport.h"
 
 #include <QComboBox>
@@ -110,6 +111,27 @@ private slots:
         QVERIFY(msgs.messages.isEmpty());
     }
 
+    // Rates of any size show as figures in the grid.
+    void ratesShowAsFigures_data()
+    {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("hundred thousand") << 100000.0 << "100000";
+        QTest::newRow("million") << 1000000.0 << "1000000";
+        QTest::newRow("ten-thousandths") << 0.0005 << "0.0005";
+    }
+    void ratesShowAsFigures()
+    {
+        QFETCH(double, rate);
+        QFETCH(QString, shown);
+        TestDb db;
+        MessageRecorder msgs;
+        db.exec("UPDATE jfbz SET hybz=?, fhybz=?", {rate, rate});
+        FrmsFbz w;
+        QCOMPARE(grid(&w)->item(0, 1)->text(), shown);
+        QCOMPARE(grid(&w)->item(0, 2)->text(), shown);
+    }
+
     void periodsRefusedRowsChangeNothing_data()
     {
         QTest::addColumn<QStringList>("cells");
@@ -197,6 +219,35 @@ private slots:
         click(&w, "cmdgy");
         QCOMPARE(grid(&w)->rowCount(), 22);
         QCOMPARE(grid(&w)->item(0, 3)->text(), QStringLiteral("00:01:00"));
+    }
+
+    // The plan button is open only to an operator whose rights hold zhda F, as the front desk's
+    // "&8.计费方案设定" is.
+    void planButtonNeedsItsRight_data()
+    {
+        QTest::addColumn<QVariant>("zhda"); // invalid: the group not granted
+        QTest::addColumn<bool>("open");
+        QTest::newRow("every letter") << QVariant("ABCDEF") << true;
+        QTest::newRow("F alone") << QVariant("F") << true;
+        QTest::newRow("all but F") << QVariant("ABCDE") << false;
+        QTest::newRow("group granted, no item") << QVariant(" ") << false;
+        QTest::newRow("group not granted") << QVariant() << false;
+        QTest::newRow("small f") << QVariant("f") << false;
+    }
+    void planButtonNeedsItsRight()
+    {
+        QFETCH(QVariant, zhda);
+        QFETCH(bool, open);
+        TestDb db;
+        session().rights.clear();
+        session().rights.insert("fjda", "ABC");
+        if (zhda.isValid())
+            session().rights.insert("zhda", zhda.toString());
+        FrmsFbz w;
+        DialogAnswerer answerer([](QDialog*) { return int(QDialog::Rejected); });
+        QCOMPARE(on(&w, "Command1"), open);
+        click(&w, "Command1");
+        QCOMPARE(answerer.seen, open ? QStringList{"FrmsFbzFA_modal"} : QStringList{});
     }
 
     void planWindowAlreadyOpenIsBroughtToTheFront()

@@ -193,6 +193,58 @@ private slots:
         QCOMPARE(dump("jfbzfa"), before);
     }
 
+    // Sales rows of an earlier build get the day they are paid on, with its index and a stored
+    // query of settled sales counting on it, in one step; rows settled before keep it empty and
+    // count on their voucher date. A step that fails halfway leaves the file as it was.
+    void goodsMoneyDate_data()
+    {
+        QTest::addColumn<bool>("nameTaken");
+        QTest::newRow("added") << false;
+        QTest::newRow("index name taken: nothing changes") << true;
+    }
+    void goodsMoneyDate()
+    {
+        QFETCH(bool, nameTaken);
+        QStringList old = {
+            "CREATE TABLE ckv_zc (id INTEGER PRIMARY KEY AUTOINCREMENT, dj_id INTEGER, rc TEXT, "
+            "wlcode TEXT, \"count\" REAL, price REAL, amount REAL, czyname TEXT, fkfs TEXT, "
+            "jsr TEXT, abs TEXT, zhao TEXT, hyid INTEGER, jzbj INTEGER NOT NULL DEFAULT 0, "
+            "dzbj TEXT)",
+            "CREATE VIEW ckv_zcall AS SELECT * FROM ckv_zc WHERE jzbj <> 0",
+            "INSERT INTO ckv_zc(rc, wlcode, amount, czyname, zhao, jzbj, dzbj) VALUES"
+            "('2026-03-09', '可乐', 5, 'li', '5', 1, '3'), ('2026-03-09', '香烟', 24, 'li', '5', "
+            "0, NULL)"};
+        if (nameTaken)
+            old << "CREATE INDEX ckv_zc_jzrc ON ckv_zc(abs)";
+        OldDb db(old);
+        QVERIFY(db.ok());
+        const QString rows = dump("ckv_zc");
+        QCOMPARE(ensureGoodsMoneyDate(), !nameTaken);
+        QCOMPARE(columnExists("ckv_zc", "jzrc"), !nameTaken);
+        QCOMPARE(at("SELECT count(*) FROM ckv_zcall").toInt(), 1);
+        if (nameTaken) {
+            QCOMPARE(dump("ckv_zc"), rows);
+            QCOMPARE(at("SELECT sql FROM sqlite_master WHERE name='ckv_zcall'").toString(),
+                     QString("CREATE VIEW ckv_zcall AS SELECT * FROM ckv_zc WHERE jzbj <> 0"));
+            return;
+        }
+        QCOMPARE(dump("ckv_zc"), QString(rows).replace("|\n", "|<null>|\n"));
+        // Paid the next day from now on; the row of the earlier build stays on its own date.
+        execSql("UPDATE ckv_zc SET jzbj=1, dzbj='1', czyname='wang', jzrc='2026-03-10' WHERE "
+                "wlcode='香烟'");
+        QSqlQuery q = execSql("SELECT rc || ' ' || wlcode FROM ckv_zcall ORDER BY id");
+        QStringList paid;
+        while (q.next())
+            paid << q.value(0).toString();
+        QCOMPARE(paid, (QStringList{"2026-03-09 可乐", "2026-03-10 香烟"}));
+        QVERIFY(at("SELECT count(*) FROM sqlite_master WHERE type='index' AND name='ckv_zc_jzrc' "
+                   "AND sql LIKE '%coalesce(jzrc, rc)%'")
+                    .toInt() == 1);
+        const QString after = dump("ckv_zc");
+        QVERIFY(ensureGoodsMoneyDate());
+        QCOMPARE(dump("ckv_zc"), after);
+    }
+
     void shippedDatabaseNeedsNoUpgrade()
     {
         TestDb db;

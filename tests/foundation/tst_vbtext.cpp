@@ -1,6 +1,7 @@
 #include "foundation/VbText.h"
 
 #include <QTest>
+#include <QVariant>
 
 using namespace velk;
 
@@ -34,6 +35,29 @@ private slots:
         QFETCH(QString, cstr);
         QCOMPARE(vbStr(value), str);
         QCOMPARE(vbCStr(value), cstr);
+    }
+
+    // A stored value as a box, a grid or a page shows it.
+    void shownValues_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("real hundred thousand") << QVariant(100000.0) << "100000";
+        QTest::newRow("real million") << QVariant(1000000.0) << "1000000";
+        QTest::newRow("real ten-thousandths") << QVariant(0.0005) << "0.0005";
+        QTest::newRow("real noise") << QVariant(0.1 + 0.2) << "0.3";
+        QTest::newRow("real negative") << QVariant(-2.5) << "-2.5";
+        QTest::newRow("whole") << QVariant(qlonglong(100000)) << "100000";
+        QTest::newRow("text kept as stored") << QVariant(QStringLiteral("1e+05")) << "1e+05";
+        QTest::newRow("code with zeros") << QVariant(QStringLiteral("007")) << "007";
+        QTest::newRow("null") << QVariant(QMetaType(QMetaType::Double)) << "";
+        QTest::newRow("invalid") << QVariant() << "";
+    }
+    void shownValues()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(shownText(value), text);
     }
 
     void val_data()
@@ -73,6 +97,10 @@ private slots:
         QTest::newRow("fen half even") << 1.005 << 2 << 1.0 << 1.01;
         QTest::newRow("not a half") << 27.4999 << 0 << 27.0 << 27.0;
         QTest::newRow("just under a half") << 0.4999996 << 0 << 0.0 << 0.0;
+        // A figure rounds by its true place, not by its leading digit.
+        QTest::newRow("a tenth of the place") << 0.05 << 0 << 0.0 << 0.0;
+        QTest::newRow("below the first dropped place") << 0.0006 << 2 << 0.0 << 0.0;
+        QTest::newRow("negative below the first dropped place") << -0.0009 << 2 << 0.0 << 0.0;
     }
     void rounding()
     {
@@ -128,6 +156,22 @@ private slots:
                                      << "3";
         QTest::newRow("whole places written") << 5.5 << "00.00"
                                               << "05.50";
+        // Figures whose first digit lies below the first dropped place are zero, whatever that
+        // digit.
+        QTest::newRow("six hundredths of a fen") << 0.0006 << "0.00"
+                                                 << "0.00";
+        QTest::newRow("nine hundredths of a fen") << 0.0009 << "#####0.00"
+                                                  << "0.00";
+        QTest::newRow("binary residue of a zero sum") << -9.09e-13 << "##0.00"
+                                                      << "0.00";
+        QTest::newRow("binary residue above zero") << 5.55e-17 << "##0.00"
+                                                   << "0.00";
+        QTest::newRow("percent far below") << 0.000006 << "#####0.00%"
+                                           << "0.00%";
+        QTest::newRow("negative percent far below") << -0.000009 << "#####0.00%"
+                                                    << "0.00%";
+        QTest::newRow("whole mask far below") << 0.05 << "0"
+                                              << "0";
     }
     void format()
     {

@@ -12,9 +12,12 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QScreen>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace velk;
 using namespace velk::test;
@@ -371,6 +374,53 @@ private slots:
         QVERIFY(!watch);
         QVERIFY(!d.desk->locked());
         QVERIFY(d.desk->Timer2()->isActive() && d.desk->Timer3()->isActive());
+    }
+
+    // The lock covers the whole screen of the frame, not the frame, as a window no window
+    // manager handles; put aside, minimized or hidden it comes back; the board behind it is
+    // hidden until the unlock and is there again after it.
+    void lockCoversTheScreenUntilUnlocked()
+    {
+        Cards d;
+        d.start();
+        Form_main* frame = Form_main::instance();
+        frame->showNormal();
+        frame->setGeometry(40, 60, 500, 400);
+        const QRect screen = frame->screen()->geometry();
+        QVERIFY(d.desk->FlGrid()->isVisible() && d.desk->Txtkhao()->isVisible());
+
+        d.desk->runCommand("Sd");
+        Formstop* f = Formstop::instance();
+        QVERIFY(f && f->isVisible());
+        QCOMPARE(f->geometry(), screen);
+        for (Qt::WindowType flag :
+             {Qt::X11BypassWindowManagerHint, Qt::WindowStaysOnTopHint, Qt::FramelessWindowHint})
+            QVERIFY(f->windowFlags().testFlag(flag));
+        for (QWidget* w :
+             {static_cast<QWidget*>(d.desk->FlGrid()), static_cast<QWidget*>(d.desk->ListView1()),
+              static_cast<QWidget*>(d.desk->Txtkhao()), static_cast<QWidget*>(d.desk->TxtHj())})
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+
+        f->move(f->pos() + QPoint(300, 200));
+        QTRY_COMPARE(f->geometry(), screen);
+        f->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!(f->windowState() & Qt::WindowMinimized));
+        f->hide();
+        QTRY_VERIFY(f->isVisible());
+        QCOMPARE(f->geometry(), screen);
+        QVERIFY(!d.desk->FlGrid()->isVisible());
+
+        // Unlocked as ever: Enter, the code within the countdown, "解除锁定".
+        QTest::keyClick(f, Qt::Key_Return);
+        QTest::keyClicks(f->Text1(), "8");
+        f->onTimer2();
+        QPointer<Formstop> watch(f);
+        f->Command1()->click();
+        flushDeletes();
+        QVERIFY(!watch);
+        QVERIFY(d.desk->FlGrid()->isVisible() && d.desk->Txtkhao()->isVisible());
+        QVERIFY(d.desk->TxtHj()->isVisible());
+        QVERIFY(!d.desk->locked());
     }
 
     // The countdown refuses a wrong code (a blank too), accepts the code up to the tick showing 0,

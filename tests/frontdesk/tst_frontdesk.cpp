@@ -79,8 +79,8 @@ const Entry kEntries[] = {
     {"find_2", "&2.当日营业报告", true},
     {"find_3", "&3.营业收入统计", true},
     {"find_4", "&4.商品销售统计", true},
-    {"find_5", "&5.会员消费明细", false},
-    {"find_6", "&6.会员消费汇总", false},
+    {"find_5", "&5.会员消费明细", true},
+    {"find_6", "&6.会员消费汇总", true},
     {"czygl_1", "&1.操作员设置", true},
     {"czygl_2", "&2.操作员口令变更", false},
     {"czygl_3", "&3.操员日志", true},
@@ -89,10 +89,11 @@ const Entry kEntries[] = {
     {"help_3", "&3.常见问题回答", false},
 };
 
-// Entries that open windows of their own: each gets a dummy handler in the rights table.
+// Entries that open windows of their own, and the toolbar's counter sale: each gets a dummy
+// handler in the rights table.
 QStringList windowEntries()
 {
-    QStringList names;
+    QStringList names{"Xs"};
     for (const Entry& e : kEntries) {
         const QString n = QString::fromLatin1(e.name);
         if (!n.startsWith("menu_yygl") && !n.startsWith("help") && n != "mset_3" &&
@@ -247,12 +248,14 @@ private slots:
             << QVariant("ABCDEF") << none << none << none
             << QStringList{"gl_1", "mset_2", "mset_4", "mset_5", "mset_6", "mset_8"};
         QTest::newRow("fjda C and A")
-            << none << QVariant("CA") << none << none << QStringList{"spgl_1", "spgl_3"};
+            << none << QVariant("CA") << none << none << QStringList{"Xs", "spgl_1", "spgl_3"};
         QTest::newRow("zwcl B") << none << none << QVariant("B") << none << QStringList{"czygl_3"};
         QTest::newRow("xtgl D, A, repeated")
             << none << none << none << QVariant("DADA") << QStringList{"find_1", "find_4"};
+        QTest::newRow("xtgl E and F: the member queries")
+            << none << none << none << QVariant("FE") << QStringList{"find_5", "find_6"};
         QTest::newRow("letters without entries")
-            << QVariant("GH") << QVariant("DEF") << QVariant("CZ") << QVariant("EF")
+            << QVariant("GH") << QVariant("DEF") << QVariant("CZ") << QVariant("GH")
             << QStringList{};
         QTest::newRow("small letters and others")
             << QVariant("abc") << QVariant(" b-") << QVariant("a") << QVariant("1B")

@@ -105,6 +105,80 @@ private slots:
         QCOMPARE(count, 1);
     }
 
+    // Every way into a window that a right guards is shut to an operator who has every right
+    // but that one: the entry or button is disabled, and pressing it opens nothing.
+    void pathWithoutItsRightIsShut_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("window");
+        struct Row {
+            const char *field, *letter, *path, *window;
+        };
+        const Row rows[] = {
+            {"zhda", "A", "gl_1", "Form_hyzl"},
+            {"zhda", "B", "mset_2", "Form_whdy"},
+            {"zhda", "C", "mset_4", "FrmsFbz"},
+            {"zhda", "D", "mset_6", "FrmClearData"},
+            {"zhda", "E", "mset_5", "FrmstcsSET"},
+            {"zhda", "F", "mset_8", "FrmsFbzFA"},
+            {"zhda", "F", "FrmsFbz.Command1", "FrmsFbzFA"},
+            {"fjda", "A", "spgl_1", "Form_spbmdy"},
+            {"fjda", "B", "spgl_2", "Form_spgl_sr"},
+            {"fjda", "C", "spgl_3", "Form_spgl_zc"},
+            {"fjda", "C", "Xs", "Form_spgl_zc"},
+            {"zwcl", "A", "czygl_1", "Frm_czy_setup"},
+            {"zwcl", "B", "czygl_3", "Frm_czyrz"},
+            {"xtgl", "A", "find_1", "Form_dtrb"},
+            {"xtgl", "B", "find_2", "Form_rb"},
+            {"xtgl", "C", "find_3", "Form_yyfx"},
+            {"xtgl", "D", "find_4", "Form_yyfxsp"},
+            {"xtgl", "E", "find_5", "FrmHYxfFind"},
+            {"xtgl", "F", "find_6", "FrmHYxfHz"},
+        };
+        for (const Row& r : rows)
+            QTest::addRow("%s %s %s", r.field, r.letter, r.path)
+                << r.field << r.letter << r.path << r.window;
+    }
+    void pathWithoutItsRightIsShut()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, letter);
+        QFETCH(QString, path);
+        QFETCH(QString, window);
+        Desk d;
+        DialogAnswerer answers([](QDialog*) { return int(QDialog::Accepted); });
+        QVariantList rights;
+        for (const char* f : {"zhda", "fjda", "zwcl", "xtgl"}) {
+            QString letters("ABCDEFGHIJ");
+            if (f == field)
+                letters.remove(letter);
+            rights << letters;
+        }
+        d.db.exec("INSERT INTO czyzd (czy_name, czy_pass, sys_tag, zk, zhda, fjda, zwcl, xtgl) "
+                  "VALUES ('李四', NULL, 0, 0, ?, ?, ?, ?)",
+                  rights);
+        Form_menu* desk = d.login(QString(), QStringLiteral("李四"));
+        QVERIFY(desk);
+
+        if (path == "FrmsFbz.Command1") {
+            // The tariff periods window's own button to the plans.
+            desk->action("mset_4")->trigger();
+            QWidget* periods = Form_main::instance()->findSubWindow("FrmsFbz");
+            QVERIFY(periods);
+            auto* plans = periods->findChild<QPushButton*>("Command1");
+            QVERIFY(!plans->isEnabled());
+            plans->click();
+        } else {
+            QVERIFY(!desk->action(path)->isEnabled());
+            desk->action(path)->trigger();
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!Form_main::instance()->findSubWindow(window));
+        QCOMPARE(answers.seen, QStringList{});
+    }
+
     // The modal entry runs its dialog; the backup entry writes a backup beside the file.
     void modalEntriesAndBackup()
     {

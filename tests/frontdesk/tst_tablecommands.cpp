@@ -35,9 +35,18 @@ private slots:
         QTest::newRow("member card: member and non-member") << "C1"
                                                             << "1"
                                                             << "19:00:00" << false << 25.0 << 35.0;
+        QTest::newRow("a period's first second: its rates") << "C1"
+                                                            << "1"
+                                                            << "18:00:00" << true << 25.0 << 35.0;
+        QTest::newRow("midnight: the night's rate") << ""
+                                                    << ""
+                                                    << "00:00:00" << true << 20.0 << 20.0;
+        QTest::newRow("08:00:00: the day's rate") << ""
+                                                  << ""
+                                                  << "08:00:00" << true << 30.0 << 30.0;
         QTest::newRow("outside every period: 0") << ""
                                                  << ""
-                                                 << "18:00:00" << true << 0.0 << 0.0;
+                                                 << "23:59:59" << true << 0.0 << 0.0;
     }
     void open()
     {

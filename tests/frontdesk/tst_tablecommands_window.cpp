@@ -530,6 +530,127 @@ private slots:
         QCOMPARE(openBillsOfC1(), 1);
     }
 
+    // After a settled bill the boxes are those of the freed table, as a click on it shows them,
+    // while the settled amounts stay on show: the next guests at the same table are neither
+    // opened on the member's card nor given the last guests' deposit.
+    void boxesAfterASettledBill_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("memberDeposit"); // 会员押金金额; empty: as shipped
+        QTest::newRow("member card") << "C1"
+                                     << "";
+        QTest::newRow("member card, deposit parameter set") << "C1"
+                                                            << "30";
+        QTest::newRow("no card") << ""
+                                 << "";
+        QTest::newRow("no card, deposit parameter set") << ""
+                                                        << "30";
+    }
+    void boxesAfterASettledBill()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, memberDeposit);
+        Desk d;
+        addCard(d.db, "现金卡", 0, 500);
+        if (!memberDeposit.isEmpty()) {
+            d.db.exec("UPDATE stcs SET valuenr=? WHERE lx='st' AND sm='会员押金金额'",
+                      {memberDeposit});
+            d.db.reloadParameters();
+        }
+        const QString proposal = QString::number(params().memberDeposit);
+        QVERIFY(proposal != "100");
+        d.open();
+        d.printing(false);
+        d.openTable(1, card, card.isEmpty() ? "" : "1", "100");
+        d.clock.advanceMinutes(60);
+        d.press("jz");
+        QVERIFY2(d.messages.messages.isEmpty(), qPrintable(d.messages.lastText()));
+        QVERIFY(!TableInUse("1"));
+        QCOMPARE(d.desk->currentTable(), QStringLiteral("1"));
+        QCOMPARE(d.desk->Txtmony()->text(), QStringLiteral("30"));
+        QCOMPARE(d.desk->TxtHj()->text(), QStringLiteral("30"));
+        QCOMPARE(d.desk->Txtkhao()->text(), QString());
+        QCOMPARE(d.desk->Txtpassword()->text(), QString());
+        QCOMPARE(d.desk->Txtyj()->text(), proposal);
+        QCOMPARE(d.desk->Txtzk()->text(), QStringLiteral("0"));
+
+        // The next guests, straight away: a cash bill with the proposed deposit.
+        d.press("js");
+        QVERIFY2(d.messages.messages.isEmpty(), qPrintable(d.messages.lastText()));
+        QCOMPARE(scalar("SELECT count(*) FROM waimxd WHERE zhao=1 AND jsrc IS NULL").toInt(), 1);
+        QCOMPARE(scalar("SELECT count(*) FROM waimxd WHERE khao='C1' AND jsrc IS NULL").toInt(), 0);
+        QCOMPARE(tableRow(1), "1/" + proposal + ".0/0.0");
+        QCOMPARE(scalar("SELECT yk FROM user_lb WHERE khao='C1'").toDouble(),
+                 card.isEmpty() ? 500.0 : 470.0);
+    }
+
+    // A stored-value card with a discount of its own is refused for want of balance; the
+    // cashier takes the card away and settles the table as cash. The card's discount stays with
+    // the card: the cash bill is at the discount the operator typed, and at full price for an
+    // operator who may not discount, whatever the locked box shows.
+    void cashBillAfterARefusedDiscountCard_data()
+    {
+        QTest::addColumn<double>("operatorZk"); // 0: the discount box is locked
+        QTest::addColumn<QString>("shown");     // the discount box before the cash settle
+        QTest::addColumn<QString>("mony");
+        QTest::addColumn<QString>("discount"); // as the ticket prints it
+        // Two hours at the non-member rate 30.
+        QTest::newRow("may not discount") << 0.0 << ""
+                                          << "60"
+                                          << "0";
+        QTest::newRow("may not discount, the locked box showing a rate") << 0.0 << "5"
+                                                                         << "60"
+                                                                         << "0";
+        QTest::newRow("may discount, typing none") << 5.0 << ""
+                                                   << "60"
+                                                   << "0";
+        QTest::newRow("may discount, typing one") << 5.0 << "8"
+                                                  << "48"
+                                                  << "8";
+    }
+    void cashBillAfterARefusedDiscountCard()
+    {
+        QFETCH(double, operatorZk);
+        QFETCH(QString, shown);
+        QFETCH(QString, mony);
+        QFETCH(QString, discount);
+        Desk d;
+        QTemporaryDir dir;
+        const QString lpt1 = dir.filePath("lp0");
+        QFile(lpt1).open(QIODevice::WriteOnly);
+        setDeviceOverride("LPT1", lpt1);
+        d.db.exec("UPDATE stcs SET valuenr='1' WHERE lx='st' AND sm='打印机类型'");
+        d.db.reloadParameters();
+        d.db.exec("UPDATE czyzd SET zk=? WHERE czy_name='system'", {operatorZk});
+        addCard(d.db, "现金优惠卡", 5, 0);
+        d.open();
+        d.printing(true);
+        QCOMPARE(d.desk->Txtzk()->isReadOnly(), operatorZk == 0);
+        d.openTable(1, "C1", "1");
+        d.clock.advanceMinutes(120);
+        d.press("jz");
+        QCOMPARE(d.messages.texts(), QStringList{"金额不足，请先存款！"});
+        QVERIFY(TableInUse("1"));
+        QCOMPARE(d.desk->Txtzk()->text(), QStringLiteral("0"));
+
+        d.messages.clear();
+        d.type(d.desk->Txtkhao(), "");
+        d.type(d.desk->Txtpassword(), "");
+        if (!shown.isEmpty())
+            d.type(d.desk->Txtzk(), shown);
+        d.press("jz");
+        QVERIFY2(d.messages.messages.isEmpty(), qPrintable(d.messages.lastText()));
+        QVERIFY(!TableInUse("1"));
+        QCOMPARE(d.desk->Txtmony()->text(), mony);
+        QCOMPARE(scalar("SELECT je FROM waimxd WHERE zhao=1").toDouble(), mony.toDouble());
+        QCOMPARE(scalar("SELECT yk FROM user_lb WHERE khao='C1'").toDouble(), 0.0);
+        QFile f(lpt1);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray ticket = f.readAll();
+        QVERIFY(ticket.contains(wireLine("折扣率：" + discount)));
+        QVERIFY(ticket.contains(wireLine("台球消费 " + mony + " 元")));
+    }
+
     void ticketOfASettlement()
     {
         Desk d;
@@ -539,6 +660,7 @@ private slots:
         setDeviceOverride("LPT1", lpt1);
         d.db.exec("UPDATE stcs SET valuenr='1' WHERE lx='st' AND sm='打印机类型'");
         d.db.reloadParameters();
+        d.db.exec("UPDATE czyzd SET zk=8 WHERE czy_name='system'");
         d.open();
         QVERIFY(d.desk->printOn());
         d.openTable(3, {}, {}, "100");
@@ -626,6 +748,7 @@ private slots:
         setDeviceOverride("LPT1", missing);
         d.db.exec("UPDATE stcs SET valuenr='1' WHERE lx='st' AND sm='打印机类型'");
         d.db.reloadParameters();
+        d.db.exec("UPDATE czyzd SET zk=8 WHERE czy_name='system'");
         d.open();
         d.openTable(6);
         d.clock.advanceMinutes(60);
@@ -676,6 +799,48 @@ private slots:
         QCOMPARE(d.desk->Txtkhao()->text(), QString());
         QCOMPARE(d.desk->Txtmony()->text(), QString());
         QCOMPARE(d.desk->Txtyj()->text(), QString::number(params().memberDeposit));
+        QVERIFY(d.messages.messages.isEmpty());
+    }
+
+    // A table opened from the desk on a tariff period's first second shows, on a click in the
+    // next period, each span at its own period's rate (the shipped plan).
+    void boardClickAfterOpeningOnAPeriodsFirstSecond_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("kind"); // "" = no card
+        QTest::addColumn<QString>("mony");
+        QTest::newRow("00:00:00 to 09:00") << "2026-03-02 00:00:00"
+                                           << "2026-03-02 09:00:00"
+                                           << ""
+                                           << "190";
+        QTest::newRow("08:00:00 to 19:00") << "2026-03-02 08:00:00"
+                                           << "2026-03-02 19:00:00"
+                                           << ""
+                                           << "335";
+        QTest::newRow("18:00:00 to 01:00, member") << "2026-03-02 18:00:00"
+                                                   << "2026-03-03 01:00:00"
+                                                   << "优惠卡"
+                                                   << "165";
+    }
+    void boardClickAfterOpeningOnAPeriodsFirstSecond()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, clicked);
+        QFETCH(QString, kind);
+        Desk d;
+        const QString card = kind.isEmpty() ? QString() : QStringLiteral("C1");
+        if (!kind.isEmpty())
+            addCard(d.db, kind);
+        d.clock.set(dt(qPrintable(opened)));
+        d.open();
+        d.openTable(3, card, card.isEmpty() ? QString() : QStringLiteral("1"));
+        QVERIFY2(d.messages.messages.isEmpty(), qPrintable(d.messages.lastText()));
+
+        d.clock.set(dt(qPrintable(clicked)));
+        d.desk->FlGridClick(d.row(3));
+        QCOMPARE(d.desk->Txtkhao()->text(), card);
+        QTEST(d.desk->Txtmony()->text(), "mony");
         QVERIFY(d.messages.messages.isEmpty());
     }
 

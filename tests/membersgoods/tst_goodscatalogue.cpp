@@ -170,6 +170,40 @@ private slots:
         QCOMPARE(paper.cellText(0, paper.columnIndex("spdj")), shown);
     }
 
+    // Price and reductions of any size show as figures in the boxes, as in the grid and on
+    // paper; an Edit walked through with Enter, nothing typed, stores the row as it was.
+    void figuresInTheBoxes_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("hundred thousand") << 100000.0 << "100000";
+        QTest::newRow("million") << 1000000.0 << "1000000";
+        QTest::newRow("ten-thousandths") << 0.0005 << "0.0005";
+    }
+    void figuresInTheBoxes()
+    {
+        QFETCH(double, price);
+        QFETCH(QString, shown);
+        TestDb db;
+        MessageRecorder msgs;
+        db.exec("INSERT INTO spzd(headcode,name,spdw,spdj,sp_max,sp_mix,zzbj,point_h) "
+                "VALUES('001','球杆','支',?,?,?,1,1)",
+                {price, price, price});
+        const QStringList before = rows(kAll);
+        Catalogue c;
+        for (int i : {15, 5, 6})
+            QCOMPARE(c.box(i)->text(), shown);
+        QCOMPARE(c.w.findChild<QTableView*>("DaGridLy")->model()->index(0, 4).data().toString(),
+                 shown);
+        c.press("Edit");
+        for (int i : {0, 1, 2, 3, 15, 5, 6})
+            c.enter(i);
+        QVERIFY2(msgs.messages.isEmpty(), qPrintable(msgs.texts().join('|')));
+        QCOMPARE(rows(kAll), before);
+        QCOMPARE(rows("SELECT typeof(spdj), typeof(sp_max), typeof(sp_mix) FROM spzd"),
+                 QStringList{"real|real|real"});
+    }
+
     // The window's refusals: the message, and the typed row kept in edit state, nothing stored.
     void refusals_data()
     {

@@ -694,6 +694,60 @@ private slots:
         QCOMPARE(count("ckv_zc"), 1);
     }
 
+    // The day a sale is paid on, which the money reports count: a counter sale's voucher date,
+    // also when the voucher is dated another day or edited to one; a table sale's settlement
+    // date, kept when the voucher is edited afterwards.
+    void paidOn_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("editedDate");
+        QTest::addColumn<QString>("paid"); // rc|jzrc once saved, settled and edited
+        QTest::newRow("counter sale") << ""
+                                      << ""
+                                      << ""
+                                      << "2026-03-02|2026-03-02";
+        QTest::newRow("counter sale dated the day before") << ""
+                                                           << "2026-03-01"
+                                                           << ""
+                                                           << "2026-03-01|2026-03-01";
+        QTest::newRow("counter sale edited to another date") << ""
+                                                             << ""
+                                                             << "2026-02-27"
+                                                             << "2026-02-27|2026-02-27";
+        QTest::newRow("table sale settled the next business date") << "2"
+                                                                   << ""
+                                                                   << ""
+                                                                   << "2026-03-02|2026-03-03";
+        QTest::newRow("settled table sale edited to another date") << "2"
+                                                                   << ""
+                                                                   << "2026-02-27"
+                                                                   << "2026-02-27|2026-03-03";
+    }
+    void paidOn()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, date);
+        QFETCH(QString, editedDate);
+        Shop s;
+        Vouchers out(VoucherMode::Sale);
+        VoucherInput v = sale("Cola", "3", "5", table);
+        v.date = date;
+        const qint64 id = out.save(v).id;
+        QVERIFY(id);
+        QCOMPARE(rowText("ckv_zc", id, {"jzrc"}),
+                 table.isEmpty() ? date.isEmpty() ? "2026-03-02" : date : "NULL");
+        if (!table.isEmpty()) {
+            session().yyDate = QDate(2026, 3, 3);
+            QVERIFY(settleTable(SettleRequest::current(table, "", "", "0", "0")).ok());
+        }
+        if (!editedDate.isEmpty()) {
+            v.date = editedDate;
+            QVERIFY(out.save(v, id).ok());
+        }
+        QTEST(rowText("ckv_zc", id, {"rc", "jzrc"}), "paid");
+    }
+
     // Rows in number order, whatever order they were written in; the ends stop.
     void navigationOrder()
     {

@@ -8,9 +8,11 @@
 #include "support/TestSupport.h"
 
 #include <QFont>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 using namespace velk;
 using namespace velk::test;
@@ -21,6 +23,26 @@ using Col = ReportTableColumn;
 using Row = ReportTableRow;
 
 qint64 units(const char* text) { return Money::parse(QString::fromUtf8(text))->units(); }
+
+// Statements of dbConn begun and not yet run to their end: each holds the log back.
+int busyStatements()
+{
+    int busy = 0;
+    const QVariant v = dbConn().driver()->handle();
+    if (auto* db = *static_cast<sqlite3* const*>(v.constData()))
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+            busy += sqlite3_stmt_busy(s) ? 1 : 0;
+    return busy;
+}
+
+// A passive checkpoint folds the whole log into the file.
+void logCheckpointsWhole()
+{
+    QSqlQuery q = execSql(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
+    QCOMPARE(q.value(2).toInt(), q.value(1).toInt());
+}
 
 // Goods sold, grouped by kind with subtotals, and a totals row; quantity and amount under one
 // heading.
@@ -211,6 +233,47 @@ private slots:
         QVERIFY(!m.setBoundQuery("SELECT nothing FROM nowhere", {}, {}, &error));
         QVERIFY(error.isValid());
         QCOMPARE(m.rowCount(), 0);
+    }
+
+    // A list on the screen holds no statement between its pages, so that writes meanwhile are
+    // folded into the file. A keyed list goes on after its last key: rows of the pages read,
+    // deleted meanwhile, hide no row of the next.
+    void lazyListHoldsNoStatement_data()
+    {
+        QTest::addColumn<bool>("keyed");
+        QTest::newRow("statement's order") << false;
+        QTest::newRow("after the last key") << true;
+    }
+    void lazyListHoldsNoStatement()
+    {
+        QFETCH(bool, keyed);
+        TestDb db(false);
+        db.exec("CREATE TABLE names(n INTEGER, t TEXT)");
+        db.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < 2999) "
+                "INSERT INTO names(n, t) SELECT i, 'x' FROM s");
+
+        LazyQueryModel m;
+        QVERIFY(
+            keyed ? m.setKeyedQuery("SELECT n, t, rowid AS k FROM names WHERE n >= ?", {"k"}, {10})
+                  : m.setBoundQuery("SELECT n, t FROM names WHERE n >= ? ORDER BY n", {10}));
+        QCOMPARE(m.columnCount(), 2);
+        QCOMPARE(m.record().fieldName(1), QStringLiteral("t"));
+        QVERIFY(m.canFetchMore());
+        QCOMPARE(busyStatements(), 0);
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(runSql("UPDATE names SET t=? WHERE n=?", {QString::number(i), i}));
+        if (keyed)
+            QVERIFY(runSql("DELETE FROM names WHERE n < 20"));
+        logCheckpointsWhole();
+
+        m.fetchMore();
+        QCOMPARE(busyStatements(), 0);
+        m.fetchAll();
+        QVERIFY(!m.canFetchMore());
+        QCOMPARE(busyStatements(), 0);
+        QCOMPARE(m.rowCount(), 2990);
+        for (int r = 0; r < m.rowCount(); ++r)
+            QCOMPARE(m.data(m.index(r, 0)).toInt(), 10 + r);
     }
 };
 

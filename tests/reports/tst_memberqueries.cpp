@@ -2,8 +2,10 @@
 // dictionary with bound values, the dictionary upgrade, the grid captions and the report laid
 // out from the dictionary, on a hall played through the front desk.
 #include "foundation/Database.h"
+#include "foundation/LazyQueryModel.h"
 #include "foundation/Money.h"
 #include "foundation/Session.h"
+#include "frontdesk/TableCommands.h"
 #include "printing/BandReport.h"
 #include "printing/ui/ReportPreview.h"
 #include "reports/ColumnDictionary.h"
@@ -15,11 +17,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDriver>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -27,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace velk;
 using namespace velk::test;
@@ -79,7 +83,7 @@ void printSummary(FrmHYxfHz& w, const QString& pdf)
 }
 
 // The values of a field over the rows of a result.
-QStringList column(QSqlQueryModel* m, const QString& field)
+QStringList column(LazyQueryModel* m, const QString& field)
 {
     QStringList out;
     if (!m)
@@ -109,6 +113,17 @@ QString dictionaryRows(const char* code)
                "FROM pr_codedict WHERE table_code=? ORDER BY xh, colm_code",
                {QString::fromLatin1(code)})
         .join(' ');
+}
+
+// Statements of dbConn begun and not yet run to their end: each holds the log back.
+int busyStatements()
+{
+    int busy = 0;
+    const QVariant v = dbConn().driver()->handle();
+    if (auto* db = *static_cast<sqlite3* const*>(v.constData()))
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+            busy += sqlite3_stmt_busy(s) ? 1 : 0;
+    return busy;
 }
 
 // The plan of a statement as one text.
@@ -243,7 +258,7 @@ private slots:
             setRow(w.get(), i,
                    child<QComboBox>(w.get(), QStringLiteral("DataCombo1_%1").arg(i))->currentText(),
                    "=", value);
-            QSqlQueryModel* before = w->result();
+            LazyQueryModel* before = w->result();
             const bool found = w->find();
             if (i >= fields.size()) { // a row without a field
                 QCOMPARE(messages.texts(), QStringList{"条件字段输入错误"});
@@ -398,12 +413,13 @@ private slots:
         QVERIFY(!child<QAction>(&w, "print")->isEnabled());
     }
 
-    // Both entries are open to every operator, each opens its one window, and "exit" closes it.
-    void entriesOpenForEveryOperator()
+    // Both entries are open to an operator with 查询 E and F alone, each opens its one window,
+    // and "exit" closes it.
+    void entriesOpenWithTheirRights()
     {
         DeskFixture d;
         d.db.exec("INSERT INTO czyzd(czy_name, czy_pass, sys_tag, zk, zhda, fjda, zwcl, xtgl) "
-                  "VALUES('li', NULL, 0, 0, '', '', '', '')");
+                  "VALUES('li', NULL, 0, 0, '', '', '', 'EF')");
         Form_menu* desk = d.login(QString(), "li");
         QVERIFY(desk);
         QVERIFY(!desk->action("find_1")->isEnabled());
@@ -791,6 +807,63 @@ private slots:
         QCOMPARE(one.filter("李四").size(), 1);
         QVERIFY(one.filter("张三").isEmpty());
         QVERIFY(d.messages.messages.isEmpty());
+    }
+
+    // A query window left open over the day holds no statement between the cashier's actions:
+    // the settlements of the desk go into the file as they come and the log stays under its
+    // bound. Scrolled on, the grid shows every row once, a bill written meanwhile on a card
+    // already shown neither repeating a row nor hiding one.
+    void openWindowKeepsTheLogBounded_data()
+    {
+        QTest::addColumn<bool>("detail");
+        QTest::newRow("summary") << false;
+        QTest::newRow("detail") << true;
+    }
+    void openWindowKeepsTheLogBounded()
+    {
+        QFETCH(bool, detail);
+        TestDb db;
+        MessageRecorder messages;
+        {
+            Transaction t;
+            for (int i = 1; i <= 600; ++i) {
+                const QString card = QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0'));
+                member(card, QStringLiteral("会员%1").arg(i), "优惠卡", 100);
+                cardBill(card, "2026-03-01", 20 + i % 7);
+            }
+            QVERIFY(t.commit());
+        }
+        const QStringList all =
+            strings(detail ? "SELECT waimxd.id FROM user_lb JOIN waimxd ON user_lb.khao = "
+                             "waimxd.khao ORDER BY user_lb.rowid, waimxd.id"
+                           : "SELECT khao FROM user_lb ORDER BY rowid");
+        QCOMPARE(all.size(), 600);
+        const std::unique_ptr<MemberQueryWindow> w = queryWindow(!detail);
+        QVERIFY(w->find());
+        QVERIFY(w->result()->canFetchMore()); // a screenful read, not the whole list
+        QCOMPARE(busyStatements(), 0);
+
+        cardBill("0000000001", "2026-03-02", 99);
+        const QString wal = db.path() + QStringLiteral("-wal");
+        qint64 largest = 0;
+        for (int round = 0; round < 120; ++round) {
+            const QString t = QString::number(1 + round % 8);
+            QVERIFY(TableCommands::openTable(OpenTableRequest::current(t, {}, {}, {}, {})).ok());
+            QVERIFY(TableCommands::settle(SettleRequest::current(t, {}, {}, {}, {})).settle.ok());
+            largest = std::max(largest, QFileInfo(wal).size());
+            if (round == 60) // the cashier scrolls a page on
+                w->result()->fetchMore();
+        }
+        QVERIFY2(largest <= logBoundBytes(), qPrintable(QString::number(largest)));
+        QCOMPARE(busyStatements(), 0);
+        {
+            QSqlQuery q = execSql("PRAGMA wal_checkpoint(PASSIVE)");
+            QVERIFY2(q.next(), qPrintable(q.lastError().text()));
+            QCOMPARE(q.value(0).toInt(), 0);
+            QCOMPARE(q.value(2).toInt(), q.value(1).toInt());
+        }
+        QCOMPARE(column(w->result(), detail ? "id" : "khao"), all);
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.lastText()));
     }
 };
 

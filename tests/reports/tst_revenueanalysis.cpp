@@ -172,6 +172,64 @@ private slots:
         QTEST(a.totalText(), "total");
     }
 
+    // Goods count on the day they were paid, from the daily summaries and from the rows alike:
+    // table goods sold on 03-09 and settled on 03-10 on 03-10, a counter sale on its voucher
+    // date, a row settled before that day was kept (none) on its voucher date; a row closed only
+    // after the settlement still counts where it was paid.
+    void goodsOnTheDayPaid_data()
+    {
+        QTest::addColumn<int>("grouping");
+        QTest::addColumn<bool>("summary");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("total");
+        const int byDate = int(AnalysisGrouping::ByDate), byKey = int(AnalysisGrouping::ByKey);
+        for (bool summary : {true, false}) {
+            const QByteArray from = summary ? "" : ", from the rows";
+            QTest::newRow("per date" + from) << byDate << summary << "2026-03-01"
+                                             << "2026-03-31"
+                                             << "2026-03-08=6 2026-03-09=41.4 2026-03-10=141.5"
+                                             << "188.9";
+            QTest::newRow("per goods, the day paid" + from) << byKey << summary << "2026-03-10"
+                                                            << "2026-03-10"
+                                                            << "可乐=117.5 香烟=24"
+                                                            << "141.5";
+            QTest::newRow("per goods, the day sold" + from) << byKey << summary << "2026-03-09"
+                                                            << "2026-03-09"
+                                                            << "矿泉水=41.4"
+                                                            << "41.4";
+        }
+    }
+    void goodsOnTheDayPaid()
+    {
+        QFETCH(int, grouping);
+        QFETCH(bool, summary);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        TestDb db;
+        const char* goods[] = {// wlcode, rc, jzrc, amount, dzbj
+                               "可乐|2026-03-09|2026-03-10|117.5|3",
+                               "香烟|2026-03-09|2026-03-10|24|1", "矿泉水|2026-03-09||41.4|3",
+                               "茶|2026-03-08|2026-03-08|6|2"};
+        for (const char* g : goods) {
+            const QStringList f = QString::fromUtf8(g).split('|');
+            execSql("INSERT INTO ckv_zc(dj_id, rc, jzrc, wlcode, \"count\", price, amount, "
+                    "czyname, jzbj, dzbj) VALUES(1, ?, ?, ?, 1, ?, ?, 'wang', 1, ?)",
+                    {f[1], f[2].isEmpty() ? QVariant() : QVariant(f[2]), f[0], f[3].toDouble(),
+                     f[3].toDouble(), f[4]});
+        }
+        execSql("UPDATE ckv_zc SET dzbj='2' WHERE dzbj='1'"); // the settler's shift close
+        if (!summary)
+            db.exec("DROP TABLE ckv_day");
+        const Analysis a = revenueAnalysis(AnalysisKind::Goods, AnalysisGrouping(grouping),
+                                           QDate::fromString(start, Qt::ISODate),
+                                           QDate::fromString(end, Qt::ISODate), true);
+        QVERIFY(a.ok());
+        QTEST(rows(a), "rows");
+        QTEST(a.totalText(), "total");
+    }
+
     // The window: the period choice computes, the grouping waits for "查询", an empty result
     // keeps ten empty rows, and the paper carries the figures on screen.
     void windowShowsAndPrints()

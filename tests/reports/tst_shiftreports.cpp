@@ -1,13 +1,16 @@
 // The shift statement and the daily report: their lines and totals, the ticket and the report,
 // the shift close and the day close, and the plans of their statements on a file without
 // statistics.
+#include "charging/Settlement.h"
 #include "devices/DeviceMap.h"
 #include "foundation/Database.h"
 #include "foundation/Parameters.h"
 #include "foundation/Session.h"
 #include "foundation/Upgrades.h"
 #include "printing/ui/BandRenderer.h"
+#include "reports/RevenueAnalysis.h"
 #include "reports/ShiftReports.h"
+#include "reports/StockBalance.h"
 #include "reports/ui/Form_dtrb.h"
 #include "reports/ui/Form_rb.h"
 #include "support/DeskFixture.h"
@@ -324,6 +327,93 @@ private slots:
                  before.section(" g", 0, 0) + " b7:1 g" + before.section(" g", 1) + " g4:1");
     }
 
+    // A hall open all night: goods sold to table 5 on 03-09, whose day is closed at midnight,
+    // and settled by the night shift on 03-10 count in the reports of 03-10 and its settler, and
+    // the closed day keeps what its report showed at its close. Rows paid before the settlement
+    // kept a date (矿泉水) count on their voucher date.
+    void goodsCountOnTheDayTheyArePaid_data()
+    {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QString>("figures");
+        const QString paid = "2026-03-10|可乐|5.00|23.5|117.5|\n2026-03-10|香烟|1.00|24|24|\n"
+                             "2026-03-10|茶|1.00|68.4|68.4|";
+        QTest::newRow("settler's shift statement") << 0 << "209.9\n" + paid;
+        QTest::newRow("next day's report") << 1 << "209.9\n" + paid;
+        QTest::newRow("next day's report, the night's range") << 2 << "209.9\n" + paid;
+        QTest::newRow("closed day's report, as at its close")
+            << 3 << "41.4\n2026-03-09|1|1: 0|20|300|1\n2026-03-09|矿泉水|1.00|41.4|41.4|";
+        QTest::newRow("goods analysis per date, after the settler's shift close")
+            << 4 << "2026-03-09=41.4 2026-03-10=209.9|251.3";
+    }
+    void goodsCountOnTheDayTheyArePaid()
+    {
+        QFETCH(int, report);
+        TestDb db;
+        const QDate sold(2026, 3, 9), paid(2026, 3, 10);
+        session().yyDate = sold;
+        session().czyName = "li";
+        bill(1, "2026-03-09 20:00:00", 300, "li", "2026-03-09");
+        goods("矿泉水", 1, 41.4, 41.4, "li", "2026-03-09");
+        execSql("INSERT INTO waimxd(zhao, ksrc, dj, dj1, czyname) VALUES(5, '2026-03-09 "
+                "22:30:00', 20, 30, 'li')");
+        execSql("UPDATE zhdy SET sybj=1 WHERE zhao=5");
+        execSql(
+            "INSERT INTO ckv_zc(dj_id, rc, wlcode, \"count\", price, amount, czyname, fkfs, "
+            "zhao, jzbj) VALUES(2, '2026-03-09', '可乐', 5, 23.5, 117.5, 'li', '刷卡', '5', 0), "
+            "(3, '2026-03-09', '香烟', 1, 24, 24, 'li', '刷卡', '5', 0)");
+        QVERIFY(!closeShift("li").isDbError());
+        QVERIFY(!closeDay().isDbError());
+        const QStringList atClose = lines(dailyReport(sold));
+
+        // The night shift on the next business date.
+        session().yyDate = paid;
+        session().czyName = "wang";
+        goods("茶", 1, 68.4, 68.4, "wang", "2026-03-10");
+        FakeClock clock(dt("2026-03-10 00:30:00"));
+        QVERIFY(settleTable(SettleRequest::current("5", "", "", "0", "0")).ok());
+
+        auto statement = [](const Statement& s) {
+            QStringList goodsLines;
+            for (const QString& l : lines(s))
+                if (!l.section('|', 1, 1).toInt())
+                    goodsLines << l;
+            return s.otherText() + "\n" + goodsLines.join('\n');
+        };
+        QString figures;
+        switch (report) {
+        case 0:
+            figures = statement(shiftStatement("wang", paid));
+            break;
+        case 1:
+            figures = statement(dailyReport(paid));
+            break;
+        case 2:
+            figures = statement(dailyReport(paid, QDateTime(paid, QTime(0, 0)),
+                                            QDateTime(paid.addDays(1), QTime(6, 0))));
+            break;
+        case 3: {
+            const Statement closed = dailyReport(sold);
+            QCOMPARE(lines(closed), atClose);
+            figures = closed.otherText() + "\n" + lines(closed).join('\n');
+            break;
+        }
+        default: {
+            QVERIFY(!closeShift("wang").isDbError());
+            const Analysis a =
+                revenueAnalysis(AnalysisKind::Goods, AnalysisGrouping::ByDate, sold, paid, true);
+            QStringList out;
+            for (int r = 0; r < a.table.rows.size(); ++r)
+                out << a.table.cellText(r, 0) + "=" + a.table.cellText(r, 1);
+            figures = out.join(' ') + "|" + a.totalText();
+        }
+        }
+        QTEST(figures, "figures");
+
+        // The stock keeps them on the day they left the shelf: the amounts sold each day.
+        QCOMPARE(stockBalance(sold, sold, true).totals[6], QStringLiteral("182.90"));
+        QCOMPARE(stockBalance(paid, paid, true).totals[6], QStringLiteral("68.40"));
+    }
+
     // On a file without statistics no statement of the statements and closes reads the history
     // tables whole: each finds its rows through an index of its own condition.
     void plansWithoutStatistics_data()
@@ -337,14 +427,15 @@ private slots:
             << "SELECT count(je), " + moneySumSql("je") + " FROM waimxdall WHERE czyname=? AND rc=?"
             << opDay << "waimxd_day";
         QTest::newRow("shift goods total")
-            << "SELECT count(amount) FROM ckv_zcall WHERE czyname=? AND rc=?" << opDay << "ckv_zc_";
+            << "SELECT count(amount) FROM ckv_zcall WHERE czyname=? AND rc=?" << opDay
+            << "ckv_zc_jzrc";
         QTest::newRow("shift bill lines")
             << "SELECT rc, zhao, sc1, dj, je, id FROM waimxd WHERE rc=? AND czyname=? AND jsrc IS "
                "NOT NULL ORDER BY jsrc, id"
             << QVariantList{"2026-03-02", "system"} << "waimxd_";
         QTest::newRow("shift goods lines")
             << "SELECT rc, wlcode FROM ckv_zcall WHERE rc=? AND czyname=? ORDER BY id"
-            << QVariantList{"2026-03-02", "system"} << "ckv_zc_";
+            << QVariantList{"2026-03-02", "system"} << "ckv_zc_jzrc";
         QTest::newRow("day bill lines")
             << "SELECT rc, zhao, sc1, dj, je, id FROM waimxd WHERE rc=? AND jsrc IS NOT NULL "
                "ORDER BY jsrc, id"
@@ -354,7 +445,7 @@ private slots:
                "jsrc, id"
             << QVariantList{"2026-03-02 00:00:00", "2026-03-03 06:00:00"} << "waimxd_jsrc";
         QTest::newRow("day goods lines")
-            << "SELECT rc, wlcode FROM ckv_zcall WHERE rc=? ORDER BY id" << day << "ckv_zc_";
+            << "SELECT rc, wlcode FROM ckv_zcall WHERE rc=? ORDER BY id" << day << "ckv_zc_jzrc";
         const QVariantList year{"2025-01-01", "2025-12-31"};
         QTest::newRow("analysis fees, every mark")
             << "SELECT zhao, " + moneySumSql("je") +
@@ -368,9 +459,9 @@ private slots:
             << year << "waimxd_period";
         QTest::newRow("analysis goods")
             << "SELECT wlcode, " + moneySumSql("amount") +
-                   " FROM ckv_zc WHERE jzbj<>0 AND "
-                   "(dzbj='2' OR dzbj='3') AND rc>=? AND rc<=? GROUP BY wlcode ORDER BY wlcode"
-            << year << "ckv_zc_rc";
+                   " FROM ckv_zc WHERE jzbj<>0 AND (dzbj='2' OR dzbj='3') AND coalesce(jzrc, "
+                   "rc)>=? AND coalesce(jzrc, rc)<=? GROUP BY wlcode ORDER BY wlcode"
+            << year << "ckv_zc_jzrc";
         QTest::newRow("stock received before") << "SELECT wlcode, \"count\", amount FROM ckv_sr "
                                                   "WHERE rc < ?"
                                                << QVariantList{"2026-03-01"} << "ckv_sr_rc";

@@ -52,19 +52,20 @@ QStringList daysStored()
         "ORDER BY lower(wlcode), rc");
 }
 
+// The stock of a sales row counts on rc, its closed money on the day it was paid.
 QStringList daysFromRows()
 {
     const QString closed = "coalesce(jzbj <> 0 AND (dzbj = '2' OR dzbj = '3'), 0)";
     return rowsOf(
         QString(
             "SELECT rc, w, n, a, b, c, d, e, f, g, sum(n) OVER x, sum(a) OVER x, sum(b) OVER x, "
-            "sum(c) OVER x, sum(d) OVER x FROM (SELECT rc, lower(w) AS w, count(*) AS n, "
+            "sum(c) OVER x, sum(d) OVER x FROM (SELECT rc, lower(w) AS w, sum(o) AS n, "
             "sum(a) AS a, sum(b) AS b, sum(c) AS c, sum(d) AS d, sum(e) AS e, sum(f) AS f, "
             "sum(g) AS g FROM ("
-            "SELECT rc, wlcode AS w, %1 AS a, %2 AS b, 0 AS c, 0 AS d, "
-            "0 AS e, 0 AS f, 0 AS g FROM ckv_sr UNION ALL SELECT rc, wlcode, 0, 0, %1, "
-            "%2, CASE WHEN %3 THEN %2 ELSE 0 END, CASE WHEN %3 AND amount IS NOT NULL THEN 1 "
-            "ELSE 0 END, CASE WHEN %3 THEN 1 ELSE 0 END FROM ckv_zc) WHERE rc IS NOT NULL "
+            "SELECT rc, wlcode AS w, 1 AS o, %1 AS a, %2 AS b, 0 AS c, 0 AS d, "
+            "0 AS e, 0 AS f, 0 AS g FROM ckv_sr UNION ALL SELECT rc, wlcode, 1, 0, 0, %1, "
+            "%2, 0, 0, 0 FROM ckv_zc UNION ALL SELECT coalesce(jzrc, rc), wlcode, 0, 0, 0, 0, 0, "
+            "%2, amount IS NOT NULL, 1 FROM ckv_zc WHERE %3) WHERE rc IS NOT NULL "
             "GROUP BY rc, lower(w)) WINDOW x AS (PARTITION BY w ORDER BY rc) ORDER BY w, rc")
             .arg(units("\"count\""), units("amount"), closed));
 }
@@ -147,6 +148,25 @@ private slots:
              "UPDATE ckv_zc SET amount=amount+1, dzbj='1' WHERE dj_id=101",
              "UPDATE ckv_zc SET dzbj='2', jzbj=0 WHERE dj_id=102"});
         row("transfer", {"UPDATE ckv_zc SET zhao='9' WHERE zhao='3' AND jzbj=0"});
+        // Goods paid on another day than they were sold: the money moves to a day that may hold
+        // no row of its own, and leaves it again.
+        row("settled the day after the sale, then closed",
+            {"INSERT INTO ckv_zc(dj_id, rc, wlcode, \"count\", price, amount, zhao, jzbj) "
+             "VALUES(0, '2025-08-08', '可乐', 1, 5, 5, '7', 0), (0, '2025-08-08', '新品', 2, 3, 6, "
+             "'7', 0)",
+             "UPDATE ckv_zc SET amount=4.5, jzbj=1, czyname='li', dzbj='1', jzrc='2025-08-09' "
+             "WHERE zhao='7' AND jzbj=0",
+             "UPDATE ckv_zc SET dzbj='2' WHERE dzbj='1' AND jzbj<>0 AND czyname='li'",
+             "UPDATE ckv_zc SET dzbj='3' WHERE dzbj='2' AND jzbj<>0"});
+        row("paid day moved, reopened, deleted",
+            {"UPDATE ckv_zc SET jzrc='2025-12-31' WHERE dj_id=101",
+             "UPDATE ckv_zc SET jzrc='2024-01-01', rc='2025-02-02' WHERE dj_id=102",
+             "UPDATE ckv_zc SET jzrc='2027-01-01', amount=amount+1 WHERE dj_id=103",
+             "UPDATE ckv_zc SET jzrc='2025-12-31', dzbj='1' WHERE dj_id=105",
+             "UPDATE ckv_zc SET jzrc=NULL WHERE dj_id=101", "DELETE FROM ckv_zc WHERE dj_id=103",
+             "INSERT INTO ckv_zc(dj_id, rc, wlcode, amount, jzbj, dzbj, jzrc) VALUES(1, NULL, "
+             "'可乐', 1, 1, '3', '2025-05-05')",
+             "DELETE FROM ckv_sr WHERE dj_id=0"});
         row("rows without a date or a name, case-only rename",
             {"INSERT INTO ckv_sr(dj_id, rc, wlcode, \"count\", amount) VALUES(1, NULL, '可乐', 1, "
              "1)",
@@ -181,6 +201,7 @@ private slots:
     {
         TestDb db;
         history();
+        db.exec("UPDATE ckv_zc SET jzrc = date(rc, '+1 day') WHERE jzbj <> 0 AND dj_id % 5 = 1");
         // One goods listed twice, and goods without a code, which sort first by their names.
         db.exec("INSERT INTO spzd(headcode, name, spdw) VALUES('01', '可乐', '瓶'), ('02', 'cola', "
                 "'罐'), (NULL, '矿泉水', '杯'), ('03', '矿泉水', '壶'), (NULL, '香烟', '包'), "
@@ -242,8 +263,9 @@ private slots:
                 execSql("DELETE FROM " + table + " WHERE id=?", {id});
                 break;
             default:
-                execSql("UPDATE ckv_zc SET jzbj=?, dzbj=? WHERE id=?",
-                        {rng.bounded(2), QString::number(rng.bounded(4)), id});
+                execSql("UPDATE ckv_zc SET jzbj=?, dzbj=?, jzrc=? WHERE id=?",
+                        {rng.bounded(2), QString::number(rng.bounded(4)),
+                         rng.bounded(3) ? QVariant(date()) : QVariant(), id});
             }
         }
         QVERIFY(purgeSettledBills(QDate(2025, 2, 1)));
@@ -269,7 +291,7 @@ private slots:
         // A file of the monthly summaries: their table and one of their triggers.
         for (const char* what :
              {"ckv_sr_day_insert", "ckv_sr_day_update", "ckv_sr_day_delete", "ckv_zc_day_insert",
-              "ckv_zc_day_update", "ckv_zc_day_delete", "ckv_zc_day_close"})
+              "ckv_zc_day_update", "ckv_zc_day_delete", "ckv_zc_day_close", "ckv_zc_day_paid"})
             db.exec(QString("DROP TRIGGER %1").arg(what));
         db.exec("DROP TABLE ckv_day");
         db.exec("CREATE TABLE ckv_ym (ym TEXT, wlcode TEXT, n INTEGER NOT NULL DEFAULT 0)");
@@ -291,8 +313,8 @@ private slots:
         QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE type='trigger' AND name LIKE "
                         "'ckv_%_day_%'")
                      .toInt(),
-                 7);
-        QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE type='trigger'").toInt(), 7);
+                 8);
+        QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE type='trigger'").toInt(), 8);
         db.exec("DELETE FROM ckv_zc WHERE dj_id < 120");
         QCOMPARE(daysStored(), daysFromRows());
         QVERIFY(ensureStockSummary()); // once made, left alone
@@ -309,6 +331,7 @@ private slots:
                                       "ckv_zc_day_close"};
         for (const QString& name : triggers)
             db.exec("DROP TRIGGER " + name);
+        db.exec("DROP TRIGGER ckv_zc_day_paid"); // none in an earlier build
         db.exec("DROP INDEX ckv_day_key");
         db.exec("ALTER TABLE ckv_day DROP COLUMN k");
         db.exec("CREATE INDEX ckv_day_key ON ckv_day(wlcode, rc)");
@@ -335,6 +358,63 @@ private slots:
         QVERIFY(ensureStockSummary()); // once folded, left alone
         db.exec("DROP TABLE ckv_day");
         QCOMPARE(fast, balanceLines(QDate(2025, 1, 1), QDate(2025, 9, 30)));
+    }
+
+    // A file of an earlier build: summaries and triggers without the day goods are paid on, and
+    // no column for it. The first report window gives it the column, its index, the stored query
+    // of settled sales and the new triggers in one transaction; rows settled before count on rc.
+    void olderFileWithoutTheDayPaid()
+    {
+        TestDb db;
+        history();
+        const QStringList triggers = {"ckv_sr_day_insert", "ckv_sr_day_update", "ckv_sr_day_delete",
+                                      "ckv_zc_day_insert", "ckv_zc_day_update", "ckv_zc_day_delete",
+                                      "ckv_zc_day_close"};
+        for (const QString& name : triggers)
+            db.exec("DROP TRIGGER " + name);
+        db.exec("DROP TRIGGER ckv_zc_day_paid"); // none in an earlier build
+        db.exec("DROP VIEW ckv_zcall");
+        db.exec("DROP INDEX ckv_zc_jzrc");
+        db.exec("ALTER TABLE ckv_zc DROP COLUMN jzrc");
+        db.exec("CREATE VIEW ckv_zcall AS SELECT * FROM ckv_zc WHERE jzbj <> 0");
+        for (const QString& name : triggers)
+            db.exec("CREATE TRIGGER " + name + " AFTER INSERT ON ckv_sr BEGIN SELECT 1; END");
+        const QStringList days = daysStored();
+        const QString older = "SELECT type, name, sql FROM sqlite_master ORDER BY type, name";
+        const QStringList before = rowsOf(older);
+
+        // A name taken halfway through: the file stays as it was.
+        db.exec("CREATE INDEX ckv_zc_jzrc ON ckv_sr(abs)");
+        QSqlError error;
+        QVERIFY(!ensureReportIndexes(&error));
+        QVERIFY(error.isValid());
+        db.exec("DROP INDEX ckv_zc_jzrc");
+        QCOMPARE(rowsOf(older), before);
+        QCOMPARE(daysStored(), days);
+
+        QVERIFY(ensureReportIndexes());
+        QVERIFY(columnExists("ckv_zc", "jzrc"));
+        QCOMPARE(daysStored(), days);
+        QCOMPARE(daysStored(), daysFromRows());
+        const QStringList made = rowsOf("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL");
+        for (const QString& st : splitStatements(shippedSchema()))
+            if (st.startsWith("CREATE TRIGGER") || st.startsWith("CREATE VIEW") ||
+                st.contains("ckv_zc_jzrc"))
+                QVERIFY2(made.contains(st), qPrintable(st.left(60)));
+        QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE type='trigger'").toInt(), 8);
+
+        // Paid on another day from now on: the summaries follow.
+        db.exec("UPDATE ckv_zc SET jzbj=1, dzbj='1', czyname='wang', jzrc='2026-06-01' WHERE "
+                "dj_id=104");
+        db.exec("UPDATE ckv_zc SET dzbj='2' WHERE dzbj='1' AND jzbj<>0 AND czyname='wang'");
+        QCOMPARE(daysStored(), daysFromRows());
+        const Analysis a = revenueAnalysis(AnalysisKind::Goods, AnalysisGrouping::ByDate,
+                                           QDate(2026, 6, 1), QDate(2026, 6, 1), true);
+        QCOMPARE(a.table.rows.size(), 1);
+        QCOMPARE(a.totalText(), QStringLiteral("1.4"));
+        QCOMPARE(scalar("SELECT count(*) FROM ckv_zcall WHERE rc='2026-06-01'").toInt(), 1);
+        QVERIFY(ensureStockSummary()); // once upgraded, left alone
+        QVERIFY(ensureGoodsMoneyDate());
     }
 
     // No statement of the balance or of the goods analyses scans a table of voucher rows or the

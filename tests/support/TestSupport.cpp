@@ -56,6 +56,8 @@ TestDb::TestDb(bool seed)
     s.yyDate = Clock::today();
     s.bcName = QStringLiteral("早班");
     s.czyAdmin = true;
+    for (const char* field : {"zhda", "fjda", "zwcl", "xtgl"})
+        s.rights.insert(QString::fromLatin1(field), QStringLiteral("ABCDEFGHIJ")); // as seeded
     if (m_ok)
         LoadSystemParameters();
 }

@@ -4,6 +4,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Session.h"
 #include "foundation/Upgrades.h"
+#include "foundation/VbText.h"
 #include "foundation/ui/Dialogs.h"
 #include "foundation/ui/HelpWindow.h"
 #include "foundation/ui/SubWindow.h"
@@ -211,7 +212,7 @@ void Form_whdy::fillGrids()
         g->setRowCount(rows.size());
     }
     auto cell = [](const QVariant& v) {
-        auto* item = new QTableWidgetItem(v.isNull() ? QString() : v.toString());
+        auto* item = new QTableWidgetItem(shownText(v));
         const int type = v.typeId();
         if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double)
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -2,6 +2,7 @@
 
 #include "charging/ui/FrmsFbzFA.h"
 #include "foundation/DbError.h"
+#include "foundation/Session.h"
 #include "foundation/ui/SubWindow.h"
 #include "foundation/ui/WindowKit.h"
 
@@ -41,6 +42,8 @@ FrmsFbz::FrmsFbz(QWidget* parent) : PeriodEditor(parent)
         kit::button(this, QStringLiteral("Command1"), QStringLiteral("设定计费方案"));
     connect(m_gy, &QPushButton::clicked, this, &FrmsFbz::openRS);
     connect(plan, &QPushButton::clicked, this, [this] { FrmsFbzFA::openModal(this); });
+    // The plan editor is guarded by its own right here as on the front desk's menu.
+    plan->setEnabled(session().hasRight(QStringLiteral("zhda"), QLatin1Char('F')));
     // Tab walks the buttons in the order they are laid out.
     setTabOrder(m_sc, m_gy);
     setTabOrder(m_tc, plan);

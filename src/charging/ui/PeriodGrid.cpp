@@ -15,8 +15,6 @@ constexpr int KeyRole = Qt::UserRole;
 constexpr int OriginalRole = Qt::UserRole + 1;
 constexpr int ExtraRole = Qt::UserRole + 2;
 
-QString shown(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
 // Rates and counts to the right of their cells, times and names to the left.
 void align(QTableWidgetItem* item, const GridColumn& column)
 {
@@ -51,7 +49,7 @@ void PeriodGrid::show(const QList<QSqlRecord>& rows)
         const int r = m_grid->rowCount();
         m_grid->insertRow(r);
         for (int c = 0; c < m_columns.size(); ++c) {
-            const QString text = shown(q.value(m_columns[c].field));
+            const QString text = shownText(q.value(m_columns[c].field));
             auto* item = new QTableWidgetItem(text);
             align(item, m_columns[c]);
             item->setData(OriginalRole, text);

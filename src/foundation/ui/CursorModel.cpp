@@ -45,7 +45,7 @@ QString CursorModel::text(int row, int column) const
         if (ok)
             return vbCStr(d);
     }
-    return v.toString();
+    return shownText(v);
 }
 
 QVariant CursorModel::data(const QModelIndex& index, int role) const

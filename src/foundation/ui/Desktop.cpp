@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -87,6 +89,24 @@ public:
             }
         QProxyStyle::drawControl(element, option, painter, widget);
     }
+
+    // One icon for each picture of the style, made at its first use: a new icon for each paint
+    // of a window's title bar would leave its pixmaps in Qt's pixmap cache for good.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override
+    {
+        const Qt::LayoutDirection direction =
+            option ? option->direction
+                   : (widget ? widget->layoutDirection() : QGuiApplication::layoutDirection());
+        const int key = int(icon) * 2 + (direction == Qt::RightToLeft ? 1 : 0);
+        auto it = m_icons.constFind(key);
+        if (it == m_icons.cend())
+            it = m_icons.insert(key, QProxyStyle::standardIcon(icon, option, widget));
+        return *it;
+    }
+
+private:
+    mutable QHash<int, QIcon> m_icons;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "foundation/ui/FieldSet.h"
 
+#include "foundation/VbText.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -23,10 +25,8 @@ QString FieldSet::text(int i) const { return m_fields[i].box->text(); }
 
 void FieldSet::load(const QSqlRecord& record)
 {
-    for (const Field& f : m_fields) {
-        const QVariant v = record.value(f.column);
-        f.box->setText(v.isNull() ? QString() : v.toString());
-    }
+    for (const Field& f : m_fields)
+        f.box->setText(shownText(record.value(f.column)));
 }
 
 QSqlRecord FieldSet::collect(QSqlRecord base) const

@@ -1,6 +1,7 @@
 #include "frontdesk/ui/DeskMenus.h"
 
 #include "foundation/Messages.h"
+#include "foundation/Session.h"
 #include "foundation/ui/WindowHost.h"
 
 #include <QAction>
@@ -13,18 +14,20 @@ namespace velk {
 
 namespace {
 
-// Rights letters and the entries they enable.
+// Rights letters and the entries they enable: every way the desk has into a window that a
+// right of the operators window guards, the toolbar's counter sale as much as its menu entry.
 struct RightEntry {
     const char* field;
     char letter;
     const char* entry;
 };
 const RightEntry kRights[] = {
-    {"zhda", 'A', "gl_1"},    {"zhda", 'B', "mset_2"},  {"zhda", 'C', "mset_4"},
-    {"zhda", 'D', "mset_6"},  {"zhda", 'E', "mset_5"},  {"zhda", 'F', "mset_8"},
-    {"fjda", 'A', "spgl_1"},  {"fjda", 'B', "spgl_2"},  {"fjda", 'C', "spgl_3"},
-    {"zwcl", 'A', "czygl_1"}, {"zwcl", 'B', "czygl_3"}, {"xtgl", 'A', "find_1"},
-    {"xtgl", 'B', "find_2"},  {"xtgl", 'C', "find_3"},  {"xtgl", 'D', "find_4"},
+    {"zhda", 'A', "gl_1"},   {"zhda", 'B', "mset_2"},  {"zhda", 'C', "mset_4"},
+    {"zhda", 'D', "mset_6"}, {"zhda", 'E', "mset_5"},  {"zhda", 'F', "mset_8"},
+    {"fjda", 'A', "spgl_1"}, {"fjda", 'B', "spgl_2"},  {"fjda", 'C', "spgl_3"},
+    {"fjda", 'C', "Xs"},     {"zwcl", 'A', "czygl_1"}, {"zwcl", 'B', "czygl_3"},
+    {"xtgl", 'A', "find_1"}, {"xtgl", 'B', "find_2"},  {"xtgl", 'C', "find_3"},
+    {"xtgl", 'D', "find_4"}, {"xtgl", 'E', "find_5"},  {"xtgl", 'F', "find_6"},
 };
 
 // "营业管理" entries that run a toolbar button's command.
@@ -51,6 +54,8 @@ bool isSwitch(const QString& name)
 
 DeskMenus::DeskMenus(QWidget* owner, QToolBar* toolbar) : QObject(owner), m_owner(owner)
 {
+    // A new desk starts without rights until its load grants them.
+    session().rights.clear();
     buildToolbar(toolbar);
     buildMenus();
 
@@ -211,6 +216,7 @@ void DeskMenus::buildMenus()
 
 void DeskMenus::grant(const QString& field, const QString& letters)
 {
+    session().rights[field] += letters;
     for (const QString& e : entriesForRights(field, letters))
         m_granted.insert(e);
     updateEnabled();

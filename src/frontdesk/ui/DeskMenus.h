@@ -12,6 +12,8 @@
 // AND it has a handler. The "营业管理" entries that name a toolbar key (menu_yygl_1 "js", _2
 // "jz", _3 "zhuantai", _4 "Refh", _5 "Showtp", _9 "hh") run that button's command and are
 // enabled with it; menu_yygl_6 "&6.是否自动打印" is ticked together with the "print" button.
+// A right guards its window on every way in: the toolbar's "Xs" needs fjda C as spgl_3 does. The
+// rights granted are also the session's (Session::rights), for windows that open others.
 
 #include <QHash>
 #include <QObject>
@@ -41,7 +43,8 @@ public:
     void run(const QString& name);
     bool printOn() const;
 
-    // Rights: the gated entries granted so far, and granting the entries of a rights field.
+    // Rights: the gated entries granted so far, and granting the entries of a rights field (its
+    // letters join the session's rights).
     QSet<QString> granted() const { return m_granted; }
     void grant(const QString& field, const QString& letters);
     // Entries a rights field grants, by its letters ("zhda", "fjda", "zwcl", "xtgl").

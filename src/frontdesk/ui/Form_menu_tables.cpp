@@ -104,7 +104,7 @@ void Form_menu::jzTable()
         return;
     case Status::CardRefused:
     case Status::BalanceShort:
-        // The amount and the card's discount stay in their boxes; nothing is written.
+        // The amount stays in its box; nothing is written.
         if (boxes.txtmony)
             m_txtmony->setText(*boxes.txtmony);
         if (boxes.txtzk)
@@ -134,6 +134,9 @@ void Form_menu::jzTable()
         printBill(BillData::fromSettlement(res), params().printerType, showOutcome);
     RefreshBoardRow(row);
     m_txtzk->setText(QStringLiteral("0"));
+    // The boxes a command reads become the freed table's, as a click on it shows them, so the
+    // next guests' bill never starts on the member's card; the settled amounts stay on show.
+    setCurrentTable(res.bill.table);
 }
 
 void Form_menu::ShowTransferPanel() { m_fzt->showFor(currentTable()); }

@@ -5,18 +5,21 @@
 #include "foundation/ui/WindowHost.h"
 #include "foundation/ui/WindowKit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace velk {
 
@@ -39,22 +42,21 @@ Formstop* Formstop::instance() { return current(); }
 Formstop* Formstop::lock()
 {
     if (Formstop* f = current()) {
-        f->raise();
-        f->activateWindow();
+        f->keepCovering();
         return f;
     }
     auto* f = new Formstop;
     f->setAttribute(Qt::WA_DeleteOnClose);
     current() = f;
-    // Over the whole frame, or the whole screen without one.
+    // The whole screen the frame is on, panels and task bars included.
     QWidget* frame = WindowHost::exists() ? WindowHost::instance()->frameWidget() : nullptr;
-    if (frame && frame->isVisible())
-        f->setGeometry(frame->geometry());
-    else if (QScreen* s = QGuiApplication::primaryScreen())
-        f->setGeometry(s->availableGeometry());
-    f->show();
-    f->raise();
-    f->activateWindow();
+    f->m_screen = frame && frame->isVisible() && frame->screen() ? frame->screen()
+                                                                 : QGuiApplication::primaryScreen();
+    f->m_frame = frame;
+    f->m_focusBefore = QApplication::focusWidget();
+    f->hideWorkArea();
+    f->keepCovering();
+    f->m_cover->start();
     return f;
 }
 
@@ -62,7 +64,10 @@ Formstop::Formstop(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Formstop"));
     setWindowTitle(QStringLiteral("System Control"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // A window the window manager does not handle: none of its keys or buttons moves, minimizes
+    // or lowers it.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::X11BypassWindowManagerHint);
     setWindowModality(Qt::ApplicationModal);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -120,9 +125,77 @@ Formstop::Formstop(QWidget* parent) : QDialog(parent)
     connect(m_timer2, &QTimer::timeout, this, &Formstop::onTimer2);
     connect(m_command1, &QPushButton::clicked, this, &Formstop::unlock);
     m_timer1->start();
+
+    m_cover = new QTimer(this);
+    m_cover->setObjectName(QStringLiteral("coverTimer"));
+    m_cover->setInterval(250);
+    connect(m_cover, &QTimer::timeout, this, [this] {
+        // Taken off the screen behind the program's back (unmapped by another program), it is
+        // put on again; one tick of grace lets a window just shown get on screen first.
+        const bool off = isVisible() && windowHandle() && !windowHandle()->isExposed();
+        if (off && m_offScreen) {
+            hide();
+            show();
+        }
+        m_offScreen = off;
+        keepCovering();
+    });
 }
 
-Formstop::~Formstop() = default;
+Formstop::~Formstop()
+{
+    releaseInput();
+    // The program comes back as it was, with the cashier's box in focus.
+    if (m_hiddenArea)
+        m_hiddenArea->show();
+    if (m_frame && m_frame->isMinimized())
+        m_frame->setWindowState(m_frame->windowState() & ~Qt::WindowMinimized);
+    if (m_focusBefore && m_focusBefore->isVisible()) {
+        m_focusBefore->activateWindow();
+        m_focusBefore->setFocus();
+    }
+}
+
+void Formstop::hideWorkArea()
+{
+    if (!WindowHost::exists())
+        return;
+    QWidget* area = WindowHost::instance()->mdiArea();
+    if (area && area->isVisible()) {
+        m_hiddenArea = area;
+        area->hide();
+    }
+}
+
+void Formstop::keepCovering()
+{
+    if (m_unlocking)
+        return;
+    QScreen* s = m_screen ? m_screen.data() : QGuiApplication::primaryScreen();
+    if (s && geometry() != s->geometry())
+        setGeometry(s->geometry());
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (!isVisible())
+        show();
+    raise();
+    if (!isActiveWindow())
+        activateWindow();
+    // Keys and clicks go nowhere else, the window manager's own included; a grab refused now
+    // (the window not yet on screen, another program holding one) is asked for again next time.
+    if (QWindow* w = windowHandle()) {
+        w->setKeyboardGrabEnabled(true);
+        w->setMouseGrabEnabled(true);
+    }
+}
+
+void Formstop::releaseInput()
+{
+    if (QWindow* w = windowHandle()) {
+        w->setKeyboardGrabEnabled(false);
+        w->setMouseGrabEnabled(false);
+    }
+}
 
 void Formstop::onTimer1()
 {
@@ -169,7 +242,9 @@ void Formstop::unlock()
 {
     m_timer1->stop();
     m_timer2->stop();
+    m_cover->stop();
     m_unlocking = true;
+    releaseInput();
     emit unlocked();
     accept();
     close();
@@ -210,6 +285,30 @@ void Formstop::focusOutEvent(QFocusEvent* event)
             if (isVisible() && !isActiveWindow())
                 activateWindow();
         });
+}
+
+void Formstop::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The grabs need the window on screen.
+    QTimer::singleShot(0, this, &Formstop::keepCovering);
+}
+
+void Formstop::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!m_unlocking)
+        QTimer::singleShot(0, this, &Formstop::keepCovering);
+}
+
+void Formstop::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (m_unlocking)
+        return;
+    if ((event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) ||
+        (event->type() == QEvent::ActivationChange && !isActiveWindow()))
+        QTimer::singleShot(0, this, &Formstop::keepCovering);
 }
 
 void Formstop::paintEvent(QPaintEvent* event)

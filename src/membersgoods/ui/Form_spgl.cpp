@@ -5,6 +5,8 @@
 #include "foundation/Messages.h"
 #include "foundation/OperatorLog.h"
 #include "foundation/Session.h"
+#include "foundation/Upgrades.h"
+#include "foundation/VbText.h"
 #include "foundation/ui/WindowActions.h"
 #include "foundation/ui/WindowHost.h"
 #include "foundation/ui/WindowKit.h"
@@ -48,7 +50,7 @@ QString plainNumber(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
         return {};
-    return QString::number(v.toDouble(), 'g', 15);
+    return vbCStr(v.toDouble());
 }
 
 } // namespace
@@ -71,6 +73,8 @@ Form_spgl::Form_spgl(VoucherMode mode, QWidget* parent) : QWidget(parent), m_boo
                 w->hide();
     } else {
         m_label1->setText(QStringLiteral("商品销售管理 "));
+        // A counter sale writes the date it is paid on.
+        ensureGoodsMoneyDate();
         refreshTables();
         m_box[9]->setText(kCash);
     }

@@ -11,7 +11,6 @@
 
 #include <QHeaderView>
 #include <QPrinter>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
 
@@ -19,7 +18,7 @@ namespace velk {
 
 Outcome GridBtSet(QTableView* grid, const QString& tableCode)
 {
-    auto* model = qobject_cast<QSqlQueryModel*>(grid->model());
+    auto* model = dynamic_cast<LazyQueryModel*>(grid->model());
     if (!model)
         return Outcome::ok();
     QSqlError error;
@@ -38,10 +37,9 @@ Outcome GridBtSet(QTableView* grid, const QString& tableCode)
             continue;
         model->setHeaderData(int(i), Qt::Horizontal, c.caption);
         // Amounts and counts to the right, as the printed report sets them.
-        if (auto* lazy = dynamic_cast<LazyQueryModel*>(model))
-            lazy->setColumnAlignment(int(i), c.align == QLatin1String("R")   ? Qt::AlignRight
-                                             : c.align == QLatin1String("C") ? Qt::AlignHCenter
-                                                                             : Qt::AlignLeft);
+        model->setColumnAlignment(int(i), c.align == QLatin1String("R")   ? Qt::AlignRight
+                                          : c.align == QLatin1String("C") ? Qt::AlignHCenter
+                                                                          : Qt::AlignLeft);
         // The dictionary's width, widened where this screen's font would cut the caption or
         // the values shown.
         const int need = qMax(grid->horizontalHeader()->sectionSizeHint(int(i)),
@@ -51,7 +49,7 @@ Outcome GridBtSet(QTableView* grid, const QString& tableCode)
     return Outcome::ok();
 }
 
-bool ReportShow(const QString& tableCode, QSqlQueryModel* result, const QString& mode)
+bool ReportShow(const QString& tableCode, LazyQueryModel* result, const QString& mode)
 {
     QSqlError error;
     const QList<DictColumn> printable = dictionaryColumns(tableCode, true, &error);

@@ -6,12 +6,13 @@
 
 #include <QString>
 
-class QSqlQueryModel;
 class QTableView;
 
 namespace velk {
 
-// Captions and sizes the columns of grid, whose model is a QSqlQueryModel, from the rows of
+class LazyQueryModel;
+
+// Captions and sizes the columns of grid, whose model is a LazyQueryModel, from the rows of
 // tableCode: every column is hidden, then each column a row names is shown with its caption and
 // width (wider where the screen's font needs it). A code without rows leaves the grid as it was.
 // Returns the dictionary's read error.
@@ -20,6 +21,6 @@ Outcome GridBtSet(QTableView* grid, const QString& tableCode);
 // Lays the report of tableCode out afresh for result and previews it (mode "v" or "V") or
 // prints it through the print dialog (any other mode). False, showing nothing, when the code has
 // no printable row or the result no row; a failure shows one message.
-bool ReportShow(const QString& tableCode, QSqlQueryModel* result, const QString& mode);
+bool ReportShow(const QString& tableCode, LazyQueryModel* result, const QString& mode);
 
 } // namespace velk

@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -185,7 +184,8 @@ bool MemberQueryWindow::find()
 
     auto* model = new LazyQueryModel(this);
     QSqlError error;
-    if (!model->setBoundQuery(memberQuerySql(m_query, b.where), b.values, {}, &error)) {
+    if (!model->setKeyedQuery(memberQuerySql(m_query, b.where), memberQueryKeys(m_query), b.values,
+                              &error)) {
         delete model;
         showOutcome(Outcome::dbError(error));
         return false;
@@ -194,7 +194,7 @@ bool MemberQueryWindow::find()
         delete model;
         return false;
     }
-    QSqlQueryModel* old = m_result;
+    LazyQueryModel* old = m_result;
     m_result = model;
     QItemSelectionModel* oldSelection = m_grid->selectionModel();
     m_grid->setModel(model);

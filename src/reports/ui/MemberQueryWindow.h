@@ -11,12 +11,13 @@
 class QAction;
 class QComboBox;
 class QLineEdit;
-class QSqlQueryModel;
 class QTabWidget;
 class QTableView;
 class QToolBar;
 
 namespace velk {
+
+class LazyQueryModel;
 
 class MemberQueryWindow : public QWidget {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
     // Runs a toolbar key as its button does; an unknown key does nothing.
     void runKey(const QString& key);
     // The result the grid shows (empty before the first find with rows).
-    QSqlQueryModel* result() const { return m_result; }
+    LazyQueryModel* result() const { return m_result; }
     QTableView* grid() const { return m_grid; }
     // The condition text built from the rows (also shown in Text4); empty after a refusal at
     // the first row with a value.
@@ -52,7 +53,7 @@ private:
     QString m_fieldsCode;
     QString m_gridCode;
     QList<DictColumn> m_fields;
-    QSqlQueryModel* m_result = nullptr;
+    LazyQueryModel* m_result = nullptr;
     QToolBar* m_toolbar = nullptr;
     QTabWidget* m_tabs = nullptr;
     QTableView* m_grid = nullptr;
