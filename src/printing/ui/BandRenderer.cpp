@@ -337,18 +337,21 @@ PrintResult printBandReport(const BandReport& report, bool withDialog, QString* 
 
 void previewBandReport(const BandReport& report)
 {
-    auto printer = makeSystemPrinter();
-    QPrintPreviewDialog dialog(printer.get());
-    dialog.setObjectName(QStringLiteral("QPrintPreviewDialog"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&report](QPrinter* p) {
-                         QPainter painter(p);
-                         if (painter.isActive())
-                             paintBandReport(report, *p, painter);
-                     });
-    setUpPreviewDialog(&dialog);
-    fitPreviewToScreen(&dialog);
-    execDialog(&dialog);
+    QPrintPreviewDialog* dialog = takePreviewDialog(PreviewUse::Modal);
+    {
+        // Draws this report only for as long as it is shown.
+        QObject drawing;
+        QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, &drawing,
+                         [&report](QPrinter* p) {
+                             QPainter painter(p);
+                             if (painter.isActive())
+                                 paintBandReport(report, *p, painter);
+                         });
+        refreshPreview(dialog);
+        fitPreviewToScreen(dialog);
+        execDialog(dialog);
+    }
+    giveBackPreviewDialog(dialog);
 }
 
 bool bandReportToPdf(const BandReport& report, const QString& pdfFile, QString* error)

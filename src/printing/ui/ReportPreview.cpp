@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -14,17 +15,152 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QValidator>
+#include <memory>
+#include <vector>
 
 namespace velk {
 
+namespace {
+
+QAction* toolbarAction(QPrintPreviewDialog* dialog, const char* text)
+{
+    const QString caption = QCoreApplication::translate("QPrintPreviewDialog", text);
+    if (auto* bar = dialog->findChild<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->text() == caption)
+                return a;
+    return nullptr;
+}
+
+struct StockedPreview {
+    PreviewUse use;
+    // Owned here, not by a window: a preview closed goes back to the stock, not away.
+    std::unique_ptr<QPrinter> printer;
+    QPrintPreviewDialog* dialog = nullptr;
+    bool out = false;
+    int handedOut = 0;
+};
+
+// Kept for the whole run.
+std::vector<std::unique_ptr<StockedPreview>>& previewStock()
+{
+    static auto* stock = new std::vector<std::unique_ptr<StockedPreview>>;
+    return *stock;
+}
+
+// Holds the embedded previews between uses, so that they stay widgets and not windows.
+QWidget* previewShelf()
+{
+    static QWidget* shelf = new QWidget;
+    return shelf;
+}
+
+StockedPreview* stocked(QPrintPreviewDialog* dialog)
+{
+    for (const auto& s : previewStock())
+        if (s->dialog == dialog)
+            return s.get();
+    return nullptr;
+}
+
+// The printer as makeSystemPrinter would make it now: the cashier's choices in the last
+// preview (page, orientation, copies, pages) do not carry over to the next one.
+void resetPrinter(QPrinter& printer)
+{
+    const std::unique_ptr<QPrinter> fresh = makeSystemPrinter();
+    if (fresh->outputFormat() == QPrinter::PdfFormat) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(fresh->outputFileName());
+    } else {
+        printer.setOutputFileName(QString());
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(fresh->printerName());
+    }
+    printer.setPageLayout(fresh->pageLayout());
+    printer.setCopyCount(fresh->copyCount());
+    printer.setCollateCopies(fresh->collateCopies());
+    printer.setPrintRange(fresh->printRange());
+    printer.setFromTo(fresh->fromPage(), fresh->toPage());
+    printer.setDuplex(fresh->duplex());
+    printer.setColorMode(fresh->colorMode());
+}
+
+// The preview gives its page number box a new validator at each drawing and leaves the old ones
+// to go with the box: a preview that lasts the run would gather them.
+void dropOldValidators(QPrintPreviewDialog* dialog)
+{
+    for (QLineEdit* box : dialog->findChildren<QLineEdit*>())
+        for (QValidator* v : box->findChildren<QValidator*>(Qt::FindDirectChildrenOnly))
+            if (v != box->validator())
+                delete v;
+}
+
+void resetView(QPrintPreviewDialog* dialog, const QPrinter& printer)
+{
+    const bool portrait = printer.pageLayout().orientation() == QPageLayout::Portrait;
+    if (QAction* a = toolbarAction(dialog, portrait ? "Portrait" : "Landscape"))
+        a->setChecked(true);
+    if (auto* single = dialog->findChild<QAction*>(QStringLiteral("singleModeAction")))
+        single->trigger();
+    setUpPreviewDialog(dialog);
+}
+
+} // namespace
+
+QPrintPreviewDialog* takePreviewDialog(PreviewUse use)
+{
+    for (const auto& s : previewStock())
+        if (s->use == use && !s->out) {
+            s->out = true;
+            ++s->handedOut;
+            resetPrinter(*s->printer);
+            resetView(s->dialog, *s->printer);
+            return s->dialog;
+        }
+    auto s = std::make_unique<StockedPreview>();
+    s->use = use;
+    s->printer = makeSystemPrinter();
+    s->dialog = new QPrintPreviewDialog(s->printer.get(),
+                                        use == PreviewUse::Embedded ? previewShelf() : nullptr);
+    s->dialog->setObjectName(QStringLiteral("QPrintPreviewDialog"));
+    if (use == PreviewUse::Embedded)
+        s->dialog->setWindowFlags(Qt::Widget); // inside a window, not a window of its own
+    setUpPreviewDialog(s->dialog);
+    s->out = true;
+    s->handedOut = 1;
+    previewStock().push_back(std::move(s));
+    return previewStock().back()->dialog;
+}
+
+void refreshPreview(QPrintPreviewDialog* dialog)
+{
+    const StockedPreview* s = stocked(dialog);
+    if (!s || s->handedOut < 2)
+        return;
+    if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+        preview->updatePreview();
+        preview->setCurrentPage(1);
+    }
+}
+
+void giveBackPreviewDialog(QPrintPreviewDialog* dialog)
+{
+    StockedPreview* s = stocked(dialog);
+    if (!s)
+        return;
+    dropOldValidators(dialog);
+    if (s->use == PreviewUse::Embedded)
+        dialog->setParent(previewShelf());
+    else
+        dialog->hide();
+    s->out = false;
+}
+
 void setUpPreviewDialog(QPrintPreviewDialog* dialog)
 {
-    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-    if (auto* bar = dialog->findChild<QToolBar*>()) {
-        for (QAction* a : bar->actions())
-            if (a->text() == print)
-                a->setObjectName(QStringLiteral("print"));
-    }
+    if (QAction* print = toolbarAction(dialog, "Print"))
+        print->setObjectName(QStringLiteral("print"));
     // At page width, which is readable; the whole page in the window is not.
     if (auto* fitWidth = dialog->findChild<QAction*>(QStringLiteral("fitWidthAction")))
         fitWidth->trigger();
@@ -54,13 +190,11 @@ void fitPreviewToScreen(QWidget* window, QPrintPreviewDialog* dialog)
 void fitPreviewToScreen(QPrintPreviewDialog* dialog) { fitPreviewToScreen(dialog, dialog); }
 
 ReportPreview::ReportPreview(const QString& name, const QString& caption, const BandReport& report)
-    : m_report(report), m_printer(makeSystemPrinter())
+    : m_report(report)
 {
     setObjectName(name);
     setWindowTitle(caption);
-    m_dialog = new QPrintPreviewDialog(m_printer.get(), this);
-    m_dialog->setWindowFlags(Qt::Widget); // inside this window, not a window of its own
-    m_dialog->setObjectName(QStringLiteral("QPrintPreviewDialog"));
+    m_dialog = takePreviewDialog(PreviewUse::Embedded);
     connect(m_dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
         QPainter painter(p);
         if (painter.isActive())
@@ -71,13 +205,14 @@ ReportPreview::ReportPreview(const QString& name, const QString& caption, const 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_dialog);
-    setUpPreviewDialog(m_dialog);
+    m_dialog->show(); // a preview closed before was hidden
+    refreshPreview(m_dialog);
 }
 
 ReportPreview::~ReportPreview()
 {
-    // The dialog paints on the printer until it goes.
-    delete m_dialog;
+    m_dialog->disconnect(this);
+    giveBackPreviewDialog(m_dialog);
 }
 
 void ReportPreview::setReport(const QString& caption, const BandReport& report)
@@ -86,6 +221,7 @@ void ReportPreview::setReport(const QString& caption, const BandReport& report)
     setWindowTitle(caption);
     if (auto* preview = m_dialog->findChild<QPrintPreviewWidget*>())
         preview->updatePreview();
+    dropOldValidators(m_dialog);
 }
 
 void ReportPreview::closeWindow()

@@ -4,10 +4,8 @@
 #include "printing/ui/BandRenderer.h"
 
 #include <QWidget>
-#include <memory>
 
 class QPrintPreviewDialog;
-class QPrinter;
 
 namespace velk {
 
@@ -32,9 +30,22 @@ private:
     void closeWindow();
 
     BandReport m_report;
-    std::unique_ptr<QPrinter> m_printer;
     QPrintPreviewDialog* m_dialog = nullptr;
 };
+
+// Print previews are made once and handed out again: each new one would leave its toolbar's
+// icons in Qt's pixmap cache for as long as the program runs. A preview handed out has its own
+// printer, set as makeSystemPrinter sets a new one, and is at page width in single page view.
+enum class PreviewUse {
+    Modal,   // a dialog of its own, run through execDialog
+    Embedded // a widget to lay into a window (parent it by the layout)
+};
+QPrintPreviewDialog* takePreviewDialog(PreviewUse use);
+// Draws the pages afresh from the first one, once the caller has connected paintRequested. A
+// new preview draws itself as it first shows; one handed out again still shows its last report.
+void refreshPreview(QPrintPreviewDialog* dialog);
+// Back to the stock once the caller is done with it; the caller's connections to it go first.
+void giveBackPreviewDialog(QPrintPreviewDialog* dialog);
 
 // Names the preview's print action "print" and opens the preview at page width.
 void setUpPreviewDialog(QPrintPreviewDialog* dialog);
