@@ -91,13 +91,7 @@ bool LazyQueryModel::readPage(int rows)
     QList<QVariantList> page;
     {
         // A statement of its own, read to its end and gone with the page.
-        QSqlQuery q(dbConn());
-        q.setForwardOnly(true);
-        if (q.prepare(sql)) {
-            for (const QVariant& v : values)
-                q.addBindValue(v);
-            q.exec();
-        }
+        QSqlQuery q = execSql(sql, values);
         if (q.lastError().isValid()) {
             m_error = q.lastError();
             m_atEnd = true;

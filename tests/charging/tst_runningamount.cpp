@@ -8,6 +8,23 @@
 using namespace velk;
 using namespace velk::test;
 
+namespace {
+
+// The board's running amount of table 1 on the card, against the row's total and its two spans.
+void expectRunningAmount(const QString& card, const MessageRecorder& rec)
+{
+    ClsDQje je;
+    je.setStrkh(card);
+    je.setStrZh("1");
+    showOutcome(je.GETJe());
+    QVERIFY(rec.messages.isEmpty());
+    QTEST(je.intzje().toDouble(), "total");
+    QTEST(je.intQdje().toDouble(), "first");
+    QTEST(je.intHdje().toDouble(), "second");
+}
+
+} // namespace
+
 class TestRunningAmount : public QObject {
     Q_OBJECT
 private slots:
@@ -127,14 +144,7 @@ private slots:
             addOpenBill(db, 1, start.size() == 8 ? d + start : start, card);
         FakeClock clock(dt(qPrintable(now.size() == 8 ? d + now : now)));
 
-        ClsDQje je;
-        je.setStrkh(card);
-        je.setStrZh("1");
-        showOutcome(je.GETJe());
-        QVERIFY(rec.messages.isEmpty());
-        QTEST(je.intzje().toDouble(), "total");
-        QTEST(je.intQdje().toDouble(), "first");
-        QTEST(je.intHdje().toDouble(), "second");
+        expectRunningAmount(card, rec);
     }
 
     // On the shipped plan: a period holds its first second, for a stay opened on it and for
@@ -190,14 +200,7 @@ private slots:
         addOpenBill(db, 1, start.size() == 8 ? d + start : start, card);
         FakeClock clock(dt(qPrintable(d + now)));
 
-        ClsDQje je;
-        je.setStrkh(card);
-        je.setStrZh("1");
-        showOutcome(je.GETJe());
-        QVERIFY(rec.messages.isEmpty());
-        QTEST(je.intzje().toDouble(), "total");
-        QTEST(je.intQdje().toDouble(), "first");
-        QTEST(je.intHdje().toDouble(), "second");
+        expectRunningAmount(card, rec);
     }
 
     void databaseErrorIsShown()

@@ -139,6 +139,17 @@ QString tableRow(int zhao)
         .toString();
 }
 
+// The ticket printer chosen and put on LPT1 as a file in dir, whose path it gives.
+QString ticketPrinterFile(TestDb& db, const QTemporaryDir& dir)
+{
+    const QString lpt1 = dir.filePath("lp0");
+    QFile(lpt1).open(QIODevice::WriteOnly);
+    setDeviceOverride("LPT1", lpt1);
+    db.exec("UPDATE stcs SET valuenr='1' WHERE lx='st' AND sm='打印机类型'");
+    db.reloadParameters();
+    return lpt1;
+}
+
 } // namespace
 
 class TestTableCommandsWindow : public QObject {
@@ -616,11 +627,7 @@ private slots:
         QFETCH(QString, discount);
         Desk d;
         QTemporaryDir dir;
-        const QString lpt1 = dir.filePath("lp0");
-        QFile(lpt1).open(QIODevice::WriteOnly);
-        setDeviceOverride("LPT1", lpt1);
-        d.db.exec("UPDATE stcs SET valuenr='1' WHERE lx='st' AND sm='打印机类型'");
-        d.db.reloadParameters();
+        const QString lpt1 = ticketPrinterFile(d.db, dir);
         d.db.exec("UPDATE czyzd SET zk=? WHERE czy_name='system'", {operatorZk});
         addCard(d.db, "现金优惠卡", 5, 0);
         d.open();
@@ -655,11 +662,7 @@ private slots:
     {
         Desk d;
         QTemporaryDir dir;
-        const QString lpt1 = dir.filePath("lp0");
-        QFile(lpt1).open(QIODevice::WriteOnly);
-        setDeviceOverride("LPT1", lpt1);
-        d.db.exec("UPDATE stcs SET valuenr='1' WHERE lx='st' AND sm='打印机类型'");
-        d.db.reloadParameters();
+        const QString lpt1 = ticketPrinterFile(d.db, dir);
         d.db.exec("UPDATE czyzd SET zk=8 WHERE czy_name='system'");
         d.open();
         QVERIFY(d.desk->printOn());

@@ -8,11 +8,9 @@
 #include "support/TestSupport.h"
 
 #include <QFont>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sqlite3.h>
 
 using namespace velk;
 using namespace velk::test;
@@ -23,26 +21,6 @@ using Col = ReportTableColumn;
 using Row = ReportTableRow;
 
 qint64 units(const char* text) { return Money::parse(QString::fromUtf8(text))->units(); }
-
-// Statements of dbConn begun and not yet run to their end: each holds the log back.
-int busyStatements()
-{
-    int busy = 0;
-    const QVariant v = dbConn().driver()->handle();
-    if (auto* db = *static_cast<sqlite3* const*>(v.constData()))
-        for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
-            busy += sqlite3_stmt_busy(s) ? 1 : 0;
-    return busy;
-}
-
-// A passive checkpoint folds the whole log into the file.
-void logCheckpointsWhole()
-{
-    QSqlQuery q = execSql(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
-    QVERIFY(q.next());
-    QCOMPARE(q.value(0).toInt(), 0);
-    QCOMPARE(q.value(2).toInt(), q.value(1).toInt());
-}
 
 // Goods sold, grouped by kind with subtotals, and a totals row; quantity and amount under one
 // heading.
@@ -264,7 +242,7 @@ private slots:
             QVERIFY(runSql("UPDATE names SET t=? WHERE n=?", {QString::number(i), i}));
         if (keyed)
             QVERIFY(runSql("DELETE FROM names WHERE n < 20"));
-        logCheckpointsWhole();
+        QVERIFY(logCheckpointsWhole());
 
         m.fetchMore();
         QCOMPARE(busyStatements(), 0);

@@ -21,7 +21,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
@@ -30,7 +29,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
-#include <sqlite3.h>
 
 using namespace velk;
 using namespace velk::test;
@@ -113,17 +111,6 @@ QString dictionaryRows(const char* code)
                "FROM pr_codedict WHERE table_code=? ORDER BY xh, colm_code",
                {QString::fromLatin1(code)})
         .join(' ');
-}
-
-// Statements of dbConn begun and not yet run to their end: each holds the log back.
-int busyStatements()
-{
-    int busy = 0;
-    const QVariant v = dbConn().driver()->handle();
-    if (auto* db = *static_cast<sqlite3* const*>(v.constData()))
-        for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
-            busy += sqlite3_stmt_busy(s) ? 1 : 0;
-    return busy;
 }
 
 // The plan of a statement as one text.
@@ -856,12 +843,7 @@ private slots:
         }
         QVERIFY2(largest <= logBoundBytes(), qPrintable(QString::number(largest)));
         QCOMPARE(busyStatements(), 0);
-        {
-            QSqlQuery q = execSql("PRAGMA wal_checkpoint(PASSIVE)");
-            QVERIFY2(q.next(), qPrintable(q.lastError().text()));
-            QCOMPARE(q.value(0).toInt(), 0);
-            QCOMPARE(q.value(2).toInt(), q.value(1).toInt());
-        }
+        QVERIFY(logCheckpointsWhole());
         QCOMPARE(column(w->result(), detail ? "id" : "khao"), all);
         QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.lastText()));
     }

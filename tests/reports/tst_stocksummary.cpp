@@ -114,6 +114,19 @@ QStringList reportLines(const QDate& start, const QDate& end)
     return out;
 }
 
+// Drops the summary's triggers as a file of an earlier build lacks them, and names those that
+// build had.
+QStringList dropSummaryTriggers(TestDb& db)
+{
+    const QStringList earlier = {"ckv_sr_day_insert", "ckv_sr_day_update", "ckv_sr_day_delete",
+                                 "ckv_zc_day_insert", "ckv_zc_day_update", "ckv_zc_day_delete",
+                                 "ckv_zc_day_close"};
+    for (const QString& name : earlier)
+        db.exec("DROP TRIGGER " + name);
+    db.exec("DROP TRIGGER ckv_zc_day_paid"); // none in an earlier build
+    return earlier;
+}
+
 } // namespace
 
 class TestStockSummary : public QObject {
@@ -326,12 +339,7 @@ private slots:
     {
         TestDb db;
         history();
-        const QStringList triggers = {"ckv_sr_day_insert", "ckv_sr_day_update", "ckv_sr_day_delete",
-                                      "ckv_zc_day_insert", "ckv_zc_day_update", "ckv_zc_day_delete",
-                                      "ckv_zc_day_close"};
-        for (const QString& name : triggers)
-            db.exec("DROP TRIGGER " + name);
-        db.exec("DROP TRIGGER ckv_zc_day_paid"); // none in an earlier build
+        const QStringList triggers = dropSummaryTriggers(db);
         db.exec("DROP INDEX ckv_day_key");
         db.exec("ALTER TABLE ckv_day DROP COLUMN k");
         db.exec("CREATE INDEX ckv_day_key ON ckv_day(wlcode, rc)");
@@ -367,12 +375,7 @@ private slots:
     {
         TestDb db;
         history();
-        const QStringList triggers = {"ckv_sr_day_insert", "ckv_sr_day_update", "ckv_sr_day_delete",
-                                      "ckv_zc_day_insert", "ckv_zc_day_update", "ckv_zc_day_delete",
-                                      "ckv_zc_day_close"};
-        for (const QString& name : triggers)
-            db.exec("DROP TRIGGER " + name);
-        db.exec("DROP TRIGGER ckv_zc_day_paid"); // none in an earlier build
+        const QStringList triggers = dropSummaryTriggers(db);
         db.exec("DROP VIEW ckv_zcall");
         db.exec("DROP INDEX ckv_zc_jzrc");
         db.exec("ALTER TABLE ckv_zc DROP COLUMN jzrc");

@@ -164,4 +164,20 @@ qint64 pagesRead(const QSqlDatabase& db)
     return misses;
 }
 
+int busyStatements()
+{
+    int busy = 0;
+    const QVariant v = dbConn().driver()->handle();
+    if (auto* db = *static_cast<sqlite3* const*>(v.constData()))
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+            busy += sqlite3_stmt_busy(s) ? 1 : 0;
+    return busy;
+}
+
+bool logCheckpointsWhole()
+{
+    QSqlQuery q = execSql(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    return q.next() && q.value(0).toInt() == 0 && q.value(2).toInt() == q.value(1).toInt();
+}
+
 } // namespace velk::test

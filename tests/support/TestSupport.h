@@ -96,6 +96,12 @@ QStringList sqlRows(const QString& sql, const QVariantList& values = {});
 // its statements cost, however fast or busy the machine. -1 when db is not an SQLite connection.
 qint64 pagesRead(const QSqlDatabase& db);
 
+// Statements of dbConn begun and not yet run to their end: each holds the log back.
+int busyStatements();
+
+// Whether a passive checkpoint folds the whole log into the file (no reader holds it back).
+bool logCheckpointsWhole();
+
 // What TestDb does first when the test drives windows (the frame as window host, the message
 // boxes); WindowSupport sets it.
 void setWindowLayerSetup(void (*setup)());
