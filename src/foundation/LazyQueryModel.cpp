@@ -194,7 +194,7 @@ QVariant LazyQueryModel::data(const QModelIndex& index, int role) const
     // A view would show a stored REAL to six digits in the locale's form ("123,457"): show the
     // number as stored.
     if (role == Qt::DisplayRole && v.typeId() == QMetaType::Double)
-        return vbCStr(v.toDouble());
+        return shownText(v);
     return v;
 }
 

@@ -144,17 +144,6 @@ DictReportLayout dictionaryReportLayout(const QList<DictColumn>& printable)
     return layout;
 }
 
-namespace {
-
-QString plainText(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::Double)
-        return vbCStr(v.toDouble());
-    return v.toString();
-}
-
-} // namespace
-
 QString dictValueText(const QVariant& value, const QString& type)
 {
     if (!value.isValid() || value.isNull())
@@ -164,7 +153,7 @@ QString dictValueText(const QVariant& value, const QString& type)
         bool ok = false;
         const double v = value.toDouble(&ok);
         if (!ok)
-            return plainText(value);
+            return shownText(value);
         return vbFormat(v, t == QLatin1String("BFL") ? QStringLiteral("#####0.00%")
                                                      : QStringLiteral("#####0.00"));
     }
@@ -175,7 +164,7 @@ QString dictValueText(const QVariant& value, const QString& type)
             d = QDateTime(fromDbDate(s.left(10)), QTime(0, 0));
         return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : s;
     }
-    return plainText(value);
+    return shownText(value);
 }
 
 ReportTable dictionaryReport(const DictReportLayout& layout, LazyQueryModel& result,
