@@ -107,8 +107,6 @@ void Form_menu::jzTable()
         // The amount stays in its box; nothing is written.
         if (boxes.txtmony)
             m_txtmony->setText(*boxes.txtmony);
-        if (boxes.txtzk)
-            m_txtzk->setText(*boxes.txtzk);
         showOutcome(res.outcome());
         return;
     case Status::Settled:
