@@ -15,6 +15,15 @@ double rateAt(bool member, const QTime& t, int zhao)
     return rate;
 }
 
+// The first period of table zhao holding a time of day, bound twice: from its start second up to
+// but not including its end.
+QString periodHolding(const char* column)
+{
+    return QStringLiteral("SELECT %1 FROM jfbz WHERE zhao=? AND kssj<=? AND jssj>? ORDER BY id "
+                          "LIMIT 1")
+        .arg(QLatin1String(column));
+}
+
 qint64 minuteCount(const QDateTime& d)
 {
     // Minutes of the wall-clock value, so that a change of daylight time does not shift the
@@ -25,10 +34,8 @@ qint64 minuteCount(const QDateTime& d)
 
 bool lookupRate(bool member, const QTime& t, int zhao, double& rate, QSqlError* error)
 {
-    static const QString hySql = QStringLiteral("SELECT hybz FROM jfbz WHERE zhao=? AND "
-                                                "kssj<=? AND jssj>? ORDER BY id LIMIT 1");
-    static const QString fhySql = QStringLiteral("SELECT fhybz FROM jfbz WHERE zhao=? AND "
-                                                 "kssj<=? AND jssj>? ORDER BY id LIMIT 1");
+    static const QString hySql = periodHolding("hybz");
+    static const QString fhySql = periodHolding("fhybz");
     rate = 0;
     const QString time = toDbTime(t);
     CachedQuery q(member ? hySql : fhySql, {zhao, time, time});
@@ -51,10 +58,9 @@ bool lookupRate(bool member, const QTime& t, int zhao, double& rate, QSqlError* 
 
 bool periodStartAt(const QTime& t, int zhao, QVariant& start, QSqlError* error)
 {
+    static const QString sql = periodHolding("kssj");
     const QString time = toDbTime(t);
-    CachedQuery q(QStringLiteral("SELECT kssj FROM jfbz WHERE zhao=? AND kssj<=? AND jssj>? "
-                                 "ORDER BY id LIMIT 1"),
-                  {zhao, time, time});
+    CachedQuery q(sql, {zhao, time, time});
     if (q.lastError().isValid()) {
         if (error)
             *error = q.lastError();
